@@ -1,0 +1,59 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace ombrel {
+
+inline constexpr std::string_view product_name = "Ombrel";
+// Also the running version the update checks compare against.
+inline constexpr std::string_view app_version = "2.3.0";
+// Names the per-user configuration folder.
+inline constexpr std::string_view app_identifier = "com.ombrel.app";
+
+inline constexpr std::string_view update_endpoint_path = "/latest.json";
+// The host is a deployment setting: define OMBREL_UPDATE_HOST when building the core library.
+std::string_view update_host();
+// "https://" + update_host() + update_endpoint_path.
+std::string update_endpoint();
+
+struct WindowConfig {
+  std::string_view label;
+  std::string_view page;
+  std::string_view title;
+  int width;  // inner size, logical points
+  int height;
+  bool decorations;
+  bool transparent;
+  bool shadow;
+  bool resizable;
+  bool skip_taskbar;
+  bool visible;
+  bool focused;
+  bool always_on_top;  // the overlay keeps itself above by its own means
+  bool visible_on_all_workspaces;
+  bool accept_first_mouse;  // a click on the inactive window acts at once
+};
+
+// The only window that exists at start; it has no position of its own, start-up places it.
+constexpr WindowConfig main_window_config() {
+  return WindowConfig{
+      .label = "main",
+      .page = "index.html",
+      .title = "Ombrel",
+      .width = 520,
+      .height = 580,
+      .decorations = false,
+      .transparent = true,
+      .shadow = false,
+      .resizable = false,
+      .skip_taskbar = true,
+      .visible = true,
+      .focused = true,
+      .always_on_top = false,
+      .visible_on_all_workspaces = false,
+      .accept_first_mouse = true,
+  };
+}
+
+}  // namespace ombrel

@@ -1,0 +1,25 @@
+#pragma once
+// The command line of the executable.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ombrel {
+
+struct LaunchOptions {
+  bool automation = false;    // --automation: allow WebKitWebDriver to drive the windows
+  bool floor_page = false;    // --floor: a bare page instead of the interface (benchmark floor)
+  bool report_ready = false;  // --report-ready: print "ready" once the first page is ready
+};
+
+struct LaunchParse {
+  std::optional<LaunchOptions> options;  // nullopt: `error` says why
+  std::string error;
+};
+
+LaunchParse parse_launch_options(const std::vector<std::string>& arguments);
+
+inline constexpr const char* kLaunchUsage = "usage: ombrel [--automation] [--floor] [--report-ready]";
+
+}  // namespace ombrel

@@ -1,0 +1,53 @@
+#include "app/setup_app.hpp"
+
+#include <cmath>
+#include <utility>
+
+#include "app/app_config.hpp"
+#include "app/placement.hpp"
+
+namespace ombrel {
+
+namespace {
+
+// A monitor that reports no usable scale is treated like no answer: the window stays where it is.
+bool usable(const MonitorInfo& monitor) {
+  return std::isfinite(monitor.scale_factor) && monitor.scale_factor > 0;
+}
+
+void place_at_top_centre(StartupPlatform& platform, std::string_view label, int window_width) {
+  const std::optional<MonitorInfo> monitor = platform.primary_monitor();
+  if (!monitor || !usable(*monitor)) return;
+  const int x = centred_window_x(monitor->width_px, monitor->scale_factor, window_width);
+  // A window that cannot be moved is still usable where it is.
+  (void)platform.move_window(label, x, 0);
+}
+
+}  // namespace
+
+std::optional<std::string> setup_app(StartupPlatform& platform, [[maybe_unused]] std::shared_ptr<Zone> zone,
+                                     [[maybe_unused]] std::shared_ptr<SharedTrayState> tray) {
+  constexpr WindowConfig main_window = main_window_config();
+
+  platform.set_accessory_policy();
+
+  // Extension point: copy "ombrel.db" once from the older "ombrel" folder (every failure ignored).
+
+  if (!platform.has_window(main_window.label)) return std::string{"main window"};
+
+  place_at_top_centre(platform, main_window.label, main_window.width);
+
+  // Extension point: turn the main window into the notch panel.
+
+  // Clicks pass through to the application below until the pointer first enters the zone.
+  (void)platform.set_ignore_pointer(main_window.label, true);
+
+  // Extension point: create the status item (a failure stops start-up), then rebuild its menu under the tray lock.
+  // Extension point: observe sleep and wake.
+  // Extension point: start the periodic update checks with the tray handle.
+  // Extension point: start the hover watcher thread with the zone handle (a failure to start it is fatal).
+
+  return std::nullopt;
+}
+
+}  // namespace ombrel

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/shared_state.hpp"
+
+namespace ombrel {
+
+struct MonitorInfo {
+  std::int64_t width_px;
+  std::int64_t height_px;
+  double scale_factor;
+};
+
+// What start-up needs from the windowing platform; implemented by the shell, so the rules here stay testable.
+class StartupPlatform {
+ public:
+  virtual ~StartupPlatform() = default;
+  virtual void set_accessory_policy() = 0;
+  virtual bool has_window(std::string_view label) = 0;
+  virtual std::optional<MonitorInfo> primary_monitor() = 0;  // nullopt: none or the question failed
+  virtual bool move_window(std::string_view label, int x, int y) = 0;  // false: failed (ignored)
+  virtual bool set_ignore_pointer(std::string_view label, bool ignore) = 0;  // click-through; false ignored
+};
+
+// Runs once on the main thread after the main window exists and before the event loop.
+// Returns an error message that stops start-up, or nullopt on success.
+std::optional<std::string> setup_app(StartupPlatform& platform, std::shared_ptr<Zone> zone,
+                                     std::shared_ptr<SharedTrayState> tray);
+
+}  // namespace ombrel

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace ombrel {
+
+// The hover zone, in points. Shared with the hover thread without a lock: each field is atomic on its own,
+// and a reader that sees a new width with an old height is corrected by its next sample.
+struct Zone {
+  std::atomic<std::uint32_t> width{254};
+  std::atomic<std::uint32_t> height{38};
+};
+
+struct TrayState {
+  std::string status;  // the last timer status the page reported, stored as given
+  std::optional<std::string> ready_version;  // an installed update waiting for a restart
+};
+
+// Only ever touched with `mutex` held.
+struct SharedTrayState {
+  std::mutex mutex;
+  TrayState state;
+};
+
+}  // namespace ombrel

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <cstdint>
+
+#include "app/shared_state.hpp"
+
+namespace ombrel {
+
+// Stores the page's shape size as the hover zone: width first, then height. Any values are taken as given.
+void set_zone(Zone& zone, std::uint32_t width, std::uint32_t height);
+
+}  // namespace ombrel

@@ -1,0 +1,13 @@
+#include "tray/tray_status.hpp"
+
+#include <utility>
+
+namespace ombrel {
+
+void tray_status(SharedTrayState& tray, std::string status) {
+  const std::lock_guard lock{tray.mutex};
+  tray.state.status = std::move(status);
+  // Extension point: rebuild the status-item menu here, still under the lock, so each menu shows one consistent state.
+}
+
+}  // namespace ombrel

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+#include "app/shared_state.hpp"
+
+namespace ombrel {
+
+// Records the timer status the page reported (any text, unchecked).
+void tray_status(SharedTrayState& tray, std::string status);
+
+}  // namespace ombrel

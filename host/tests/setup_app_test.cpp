@@ -1,0 +1,87 @@
+#include "app/setup_app.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ombrel {
+namespace {
+
+// Records every call in order; answers come from the fields.
+class RecordingPlatform : public StartupPlatform {
+ public:
+  bool has_main = true;
+  std::optional<MonitorInfo> monitor = MonitorInfo{3024, 1964, 2.0};
+  bool move_succeeds = true;
+  bool ignore_succeeds = true;
+  std::vector<std::string> calls;
+
+  void set_accessory_policy() override { calls.push_back("accessory"); }
+  bool has_window(std::string_view label) override {
+    calls.push_back("has_window " + std::string{label});
+    return has_main && label == "main";
+  }
+  std::optional<MonitorInfo> primary_monitor() override {
+    calls.push_back("primary_monitor");
+    return monitor;
+  }
+  bool move_window(std::string_view label, int x, int y) override {
+    calls.push_back("move " + std::string{label} + " " + std::to_string(x) + "," + std::to_string(y));
+    return move_succeeds;
+  }
+  bool set_ignore_pointer(std::string_view label, bool ignore) override {
+    calls.push_back("ignore_pointer " + std::string{label} + (ignore ? " on" : " off"));
+    return ignore_succeeds;
+  }
+};
+
+struct SetupCase {
+  const char* name;
+  void (*arrange)(RecordingPlatform&);
+  std::optional<std::string> expected_result;
+  std::vector<std::string> expected_calls;
+};
+
+TEST(SetupApp, RunsItsStepsInOrderAndStopsOnlyWithoutTheMainWindow) {
+  const std::vector<std::string> full_run = {"accessory", "has_window main", "primary_monitor", "move main 496,0",
+                                             "ignore_pointer main on"};
+  const std::vector<std::string> not_moved = {"accessory", "has_window main", "primary_monitor",
+                                              "ignore_pointer main on"};
+  const SetupCase cases[] = {
+      {"everything works", [](RecordingPlatform&) {}, std::nullopt, full_run},
+      {"no main window", [](RecordingPlatform& p) { p.has_main = false; }, "main window",
+       {"accessory", "has_window main"}},
+      {"no primary monitor", [](RecordingPlatform& p) { p.monitor.reset(); }, std::nullopt, not_moved},
+      {"zero scale factor", [](RecordingPlatform& p) { p.monitor->scale_factor = 0; }, std::nullopt, not_moved},
+      {"negative scale factor", [](RecordingPlatform& p) { p.monitor->scale_factor = -2; }, std::nullopt,
+       not_moved},
+      {"NaN scale factor", [](RecordingPlatform& p) { p.monitor->scale_factor = std::nan(""); }, std::nullopt,
+       not_moved},
+      {"narrow monitor", [](RecordingPlatform& p) { p.monitor = MonitorInfo{1513, 982, 1.0}; }, std::nullopt,
+       {"accessory", "has_window main", "primary_monitor", "move main 497,0", "ignore_pointer main on"}},
+      {"move fails", [](RecordingPlatform& p) { p.move_succeeds = false; }, std::nullopt, full_run},
+      {"click-through fails", [](RecordingPlatform& p) { p.ignore_succeeds = false; }, std::nullopt, full_run},
+      {"both window operations fail",
+       [](RecordingPlatform& p) {
+         p.move_succeeds = false;
+         p.ignore_succeeds = false;
+       },
+       std::nullopt, full_run},
+  };
+  for (const SetupCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordingPlatform platform;
+    c.arrange(platform);
+    const auto result =
+        setup_app(platform, std::make_shared<Zone>(), std::make_shared<SharedTrayState>());
+    EXPECT_EQ(result, c.expected_result);
+    EXPECT_EQ(platform.calls, c.expected_calls);
+  }
+}
+
+}  // namespace
+}  // namespace ombrel
