@@ -1,0 +1,118 @@
+import { describe, expect, it } from 'vitest'
+import { createShellTransport, type ShellWindow } from './transport'
+
+type Message = { cmd: string; args: Record<string, unknown> }
+
+/** A stand-in for WebKit's message handler: records messages and answers with `answer`. */
+function fakeWindow(answer: (m: Message) => Promise<unknown> = () => Promise.resolve(null)) {
+  const posted: { message: Message; receiverInstalled: boolean }[] = []
+  const win: ShellWindow = {
+    webkit: {
+      messageHandlers: {
+        ombrel: {
+          postMessage(message) {
+            posted.push({ message, receiverInstalled: typeof win.__ombrelShell?.emit === 'function' })
+            return answer(message)
+          },
+        },
+      },
+    },
+  }
+  return { win, posted }
+}
+
+describe('shell transport', () => {
+  it('announces readiness once, after the event receiver exists', async () => {
+    const { win, posted } = fakeWindow()
+    const transport = createShellTransport(win)
+    await transport.invoke('get_geometry')
+    await transport.listen('notch:hover', () => {})
+    expect(posted).toEqual([
+      { message: { cmd: 'shell:ready', args: {} }, receiverInstalled: true },
+      { message: { cmd: 'get_geometry', args: {} }, receiverInstalled: true },
+    ])
+  })
+
+  it('sends the command with its arguments and resolves with the reply', async () => {
+    const { win, posted } = fakeWindow((m) => Promise.resolve(m.cmd === 'frontmost_app' ? 'Firefox' : null))
+    const transport = createShellTransport(win)
+    await expect(transport.invoke('frontmost_app', {})).resolves.toBe('Firefox')
+    await expect(transport.invoke('set_zone', { width: 254, height: 38 })).resolves.toBeNull()
+    expect(posted.map((p) => p.message).slice(1)).toEqual([
+      { cmd: 'frontmost_app', args: {} },
+      { cmd: 'set_zone', args: { width: 254, height: 38 } },
+    ])
+  })
+
+  it.each([
+    ['a string', 'unknown command: nope', 'unknown command: nope'],
+    ['an Error', new Error('write failed: disk full'), 'write failed: disk full'],
+    ['an object with a message', { message: 'missing argument: width' }, 'missing argument: width'],
+    ['something else', 42, '42'],
+  ])('turns a rejection with %s into its text', async (_, reason, text) => {
+    const { win } = fakeWindow(() => Promise.reject(reason))
+    await expect(createShellTransport(win).invoke('nope')).rejects.toBe(text)
+  })
+
+  it('rejects with a text when posting throws or there is no host', async () => {
+    const { win } = fakeWindow(() => {
+      throw new TypeError('handler detached')
+    })
+    await expect(createShellTransport(win).invoke('get_geometry')).rejects.toBe('handler detached')
+    await expect(createShellTransport({}).invoke('get_geometry')).rejects.toBeTypeOf('string')
+  })
+
+  it('routes events by name to listeners in registration order', async () => {
+    const { win } = fakeWindow()
+    const transport = createShellTransport(win)
+    const seen: string[] = []
+    await transport.listen('state:changed', (p) => seen.push(`first ${String(p)}`))
+    await transport.listen('notch:hover', (p) => seen.push(`hover ${String(p)}`))
+    const second = await transport.listen('state:changed', (p) => seen.push(`second ${String(p)}`))
+    await transport.listen('state:changed', (p) => seen.push(`third ${String(p)}`))
+
+    win.__ombrelShell!.emit('state:changed', 'soundVolume')
+    win.__ombrelShell!.emit('notch:hover', true)
+    transport.unlisten(second)
+    win.__ombrelShell!.emit('state:changed', 'dailyGoalMinutes')
+    win.__ombrelShell!.emit('power:suspend', null)
+
+    expect(seen).toEqual([
+      'first soundVolume',
+      'second soundVolume',
+      'third soundVolume',
+      'hover true',
+      'first dailyGoalMinutes',
+      'third dailyGoalMinutes',
+    ])
+  })
+
+  it('does not deliver an event sent before the registration completed', async () => {
+    const { win } = fakeWindow()
+    const transport = createShellTransport(win)
+    const seen: unknown[] = []
+    const registered = transport.listen('notch:hover', (p) => seen.push(p))
+    win.__ombrelShell!.emit('notch:hover', true)
+    await registered
+    win.__ombrelShell!.emit('notch:hover', false)
+    expect(seen).toEqual([false])
+  })
+
+  it('keeps delivering to the other listeners when one throws', async () => {
+    const { win } = fakeWindow()
+    const transport = createShellTransport(win)
+    const seen: unknown[] = []
+    const quiet = console.error
+    console.error = () => {}
+    try {
+      await transport.listen('tray:command', () => {
+        throw new Error('view bug')
+      })
+      await transport.listen('tray:command', (p) => seen.push(p))
+      expect(() => win.__ombrelShell!.emit('tray:command', 'pause')).not.toThrow()
+    } finally {
+      console.error = quiet
+    }
+    expect(seen).toEqual(['pause'])
+  })
+})

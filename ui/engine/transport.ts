@@ -1,0 +1,93 @@
+// The one place that touches the host's message handler and the page's event receiver.
+
+export type EventCallback = (payload: unknown) => void
+
+export interface Transport {
+  /** Sends a command; rejects with the host's error text. */
+  invoke(cmd: string, args?: Record<string, unknown>): Promise<unknown>
+  /** Registers a listener; resolves with its id once registration has completed. */
+  listen(event: string, cb: EventCallback): Promise<number>
+  unlisten(id: number): void
+}
+
+interface MessageHandler {
+  postMessage(message: { cmd: string; args: Record<string, unknown> }): Promise<unknown>
+}
+
+export interface ShellReceiver {
+  emit(name: string, payload: unknown): void
+}
+
+/** The parts of `window` the transport uses; tests pass a plain object. */
+export interface ShellWindow {
+  webkit?: { messageHandlers?: { ombrel?: MessageHandler } }
+  __ombrelShell?: ShellReceiver
+}
+
+/** Whatever WebKit rejects with (a string, an Error, anything) becomes a text. */
+export function errorText(reason: unknown): string {
+  if (typeof reason === 'string') return reason
+  if (reason instanceof Error) return reason.message
+  if (typeof reason === 'object' && reason !== null && 'message' in reason) {
+    const { message } = reason as { message: unknown }
+    if (typeof message === 'string') return message
+  }
+  return String(reason)
+}
+
+export function createShellTransport(win: ShellWindow): Transport {
+  const listeners = new Map<number, { event: string; cb: EventCallback }>()
+  let nextId = 1
+
+  const invoke = (cmd: string, args: Record<string, unknown> = {}): Promise<unknown> => {
+    try {
+      const handler = win.webkit?.messageHandlers?.ombrel
+      if (!handler) return Promise.reject('no host message handler')
+      return Promise.resolve(handler.postMessage({ cmd, args })).catch((reason: unknown) => {
+        throw errorText(reason)
+      })
+    } catch (reason) {
+      return Promise.reject(errorText(reason))
+    }
+  }
+
+  win.__ombrelShell = {
+    emit(name, payload) {
+      // Snapshot so listeners added or removed by a callback do not disturb this delivery;
+      // a Map iterates in insertion order, which is registration order.
+      const targets = [...listeners.values()].filter((l) => l.event === name)
+      for (const { cb } of targets) {
+        try {
+          cb(payload)
+        } catch (err) {
+          // One faulty listener must not starve the others or break the host's script call.
+          console.error(err)
+        }
+      }
+    },
+  }
+  // The host holds this window's events until the receiver exists.
+  invoke('shell:ready').catch(() => {})
+
+  return {
+    invoke,
+    listen(event, cb) {
+      const id = nextId++
+      return Promise.resolve().then(() => {
+        listeners.set(id, { event, cb })
+        return id
+      })
+    },
+    unlisten(id) {
+      listeners.delete(id)
+    },
+  }
+}
+
+let shared: Transport | undefined
+
+/** The transport of this page, created (and announced to the host) on first use. */
+export function shellTransport(): Transport {
+  shared ??= createShellTransport(window as unknown as ShellWindow)
+  return shared
+}

@@ -1,0 +1,32 @@
+// Every command and event name the page uses on the wire, in one table.
+
+export const commands = {
+  getGeometry: 'get_geometry',
+  setZone: 'set_zone',
+  releaseFocus: 'release_focus',
+  trayStatus: 'tray_status',
+  setTrayTitle: 'set_tray_title',
+  openSecondary: 'open_secondary',
+  exportData: 'export_data',
+  frontmostApp: 'frontmost_app',
+  hideFrontmostApp: 'hide_frontmost_app',
+  restartToUpdate: 'restart_to_update',
+  emit: 'shell:emit',
+  processExit: 'shell:process.exit',
+  notificationGranted: 'shell:notification.is_permission_granted',
+  notificationRequest: 'shell:notification.request_permission',
+  notificationNotify: 'shell:notification.notify',
+  autostartEnabled: 'shell:autostart.is_enabled',
+  autostartEnable: 'shell:autostart.enable',
+  autostartDisable: 'shell:autostart.disable',
+} as const
+
+export const events = {
+  notchHover: 'notch:hover',
+  powerSuspend: 'power:suspend',
+  powerResume: 'power:resume',
+  trayCommand: 'tray:command',
+  pushShow: 'push:show',
+  stateChanged: 'state:changed',
+  windowBlur: 'shell:blur',
+} as const
