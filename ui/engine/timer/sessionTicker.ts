@@ -1,0 +1,145 @@
+// Samples the clock while a session runs or a break lasts: derives the remaining time, ends the
+// session or break at zero, and asks for the once-per-session milestones and long-focus notice.
+
+import { bridge } from '../bridge'
+import { gestureStore, type GestureStore } from './gestureStore'
+import { timerStore, type TimerRecord, type TimerStore } from './timerStore'
+
+export const SAMPLE_INTERVAL_MS = 250
+const MINUTE_MS = 60_000
+const LONG_FOCUS_MS = 90 * MINUTE_MS
+
+export const longFocusTitle = 'You’ve been focused a while'
+export const longFocusBody = 'Stretch, drink water, look away for a moment.'
+
+export interface TickerDeps {
+  timer: Pick<TimerStore, 'getState' | 'subscribe' | 'complete' | 'finishBreak'>
+  gestures: Pick<GestureStore, 'trigger'>
+  notify: (title: string, body: string) => void
+  now: () => number
+  setInterval: (fn: () => void, ms: number) => number
+  clearInterval: (id: number) => void
+}
+
+export interface SessionTicker {
+  remainingMs(): number
+  /** Called whenever `remainingMs` changes. */
+  subscribe(listener: (remainingMs: number) => void): () => void
+  stop(): void
+}
+
+const isActive = (r: TimerRecord) => r.status === 'running' || r.status === 'break'
+
+export function startSessionTicker(deps: TickerDeps): SessionTicker {
+  const { timer } = deps
+  const listeners = new Set<(remainingMs: number) => void>()
+  let remaining = 0
+  let stopped = false
+  let notifying = false
+  let intervalId: number | null = null
+  let sampledEndsAt = 0
+  // startedAt of the session each once-per-session action last fired for.
+  let halfFor = 0
+  let finalFor = 0
+  let longFocusFor = 0
+
+  const setRemaining = (ms: number) => {
+    if (ms === remaining) return
+    remaining = ms
+    for (const l of [...listeners]) l(ms)
+  }
+
+  const stopSampling = () => {
+    if (intervalId !== null) deps.clearInterval(intervalId)
+    intervalId = null
+  }
+
+  const checkLongFocus = () => {
+    const r = timer.getState()
+    if (r.status !== 'running' || r.durationMinutes <= 90) return
+    if (r.durationMinutes * MINUTE_MS - remaining < LONG_FOCUS_MS) return
+    if (longFocusFor === r.startedAt) return
+    longFocusFor = r.startedAt
+    deps.notify(longFocusTitle, longFocusBody)
+  }
+
+  const checkMilestones = () => {
+    const r = timer.getState()
+    if (r.status !== 'running') return
+    const total = r.durationMinutes * MINUTE_MS
+    if (total - remaining >= total / 2 && halfFor !== r.startedAt) {
+      halfFor = r.startedAt
+      deps.gestures.trigger('milestoneHalf')
+    }
+    if (remaining <= MINUTE_MS && remaining > 0 && total > 2 * MINUTE_MS && finalFor !== r.startedAt) {
+      finalFor = r.startedAt
+      deps.gestures.trigger('finalMinute')
+    }
+  }
+
+  const sample = () => {
+    const r = timer.getState()
+    if (stopped || !isActive(r)) return
+    setRemaining(Math.max(0, r.endsAt - deps.now()))
+    if (remaining === 0) {
+      // Ending inside another change's notification would let later subscribers see the two
+      // changes out of order, so the end then waits for a fresh sample right after it.
+      if (notifying) queueMicrotask(sample)
+      else if (r.status === 'running') timer.complete()
+      else timer.finishBreak()
+      return
+    }
+    checkLongFocus()
+    checkMilestones()
+  }
+
+  const follow = (r: TimerRecord) => {
+    if (isActive(r)) {
+      if (intervalId !== null && r.endsAt === sampledEndsAt) return
+      // A new or moved end restarts the 250 ms rhythm from this moment.
+      stopSampling()
+      sampledEndsAt = r.endsAt
+      intervalId = deps.setInterval(sample, SAMPLE_INTERVAL_MS)
+      sample()
+      return
+    }
+    stopSampling()
+    setRemaining(r.status === 'paused' ? r.pausedRemainingMs : 0)
+  }
+
+  const unsubscribe = timer.subscribe((next) => {
+    notifying = true
+    try {
+      follow(next)
+    } finally {
+      notifying = false
+    }
+  })
+  follow(timer.getState())
+
+  return {
+    remainingMs: () => remaining,
+    subscribe(listener) {
+      listeners.add(listener)
+      return () => listeners.delete(listener)
+    },
+    stop() {
+      stopped = true
+      unsubscribe()
+      stopSampling()
+      listeners.clear()
+    },
+  }
+}
+
+/** The main window's ticker, on the wall clock and the page's timers. */
+export function startMainSessionTicker(): SessionTicker {
+  return startSessionTicker({
+    timer: timerStore,
+    gestures: gestureStore,
+    notify: bridge.notify,
+    now: Date.now,
+    setInterval: (fn, ms) => window.setInterval(fn, ms),
+    clearInterval: (id) => window.clearInterval(id),
+  })
+}
