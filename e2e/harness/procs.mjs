@@ -68,6 +68,21 @@ function signal(stat, sig) {
   }
 }
 
+async function terminate(stats, graceMs) {
+  for (const stat of stats) signal(stat, 'SIGTERM');
+  const deadline = Date.now() + graceMs;
+  let live = stats.filter(alive);
+  while (live.length > 0 && Date.now() < deadline) {
+    await sleep(50);
+    live = live.filter(alive);
+  }
+  for (const stat of live) signal(stat, 'SIGKILL');
+  while (live.length > 0 && Date.now() < deadline + 2000) {
+    await sleep(50);
+    live = live.filter(alive);
+  }
+}
+
 const registries = new Set();
 
 function killEverythingNow() {
@@ -87,7 +102,6 @@ for (const sig of ['SIGINT', 'SIGTERM', 'SIGHUP']) {
  */
 export class ProcessRegistry {
   #known = new Map(); // pid -> stat at the time we learned of it
-  #children = [];
 
   constructor() {
     registries.add(this);
@@ -108,7 +122,6 @@ export class ProcessRegistry {
       child.spawnError = error;
     });
     if (child.pid !== undefined) this.#remember(child.pid);
-    this.#children.push(child);
     return child;
   }
 
@@ -130,18 +143,19 @@ export class ProcessRegistry {
     return [...this.#known.values()].filter(alive);
   }
 
-  /** SIGTERM everything, wait up to `graceMs`, then SIGKILL what is left. */
+  /** Stops one process and its descendants (SIGTERM, then SIGKILL after `graceMs`). */
+  async stopTree(pid, graceMs = 3000) {
+    this.adoptTree(pid);
+    await terminate(processTree(pid).reverse(), graceMs);
+  }
+
+  /** Stops everything this registry started or adopted; throws if anything survives. */
   async stopAll(graceMs = 3000) {
-    let live = this.#liveSet().reverse(); // children before parents
-    for (const stat of live) signal(stat, 'SIGTERM');
-    const deadline = Date.now() + graceMs;
-    while (Date.now() < deadline) {
-      live = live.filter(alive);
-      if (live.length === 0) break;
+    await terminate(this.#liveSet().reverse(), graceMs); // children before parents
+    for (let i = 0; i < 40 && this.#liveSet().length > 0; i++) {
+      for (const stat of this.#liveSet()) signal(stat, 'SIGKILL');
       await sleep(50);
     }
-    for (const stat of this.#liveSet()) signal(stat, 'SIGKILL');
-    for (let i = 0; i < 40 && this.#liveSet().length > 0; i++) await sleep(50);
     const left = this.#liveSet();
     this.#known.clear();
     registries.delete(this);

@@ -28,22 +28,14 @@ const SCRUBBED = [
 
 /**
  * Starts a display and a session bus, makes fresh folders for the app and
- * returns { env, display, dirs, registry, stop }. `stop` ends every process
- * started for the stage (and their descendants) and removes the folders.
+ * returns { env, display, dirs, registry, stop, ... }. `stop` ends every
+ * process started for the stage (and their descendants) and removes the folders.
  */
 export async function startStage({ withCompositor = true } = {}) {
   const registry = new ProcessRegistry();
   const root = mkdtempSync(join(tmpdir(), 'ombrel-e2e-'));
-  const dirs = {
-    root,
-    home: join(root, 'home'),
-    config: join(root, 'home/.config'),
-    data: join(root, 'home/.local/share'),
-    cache: join(root, 'home/.cache'),
-    runtime: join(root, 'runtime'),
-    bus: join(root, 'bus'),
-  };
-  for (const dir of Object.values(dirs)) mkdirSync(dir, { recursive: true, mode: 0o700 });
+  const busDir = join(root, 'bus');
+  mkdirSync(busDir, { mode: 0o700 });
 
   const stop = async () => {
     try {
@@ -55,25 +47,47 @@ export async function startStage({ withCompositor = true } = {}) {
 
   try {
     const { display } = await startDisplay(registry, { withCompositor });
-    const bus = await startBus(registry, dirs.bus);
-    const env = { ...process.env };
-    for (const name of SCRUBBED) delete env[name];
-    Object.assign(env, {
+    const bus = await startBus(registry, busDir);
+    const base = { ...process.env };
+    for (const name of SCRUBBED) delete base[name];
+    Object.assign(base, {
       DISPLAY: display,
       DBUS_SESSION_BUS_ADDRESS: bus.address,
-      HOME: dirs.home,
-      XDG_CONFIG_HOME: dirs.config,
-      XDG_DATA_HOME: dirs.data,
-      XDG_CACHE_HOME: dirs.cache,
-      XDG_RUNTIME_DIR: dirs.runtime,
       GDK_BACKEND: 'x11',
       // No accessibility bus on this private session; GTK would only warn about it.
       NO_AT_BRIDGE: '1',
       LANG: 'C.UTF-8',
     });
-    return { env, display, dirs, bus, registry, stop };
+    const stage = { display, bus, registry, stop, root, baseEnv: base };
+    const { env, dirs } = freshHome(stage, 'home');
+    return Object.assign(stage, { env, dirs });
   } catch (error) {
     await stop();
     throw error;
   }
+}
+
+/**
+ * New, empty home and XDG folders under the stage, and the environment that
+ * points an app at them (so each launch can start from a first run).
+ */
+export function freshHome(stage, name) {
+  const home = join(stage.root, name);
+  const dirs = {
+    home,
+    config: join(home, '.config'),
+    data: join(home, '.local/share'),
+    cache: join(home, '.cache'),
+    runtime: join(home, '.runtime'),
+  };
+  for (const dir of Object.values(dirs)) mkdirSync(dir, { recursive: true, mode: 0o700 });
+  const env = {
+    ...stage.baseEnv,
+    HOME: dirs.home,
+    XDG_CONFIG_HOME: dirs.config,
+    XDG_DATA_HOME: dirs.data,
+    XDG_CACHE_HOME: dirs.cache,
+    XDG_RUNTIME_DIR: dirs.runtime,
+  };
+  return { env, dirs };
 }
