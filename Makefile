@@ -1,0 +1,50 @@
+# make run  — set everything up and run Ombrel (on a virtual display when there is none)
+# make test — set everything up and run every test: host unit tests, interface tests, end-to-end journeys
+
+BUILD ?= build
+JOBS ?= 2
+BIN := $(BUILD)/host/ombrel
+
+.PHONY: all deps ui host run test test-host test-ui test-e2e bench clean
+
+all: host
+
+deps: .deps-stamp
+.deps-stamp: tools/install-deps.sh
+	tools/install-deps.sh
+	@touch $@
+
+ui/node_modules/.ci-stamp: ui/package-lock.json | deps
+	cd ui && npm ci --no-audit --no-fund
+	@touch $@
+
+e2e/node_modules/.ci-stamp: e2e/package-lock.json | deps
+	cd e2e && npm ci --no-audit --no-fund
+	@touch $@
+
+ui: ui/node_modules/.ci-stamp
+	cd ui && npm run build
+
+host: ui
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j$(JOBS)
+
+run: host
+	tools/run.sh $(BIN)
+
+test-host: host
+	cd $(BUILD) && ctest --output-on-failure
+
+test-ui: ui/node_modules/.ci-stamp
+	cd ui && npm test
+
+test-e2e: host e2e/node_modules/.ci-stamp
+	cd e2e && OMBREL_BIN=../$(BIN) npm test
+
+test: test-host test-ui test-e2e
+
+bench: host e2e/node_modules/.ci-stamp
+	node bench/idle.mjs
+
+clean:
+	rm -rf $(BUILD) ui/dist .deps-stamp

@@ -1,0 +1,100 @@
+// The host's entry: builds the shell, wires the program into it and runs the main loop.
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/app_config.hpp"
+#include "app/launch_options.hpp"
+#include "app/setup_app.hpp"
+#include "app/shared_state.hpp"
+#include "commands/dispatch_command.hpp"
+#include "shell/process_control.hpp"
+#include "shell/shell_application.hpp"
+#include "shell/shell_command_host.hpp"
+#include "shell/shell_services.hpp"
+#include "shell/shell_startup_platform.hpp"
+
+namespace ombrel {
+namespace {
+
+void answer(shell::MessageReply& reply, const Reply& result) {
+  switch (result.kind) {
+    case Reply::Kind::value:
+      reply.resolve_json(result.value.dump(-1, ' ', false, Json::error_handler_t::replace));
+      break;
+    case Reply::Kind::error:
+      reply.reject(result.error);
+      break;
+    case Reply::Kind::none:
+      reply.abandon();
+      break;
+  }
+}
+
+shell::WindowSpec main_window_spec() {
+  constexpr WindowConfig config = main_window_config();
+  shell::WindowSpec spec;
+  spec.title = std::string(config.title);
+  spec.width = config.width;
+  spec.height = config.height;
+  spec.decorated = config.decorations;
+  spec.transparent = config.transparent;
+  spec.resizable = config.resizable;
+  spec.skip_taskbar = config.skip_taskbar;
+  spec.focus_on_map = config.focused;
+  return spec;
+}
+
+int run(const LaunchOptions& options) {
+  auto zone = std::make_shared<Zone>();
+  auto tray = std::make_shared<SharedTrayState>();
+
+  shell::ShellApplication app(shell::ShellOptions{.automation = options.automation,
+                                                  .floor_page = options.floor_page,
+                                                  .report_ready = options.report_ready});
+  shell::ShellServices services(app, zone, tray);
+  shell::ShellCommandHost command_host(app);
+
+  app.set_message_handler([&](shell::WebWindow& sender, shell::PageMessage message, shell::MessageReply reply) {
+    if (message.command.starts_with(shell::kServicePrefix)) {
+      if (!services.handle(sender, message, reply)) reply.reject("unknown command: " + message.command);
+      return;
+    }
+    const Invocation invocation{message.command, std::move(message.args), sender.label()};
+    const auto result = dispatch_command(invocation, command_host, CommandState{*zone, *tray});
+    if (!result) {
+      reply.reject("unknown command: " + invocation.name);
+      return;
+    }
+    answer(reply, *result);
+  });
+
+  constexpr WindowConfig config = main_window_config();
+  app.create_window(std::string(config.label), std::string(config.page), main_window_spec());
+
+  shell::ShellStartupPlatform platform(app);
+  return app.run([&] { return setup_app(platform, zone, tray); });
+}
+
+}  // namespace
+}  // namespace ombrel
+
+int main(int argc, char** argv) {
+  ombrel::shell::remember_command_line(argc, argv);
+  const auto parsed = ombrel::parse_launch_options(std::vector<std::string>(argv + 1, argv + argc));
+  if (!parsed.options) {
+    std::fprintf(stderr, "ombrel: %s\n%s\n", parsed.error.c_str(), ombrel::kLaunchUsage);
+    return 2;
+  }
+  try {
+    return ombrel::run(*parsed.options);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "ombrel: running the application failed: %s\n", error.what());
+  } catch (...) {
+    std::fprintf(stderr, "ombrel: running the application failed\n");
+  }
+  return 1;
+}

@@ -1,0 +1,34 @@
+#include "shell/shell_command_host.hpp"
+
+#include <glib.h>
+
+#include "shell/process_control.hpp"
+#include "workspace/export_file.hpp"
+
+namespace ombrel::shell {
+
+// Measured geometry, focus hand-back, the status item, secondary windows and the frontmost
+// application arrive with their own modules; until then these answer their defaults.
+NotchGeometry ShellCommandHost::get_geometry(std::string_view) { return NotchGeometry{}; }
+
+void ShellCommandHost::release_focus(std::string_view) {}
+
+void ShellCommandHost::set_tray_title(const std::string&) {}
+
+void ShellCommandHost::open_secondary(const std::string&) {}
+
+ExportOutcome ShellCommandHost::export_data(const std::string& filename, const std::string& json) {
+  const char* downloads = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD);
+  if (downloads == nullptr) {
+    return {false, "no downloads dir: the Downloads folder is not configured"};
+  }
+  return write_export(downloads, filename, json);
+}
+
+std::string ShellCommandHost::frontmost_app() { return {}; }
+
+std::string ShellCommandHost::hide_frontmost_app() { return {}; }
+
+void ShellCommandHost::restart_to_update() { restart_process(); }
+
+}  // namespace ombrel::shell

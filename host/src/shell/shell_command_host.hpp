@@ -1,0 +1,26 @@
+#pragma once
+// The platform side of the program's commands.
+
+#include "commands/command_host.hpp"
+#include "shell/shell_application.hpp"
+
+namespace ombrel::shell {
+
+class ShellCommandHost final : public CommandHost {
+ public:
+  explicit ShellCommandHost(ShellApplication& app) : app_(app) {}
+
+  NotchGeometry get_geometry(std::string_view window_label) override;
+  void release_focus(std::string_view window_label) override;
+  void set_tray_title(const std::string& text) override;
+  void open_secondary(const std::string& kind) override;
+  ExportOutcome export_data(const std::string& filename, const std::string& json) override;
+  std::string frontmost_app() override;
+  std::string hide_frontmost_app() override;
+  void restart_to_update() override;
+
+ private:
+  ShellApplication& app_;
+};
+
+}  // namespace ombrel::shell

@@ -1,0 +1,49 @@
+#include "shell/shell_startup_platform.hpp"
+
+#include <gtk/gtk.h>
+
+#include <cmath>
+
+#include "app/app_config.hpp"
+
+namespace ombrel::shell {
+
+void ShellStartupPlatform::set_accessory_policy() {
+  // No taskbar or pager entry and no application menu: the overlay is the program's only presence.
+  if (WebWindow* main = app_.find_window(main_window_config().label)) {
+    gtk_window_set_skip_taskbar_hint(main->gtk_window(), TRUE);
+    gtk_window_set_skip_pager_hint(main->gtk_window(), TRUE);
+  }
+}
+
+bool ShellStartupPlatform::has_window(std::string_view label) { return app_.find_window(label) != nullptr; }
+
+std::optional<MonitorInfo> ShellStartupPlatform::primary_monitor() {
+  GdkDisplay* display = gdk_display_get_default();
+  if (display == nullptr) return std::nullopt;
+  GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
+  if (monitor == nullptr) return std::nullopt;
+  GdkRectangle geometry{};
+  gdk_monitor_get_geometry(monitor, &geometry);
+  const int scale = gdk_monitor_get_scale_factor(monitor);
+  if (scale <= 0) return std::nullopt;
+  // GDK reports logical points; the placement rule starts from physical pixels.
+  return MonitorInfo{static_cast<std::int64_t>(geometry.width) * scale,
+                     static_cast<std::int64_t>(geometry.height) * scale, static_cast<double>(scale)};
+}
+
+bool ShellStartupPlatform::move_window(std::string_view label, int x, int y) {
+  WebWindow* window = app_.find_window(label);
+  if (window == nullptr) return false;
+  gtk_window_move(window->gtk_window(), x, y);
+  return true;
+}
+
+bool ShellStartupPlatform::set_ignore_pointer(std::string_view label, bool ignore) {
+  WebWindow* window = app_.find_window(label);
+  if (window == nullptr) return false;
+  window->set_ignore_pointer(ignore);
+  return true;
+}
+
+}  // namespace ombrel::shell

@@ -1,0 +1,82 @@
+#include "workspace/export_file.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+namespace ombrel {
+namespace {
+
+ExportOutcome failed(int error) { return {false, std::string("write failed: ") + std::strerror(error)}; }
+
+// Replaces bytes that are not valid UTF-8 by U+FFFD, so the reply is always valid JSON text.
+std::string valid_utf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    std::size_t length = byte < 0x80 ? 1 : (byte >> 5) == 0x6 ? 2 : (byte >> 4) == 0xE ? 3 : (byte >> 3) == 0x1E ? 4 : 0;
+    bool ok = length != 0 && i + length <= text.size();
+    for (std::size_t k = 1; ok && k < length; ++k) ok = (static_cast<unsigned char>(text[i + k]) >> 6) == 0x2;
+    if (ok) {
+      out.append(text.substr(i, length));
+      i += length;
+    } else {
+      out.append("\xEF\xBF\xBD");
+      i += 1;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string export_file_name(std::string_view filename) {
+  std::string name(filename);
+  for (char& c : name) {
+    if (c == '/' || c == '\\') c = '_';
+  }
+  return name;
+}
+
+ExportOutcome write_export(const std::filesystem::path& folder, std::string_view filename,
+                           std::string_view json) {
+  const std::filesystem::path target = folder / export_file_name(filename);
+  std::error_code probe;
+  if (std::filesystem::is_directory(target, probe)) return failed(EISDIR);
+
+  std::string temp = (folder / ".ombrel-export-XXXXXX").string();
+  const int fd = mkstemp(temp.data());
+  if (fd < 0) return failed(errno);
+  std::size_t written = 0;
+  while (written < json.size()) {
+    const ssize_t n = ::write(fd, json.data() + written, json.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int error = errno;
+      ::close(fd);
+      ::unlink(temp.c_str());
+      return failed(error);
+    }
+    written += static_cast<std::size_t>(n);
+  }
+  // Exports are meant to be readable by the user like any other download.
+  ::fchmod(fd, 0644);
+  if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    const int error = errno;
+    ::unlink(temp.c_str());
+    return failed(error);
+  }
+  if (::rename(temp.c_str(), target.c_str()) != 0) {
+    const int error = errno;
+    ::unlink(temp.c_str());
+    return failed(error);
+  }
+  return {true, valid_utf8(target.string())};
+}
+
+}  // namespace ombrel

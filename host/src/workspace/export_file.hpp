@@ -1,0 +1,21 @@
+#pragma once
+// Writing the export document into the Downloads folder.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "commands/command_host.hpp"
+
+namespace ombrel {
+
+// The caller's name with every "/" and "\" replaced by "_"; nothing else is changed.
+std::string export_file_name(std::string_view filename);
+
+// Writes `json` as `folder`/export_file_name(filename), replacing an existing file. The new content
+// goes to a temporary file first, so a failed write never leaves a truncated export behind.
+// Fails with "write failed: " and the system's text.
+ExportOutcome write_export(const std::filesystem::path& folder, std::string_view filename,
+                           std::string_view json);
+
+}  // namespace ombrel

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the project needs, only when some are missing.
+set -euo pipefail
+
+packages=(
+  # build
+  ca-certificates git make cmake g++ pkg-config
+  libgtk-3-dev libwebkit2gtk-4.1-dev nlohmann-json3-dev libsqlite3-dev
+  libx11-dev libxi-dev libxtst-dev
+  libgtest-dev libgmock-dev googletest
+  # interface build and tests
+  nodejs npm
+  # running without a display, and the end-to-end tests
+  xvfb openbox xcompmgr xdotool x11-utils imagemagick dbus webkit2gtk-driver
+  python3-gi gir1.2-gtk-3.0
+  # media the web view decodes
+  gstreamer1.0-libav gstreamer1.0-plugins-good
+)
+
+missing=()
+for package in "${packages[@]}"; do
+  # A newer Node.js installed outside Debian's packages serves as well as Debian's.
+  if [[ $package == nodejs || $package == npm ]] && command -v "${package/nodejs/node}" >/dev/null 2>&1; then
+    continue
+  fi
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$package")
+  fi
+done
+
+if ((${#missing[@]} == 0)); then
+  exit 0
+fi
+
+echo "Installing Debian packages: ${missing[*]}"
+sudo_cmd=()
+if [[ $(id -u) -ne 0 ]]; then
+  command -v sudo >/dev/null 2>&1 || { echo "need root (or sudo) to install: ${missing[*]}" >&2; exit 1; }
+  sudo_cmd=(sudo)
+fi
+"${sudo_cmd[@]}" apt-get update
+DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
