@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it } from 'vitest'
 import { createBridge, type Bridge } from './bridge'
-import { createFakeTransport, type FakeTransport } from './testing/fakeTransport'
+import { createFakeTransport, type FakeTransport, type Reply } from './testing/fakeTransport'
 
 const settle = () => new Promise((resolve) => setTimeout(resolve, 0))
 
@@ -95,11 +95,11 @@ describe('notify', () => {
   const granted = 'shell:notification.is_permission_granted'
   const request = 'shell:notification.request_permission'
   const post = 'shell:notification.notify'
-  const fail = () => {
+  const fail: Reply = () => {
     throw 'service gone'
   }
 
-  it.each([
+  it.each<[string, Reply, Reply | undefined, Reply, string[]]>([
     // case, is granted?, request answer, post reply, commands the host sees
     ['granted', () => true, undefined, () => null, [granted, post]],
     ['denied', () => false, () => 'denied', () => null, [granted, request]],
