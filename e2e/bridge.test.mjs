@@ -91,9 +91,10 @@ describe('events', () => {
       10000,
       'events to arrive',
     );
+    // Same values in the same order; member order inside objects is not part of a JSON value.
     assert.deepEqual(
-      seen,
-      sent.map(({ event, payload }) => ({ name: event, payload: JSON.stringify(payload) })),
+      seen.map(({ name, payload }) => ({ name, payload: JSON.parse(payload) })),
+      sent.map(({ event, payload }) => ({ name: event, payload })),
     );
     assert.equal(await app.webdriver.executeScript('return window.__e2eInjected'), null);
   });

@@ -17,7 +17,8 @@ describe('embedded page', () => {
         title: document.title,
         csp: meta && meta.getAttribute('content'),
         modules,
-        rendered: document.getElementById('root') !== null && document.getElementById('root').childElementCount > 0,
+        receiver: typeof window.__ombrelShell?.emit,
+        rendered: document.getElementById('root')?.childElementCount ?? -1,
       };
     `);
     assert.equal(page.url, 'ombrel://app/index.html');
@@ -25,30 +26,30 @@ describe('embedded page', () => {
     assert.equal(page.csp, PAGE_CSP);
     assert.equal(page.modules.length, 1, `one module script, got ${JSON.stringify(page.modules)}`);
     assert.match(page.modules[0], /^ombrel:\/\/app\/assets\/[^/]+\.js$/);
-    // The module ran: it rendered into #root and installed the event receiver.
-    assert.equal(page.rendered, true, 'the interface rendered into #root');
+    // The module ran: it installed the event receiver and rendered into #root.
+    assert.equal(page.receiver, 'function', 'window.__ombrelShell.emit installed by the module');
+    assert.ok(page.rendered > 0, 'the interface rendered elements into #root');
   });
 
-  it('serves assets by path with their types and answers 404 for unknown paths', async () => {
-    const responses = await app.webdriver.executeAsyncScript(`
+  it('serves its assets by path, applies its style sheet and answers 404 for unknown paths', async () => {
+    const found = await app.webdriver.executeAsyncScript(`
       const done = arguments[arguments.length - 1];
       const script = document.querySelector('script[type="module"]').src;
-      const style = document.querySelector('link[rel="stylesheet"]');
-      const urls = [script, style ? style.href : null, '/assets/no-such-file.js'];
-      Promise.all(urls.map((url) => url === null
-        ? null
-        : fetch(url).then(
-            async (r) => ({ url: r.url, status: r.status, type: r.headers.get('content-type'), size: (await r.arrayBuffer()).byteLength }),
-            (e) => ({ url, error: String(e) }))))
-        .then(done);
+      const link = document.querySelector('link[rel="stylesheet"]');
+      const sheet = [...document.styleSheets].find((s) => link && s.href === link.href);
+      const size = (url) => fetch(url).then(async (r) => ({ status: r.status, size: (await r.arrayBuffer()).byteLength }), (e) => ({ error: String(e) }));
+      Promise.all([size(script), size('/assets/no-such-file.js')]).then(([script, missing]) => done({
+        script,
+        missing,
+        style: link ? { href: link.href, rules: sheet ? sheet.cssRules.length : -1 } : null,
+      }));
     `);
-    const [script, style, missing] = responses;
-    assert.equal(script.status, 200, JSON.stringify(script));
-    assert.match(script.type ?? '', /javascript/);
-    assert.ok(script.size > 1000, `script body of ${script.size} bytes`);
-    assert.ok(style, 'the page links a style sheet');
-    assert.equal(style.status, 200, JSON.stringify(style));
-    assert.match(style.type ?? '', /text\/css/);
-    assert.equal(missing.status, 404, JSON.stringify(missing));
+    assert.equal(found.script.status, 200, JSON.stringify(found.script));
+    assert.ok(found.script.size > 1000, `script body of ${found.script.size} bytes`);
+    assert.ok(found.style, 'the page links a style sheet');
+    assert.match(found.style.href, /^ombrel:\/\/app\/assets\/[^/]+\.css$/);
+    // A sheet served with the wrong type, or not at all, is dropped by the engine.
+    assert.ok(found.style.rules > 0, `style sheet applied with ${found.style.rules} rules`);
+    assert.equal(found.missing.status, 404, JSON.stringify(found.missing));
   });
 });
