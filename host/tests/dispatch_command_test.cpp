@@ -202,7 +202,7 @@ TEST_F(DispatchCommand, EachCommandRepliesWithItsShape) {
       {"get_geometry", Json::object(), "settings", Reply::Kind::value,
        R"({"menuBarHeight":24.5,"notchWidth":185.0,"hasNotch":true})", {"get_geometry settings"}},
       {"set_zone", {{"width", 440}, {"height", 520}}, "main", Reply::Kind::value, "null", {}},
-      {"release_focus", nullptr, "main", Reply::Kind::value, "null", {"release_focus main"}},
+      {"release_focus", nullptr, "statistics", Reply::Kind::value, "null", {"release_focus statistics"}},
       {"tray_status", {{"status", "running"}}, "main", Reply::Kind::value, "null", {}},
       {"set_tray_title", {{"text", "25:00"}}, "main", Reply::Kind::value, "null", {"set_tray_title 25:00"}},
       {"open_secondary", {{"kind", "statistics"}}, "main", Reply::Kind::value, "null",
