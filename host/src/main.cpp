@@ -11,7 +11,11 @@
 #include "app/setup_app.hpp"
 #include "app/shared_state.hpp"
 #include "commands/dispatch_command.hpp"
+#include "shell/automation_service.hpp"
+#include "shell/notification_service.hpp"
+#include "shell/page_link_service.hpp"
 #include "shell/process_control.hpp"
+#include "shell/process_service.hpp"
 #include "shell/shell_application.hpp"
 #include "shell/shell_command_host.hpp"
 #include "shell/shell_services.hpp"
@@ -55,7 +59,12 @@ int run(const LaunchOptions& options) {
   shell::ShellApplication app(shell::ShellOptions{.automation = options.automation,
                                                   .floor_page = options.floor_page,
                                                   .report_ready = options.report_ready});
-  shell::ShellServices services(app, zone, tray);
+  // The shell's services, in the order pages' messages are offered to them.
+  shell::ShellServices services;
+  services.add(std::make_unique<shell::PageLinkService>(app));
+  services.add(std::make_unique<shell::NotificationService>());
+  services.add(std::make_unique<shell::ProcessService>(app));
+  if (options.automation) services.add(std::make_unique<shell::AutomationService>(zone, tray));
   shell::ShellCommandHost command_host(app);
 
   app.set_message_handler([&](shell::WebWindow& sender, shell::PageMessage message, shell::MessageReply reply) {

@@ -135,7 +135,10 @@ void ShellApplication::on_automation_started(WebKitWebContext*, WebKitAutomation
                                              gpointer self) {
   WebKitApplicationInfo* info = webkit_application_info_new();
   webkit_application_info_set_name(info, std::string(product_name).c_str());
-  webkit_application_info_set_version(info, 2, 3, 0);
+  unsigned major = 0, minor = 0, micro = 0;
+  std::sscanf(std::string(app_version).c_str(), "%u.%u.%u", &major, &minor, &micro);
+  webkit_application_info_set_version(info, static_cast<guint64>(major), static_cast<guint64>(minor),
+                                      static_cast<guint64>(micro));
   webkit_automation_session_set_application_info(session, info);
   webkit_application_info_unref(info);
   g_signal_connect(session, "create-web-view", G_CALLBACK(on_automation_view), self);

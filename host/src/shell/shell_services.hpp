@@ -1,11 +1,12 @@
 #pragma once
-// The shell's own services that pages call directly (names beginning "shell:").
+// The shell's own services that pages call directly (names beginning "shell:"), asked in the
+// order they were registered.
 
 #include <memory>
 #include <string_view>
+#include <vector>
 
-#include "app/shared_state.hpp"
-#include "shell/shell_application.hpp"
+#include "shell/shell_service.hpp"
 
 namespace ombrel::shell {
 
@@ -13,18 +14,18 @@ inline constexpr std::string_view kServicePrefix = "shell:";
 
 class ShellServices {
  public:
-  ShellServices(ShellApplication& app, std::shared_ptr<Zone> zone, std::shared_ptr<SharedTrayState> tray)
-      : app_(app), zone_(std::move(zone)), tray_(std::move(tray)) {}
+  void add(std::unique_ptr<ShellService> service) { services_.push_back(std::move(service)); }
 
   // Answers a "shell:" message; false when no service has that name.
-  bool handle(WebWindow& sender, const PageMessage& message, MessageReply& reply);
+  bool handle(WebWindow& sender, const PageMessage& message, MessageReply& reply) {
+    for (auto& service : services_) {
+      if (service->handle(sender, message, reply)) return true;
+    }
+    return false;
+  }
 
  private:
-  Json automation_state();
-
-  ShellApplication& app_;
-  std::shared_ptr<Zone> zone_;
-  std::shared_ptr<SharedTrayState> tray_;
+  std::vector<std::unique_ptr<ShellService>> services_;
 };
 
 }  // namespace ombrel::shell
