@@ -6,6 +6,8 @@ import { createServer } from 'node:net';
 import { Builder, Capabilities } from 'selenium-webdriver';
 import { processTree, waitFor } from './procs.mjs';
 
+const SESSION_TIMEOUT_MS = 45000;
+
 /** A TCP port on 127.0.0.1 that nobody listens on right now. */
 export function freePort() {
   return new Promise((resolve, reject) => {
@@ -47,15 +49,24 @@ export async function launchApp(stage, { binary, args = [], browserName = 'Ombre
     browserName,
     'webkitgtk:browserOptions': { binary, args: ['--automation', ...args] },
   });
+  const session = new Builder()
+    .disableEnvironmentOverrides()
+    .usingServer(service.url)
+    .withCapabilities(capabilities)
+    .build();
+  // The driver waits for ever on a browser that exits or never answers.
+  let timer;
+  const timeout = new Promise((_, reject) => {
+    timer = setTimeout(() => reject(new Error(`no answer within ${SESSION_TIMEOUT_MS} ms`)), SESSION_TIMEOUT_MS);
+  });
   let webdriver;
   try {
-    webdriver = await new Builder()
-      .disableEnvironmentOverrides()
-      .usingServer(service.url)
-      .withCapabilities(capabilities)
-      .build();
+    webdriver = await Promise.race([session, timeout]);
   } catch (error) {
+    session.catch(() => {}); // settles when teardown stops the driver
     throw new Error(`no session with ${binary}: ${error.message}\n--- driver stderr ---\n${service.process.stderrText}`);
+  } finally {
+    clearTimeout(timer);
   }
   // Remember the app and its WebKit processes now, so teardown finds them
   // even if the driver dies first and they are re-parented.
