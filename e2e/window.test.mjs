@@ -8,6 +8,7 @@ import { after, it } from 'node:test';
 import { useApp } from './harness/fixture.mjs';
 import { waitFor } from './harness/procs.mjs';
 import { pixelAt, screenshot, twoFrames } from './harness/screen.mjs';
+import { xrun } from './harness/display.mjs';
 import { clickAt, findWindow, openHelperWindow, stackingOrder, windowGeometry } from './harness/x11.mjs';
 
 const app = useApp();
@@ -58,4 +59,29 @@ it('shows the window below through its transparent part and lets clicks there re
     });
     assert.deepEqual(clicks.at(-1), point);
   }
+});
+
+it('tells the page when its window loses focus to another window', async () => {
+  const { display } = app.stage;
+  const overlayId = await findWindow(display, app.appPid, 'Ombrel');
+  await xrun(display, 'xdotool', ['windowactivate', '--sync', String(overlayId)]);
+  await app.webdriver.executeScript(`
+    if (!window.__e2eBlurTap) {
+      const shell = window.__ombrelShell;
+      const deliver = shell.emit.bind(shell);
+      shell.emit = (name, payload) => {
+        if (name === 'shell:blur') window.__e2eBlurs.push(JSON.stringify(payload));
+        return deliver(name, payload);
+      };
+      window.__e2eBlurTap = true;
+    }
+    window.__e2eBlurs = [];
+  `);
+  const other = await openHelperWindow(app.stage, { x: 40, y: 600, width: 100, height: 100 });
+  await xrun(display, 'xdotool', ['windowactivate', '--sync', String(other.id)]);
+  const blurs = await waitFor(() => app.webdriver.executeScript('return window.__e2eBlurs.length > 0 && window.__e2eBlurs'), {
+    timeoutMs: 5000,
+    what: 'shell:blur in the page',
+  });
+  assert.deepEqual(blurs, ['null']);
 });
