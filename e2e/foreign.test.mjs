@@ -2,6 +2,7 @@
 // scheme, and no command from another origin runs.
 import assert from 'node:assert/strict';
 import { after, before, it } from 'node:test';
+import { By } from 'selenium-webdriver';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { useApp } from './harness/fixture.mjs';
 import { startForeignSite } from './harness/foreignSite.mjs';
@@ -29,6 +30,23 @@ const attempts = [
   [
     'location.href from the page',
     (url) => app.webdriver.executeScript('setTimeout(() => { location.href = arguments[0]; }, 0)', url),
+  ],
+  [
+    'window.open on a click in the page',
+    async (url) => {
+      // A real click, so the engine treats it as a user gesture and does not block the pop-up itself.
+      await app.webdriver.executeScript(
+        `const button = document.createElement('button');
+         button.id = 'e2e-open';
+         button.style.cssText = 'position:fixed;left:200px;top:200px;width:80px;height:40px;z-index:2147483647';
+         button.onclick = () => { window.__e2eOpened = String(window.open(arguments[0], '_blank')); };
+         document.body.appendChild(button);`,
+        url,
+      );
+      await app.webdriver.findElement(By.id('e2e-open')).click();
+      const opened = await app.webdriver.executeScript('const o = window.__e2eOpened; document.getElementById("e2e-open").remove(); return o;');
+      assert.notEqual(opened, null, 'the click must have reached the page');
+    },
   ],
 ];
 
