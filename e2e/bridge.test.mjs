@@ -13,11 +13,12 @@ describe('commands', () => {
     assert.deepEqual(reply, { ok: true, json: '{"menuBarHeight":38,"notchWidth":190,"hasNotch":false}' });
   });
 
-  it('a valid set_zone changes the zone, and rejected invocations change nothing', async () => {
+  it('valid set_zone and tray_status change host state, and rejected invocations change nothing', async () => {
     const marker = { width: 301, height: 41 };
     assert.deepEqual(await hostCall(app.webdriver, 'set_zone', marker), { ok: true, json: 'null' });
+    assert.deepEqual(await hostCall(app.webdriver, 'tray_status', { status: 'paused' }), { ok: true, json: 'null' });
     const before = await automationState(app.webdriver);
-    assert.deepEqual(before.zone, marker);
+    assert.deepEqual(before, { zone: marker, trayStatus: 'paused' });
 
     const rejected = [
       // [command, args, text the rejection must contain]
