@@ -22,6 +22,19 @@ it('sits centred at the top of the 1512-point screen, 520 × 580', async () => {
   assert.deepEqual(await windowGeometry(app.stage.display, id), { x: 496, y: 0, width: 520, height: 580, mapped: true });
 });
 
+it('stays above an ordinary window mapped after it', async () => {
+  const { display } = app.stage;
+  const overlayId = await findWindow(display, app.appPid, 'Ombrel');
+  const helper = await openHelperWindow(app.stage, { x: 700, y: 100, width: 100, height: 100 });
+  await xrun(display, 'xdotool', ['windowactivate', '--sync', String(helper.id)]);
+  const order = await stackingOrder(display);
+  assert.ok(order.includes(helper.id) && order.includes(overlayId), `both managed: ${order.map((id) => id.toString(16))}`);
+  assert.ok(
+    order.indexOf(overlayId) > order.indexOf(helper.id),
+    `the overlay ${overlayId.toString(16)} must be above the active window ${helper.id.toString(16)} (stacking ${order.map((id) => id.toString(16))})`,
+  );
+});
+
 it('shows the window below through its transparent part and lets clicks there reach it', async () => {
   const { display } = app.stage;
   const overlayId = await findWindow(display, app.appPid, 'Ombrel');
@@ -32,11 +45,12 @@ it('shows the window below through its transparent part and lets clicks there re
     helper.x >= overlay.x && helper.x + helper.width <= overlay.x + overlay.width && helper.y + helper.height <= overlay.y + overlay.height,
     `helper ${JSON.stringify(helper)} must lie under the overlay ${JSON.stringify(overlay)}`,
   );
-  const order = await stackingOrder(display);
-  assert.ok(
-    order.indexOf(overlayId) > order.indexOf(helper.id) && order.indexOf(helper.id) >= 0,
-    `the overlay must stay above a newly mapped window (stacking ${order.map((id) => id.toString(16))})`,
-  );
+  // Staying on top is checked above; here the overlay only has to be over the helper.
+  await xrun(display, 'xdotool', ['windowraise', String(overlayId)]);
+  await waitFor(async () => {
+    const order = await stackingOrder(display);
+    return order.indexOf(overlayId) > order.indexOf(helper.id);
+  }, { timeoutMs: 5000, what: 'the overlay above the helper' });
 
   const probe = { x: helper.x + 50, y: 250 };
   await twoFrames(app.webdriver);
