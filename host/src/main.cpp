@@ -15,11 +15,13 @@
 #include "shell/notification_service.hpp"
 #include "shell/page_link_service.hpp"
 #include "shell/process_control.hpp"
+#include "shell/probe_window_service.hpp"
 #include "shell/process_service.hpp"
 #include "shell/shell_application.hpp"
 #include "shell/shell_command_host.hpp"
 #include "shell/shell_services.hpp"
 #include "shell/shell_startup_platform.hpp"
+#include "shell/sql_service.hpp"
 
 namespace ombrel {
 namespace {
@@ -61,10 +63,12 @@ int run(const LaunchOptions& options) {
                                                   .report_ready = options.report_ready});
   // The shell's services, in the order pages' messages are offered to them.
   shell::ShellServices services;
+  services.add(std::make_unique<shell::SqlService>());
   services.add(std::make_unique<shell::PageLinkService>(app));
   services.add(std::make_unique<shell::NotificationService>());
   services.add(std::make_unique<shell::ProcessService>(app));
   if (options.automation) services.add(std::make_unique<shell::AutomationService>(zone, tray));
+  if (options.automation) services.add(std::make_unique<shell::ProbeWindowService>(app));
   shell::ShellCommandHost command_host(app);
 
   app.set_message_handler([&](shell::WebWindow& sender, shell::PageMessage message, shell::MessageReply reply) {

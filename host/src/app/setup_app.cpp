@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/app_config.hpp"
+#include "app/database_move.hpp"
 #include "app/placement.hpp"
 
 namespace ombrel {
@@ -31,7 +32,8 @@ std::optional<std::string> setup_app(StartupPlatform& platform, [[maybe_unused]]
 
   platform.set_accessory_policy();
 
-  // Extension point: copy "ombrel.db" once from the older "ombrel" folder (every failure ignored).
+  // Copy "ombrel.db" once from the older "ombrel" folder; every failure is ignored.
+  if (const auto app_dir = platform.app_config_dir()) move_database_once(app_dir, platform.user_config_dir());
 
   if (!platform.has_window(main_window.label)) return std::string{"main window"};
 

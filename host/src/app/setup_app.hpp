@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +26,10 @@ class StartupPlatform {
   virtual std::optional<MonitorInfo> primary_monitor() = 0;  // nullopt: none or the question failed
   virtual bool move_window(std::string_view label, int x, int y) = 0;  // false: failed (ignored)
   virtual bool set_ignore_pointer(std::string_view label, bool ignore) = 0;  // click-through; false ignored
+  // The application's configuration folder and the user's; nullopt when they cannot be resolved
+  // (the one-time database copy is then skipped).
+  virtual std::optional<std::filesystem::path> app_config_dir() { return std::nullopt; }
+  virtual std::optional<std::filesystem::path> user_config_dir() { return std::nullopt; }
 };
 
 // Runs once on the main thread after the main window exists and before the event loop.

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/app_config.hpp"
+#include "services/config_paths.hpp"
 
 namespace ombrel::shell {
 
@@ -44,6 +45,14 @@ bool ShellStartupPlatform::set_ignore_pointer(std::string_view label, bool ignor
   if (window == nullptr) return false;
   window->set_ignore_pointer(ignore);
   return true;
+}
+
+std::optional<std::filesystem::path> ShellStartupPlatform::app_config_dir() {
+  return ombrel::app_config_dir(process_env());
+}
+
+std::optional<std::filesystem::path> ShellStartupPlatform::user_config_dir() {
+  return ombrel::user_config_dir(process_env());
 }
 
 }  // namespace ombrel::shell

@@ -15,6 +15,8 @@ class ShellStartupPlatform final : public StartupPlatform {
   std::optional<MonitorInfo> primary_monitor() override;
   bool move_window(std::string_view label, int x, int y) override;
   bool set_ignore_pointer(std::string_view label, bool ignore) override;
+  std::optional<std::filesystem::path> app_config_dir() override;
+  std::optional<std::filesystem::path> user_config_dir() override;
 
  private:
   ShellApplication& app_;

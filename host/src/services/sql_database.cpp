@@ -1,0 +1,169 @@
+#include "services/sql_database.hpp"
+
+#include <charconv>
+#include <cstdint>
+#include <limits>
+#include <optional>
+
+namespace ombrel {
+
+namespace {
+
+struct Finalize {
+  void operator()(sqlite3_stmt* statement) const noexcept { sqlite3_finalize(statement); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, Finalize>;
+
+// "$3" and "?3" name the third value; a bare "?" (no name) takes its own position.
+// Names like ":x", "@x" or "$x" have no number and are refused.
+std::optional<std::size_t> value_number(sqlite3_stmt* statement, int index) {
+  const char* name = sqlite3_bind_parameter_name(statement, index);
+  if (name == nullptr) return static_cast<std::size_t>(index);
+  const std::string_view text(name);
+  if (text.size() < 2 || (text[0] != '$' && text[0] != '?')) return std::nullopt;
+  std::size_t number = 0;
+  const auto digits = text.substr(1);
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+  if (error != std::errc{} || end != digits.data() + digits.size() || number == 0) return std::nullopt;
+  return number;
+}
+
+int bind_value(sqlite3_stmt* statement, int index, const Json& value) {
+  switch (value.type()) {
+    case Json::value_t::null:
+      return sqlite3_bind_null(statement, index);
+    case Json::value_t::boolean:
+      return sqlite3_bind_int64(statement, index, value.get<bool>() ? 1 : 0);
+    case Json::value_t::number_integer:
+      return sqlite3_bind_int64(statement, index, value.get<std::int64_t>());
+    case Json::value_t::number_unsigned: {
+      const auto n = value.get<std::uint64_t>();
+      if (n <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+        return sqlite3_bind_int64(statement, index, static_cast<std::int64_t>(n));
+      }
+      return sqlite3_bind_double(statement, index, static_cast<double>(n));
+    }
+    case Json::value_t::number_float:
+      return sqlite3_bind_double(statement, index, value.get<double>());
+    case Json::value_t::string: {
+      const auto& text = value.get_ref<const std::string&>();
+      return sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    }
+    default: {
+      // Lists and objects are stored as their JSON text.
+      const std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
+      return sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    }
+  }
+}
+
+// Returns an error text, or empty when every placeholder got its value.
+std::string bind_all(sqlite3* db, sqlite3_stmt* statement, const Json& values) {
+  const int count = sqlite3_bind_parameter_count(statement);
+  for (int index = 1; index <= count; ++index) {
+    const auto number = value_number(statement, index);
+    if (!number) {
+      return std::string("unsupported placeholder ") + sqlite3_bind_parameter_name(statement, index) +
+             ": use $1, $2, ...";
+    }
+    if (*number > values.size()) {
+      return "no value for placeholder $" + std::to_string(*number) + " (" + std::to_string(values.size()) +
+             " given)";
+    }
+    if (bind_value(statement, index, values[*number - 1]) != SQLITE_OK) return sqlite3_errmsg(db);
+  }
+  return {};
+}
+
+Json column_value(sqlite3_stmt* statement, int column) {
+  switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_INTEGER:
+      return sqlite3_column_int64(statement, column);
+    case SQLITE_FLOAT:
+      return sqlite3_column_double(statement, column);
+    case SQLITE_TEXT: {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+      return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column)));
+    }
+    case SQLITE_BLOB: {
+      const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(statement, column));
+      const int size = sqlite3_column_bytes(statement, column);
+      Json list = Json::array();
+      for (int i = 0; i < size; ++i) list.push_back(bytes[i]);
+      return list;
+    }
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+std::variant<SqlDatabase, std::string> SqlDatabase::open(const std::filesystem::path& file) {
+  sqlite3* raw = nullptr;
+  const int opened = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  SqlDatabase database(raw);
+  if (opened != SQLITE_OK) {
+    return std::string(raw != nullptr ? sqlite3_errmsg(raw) : sqlite3_errstr(opened));
+  }
+  sqlite3_extended_result_codes(raw, 1);
+  // Another process of the program may hold the write lock for a moment.
+  sqlite3_busy_timeout(raw, 5000);
+  // A file system without shared memory keeps the rollback journal; FULL makes that durable too.
+  char* message = nullptr;
+  if (sqlite3_exec(raw, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr, &message) !=
+      SQLITE_OK) {
+    std::string text = message != nullptr ? message : sqlite3_errmsg(raw);
+    sqlite3_free(message);
+    return text;
+  }
+  return database;
+}
+
+std::string SqlDatabase::run(std::string_view query, const Json& values, Json* rows) {
+  sqlite3* db = db_.get();
+  const char* next = query.data();
+  const char* const end = query.data() + query.size();
+  while (next < end) {
+    sqlite3_stmt* raw = nullptr;
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(db, next, static_cast<int>(end - next), &raw, &tail) != SQLITE_OK) {
+      return sqlite3_errmsg(db);
+    }
+    Statement statement(raw);
+    next = tail;
+    if (!statement) continue;  // only white space or a comment was left
+    if (auto error = bind_all(db, raw, values); !error.empty()) return error;
+    const int columns = sqlite3_column_count(raw);
+    for (;;) {
+      const int step = sqlite3_step(raw);
+      if (step == SQLITE_DONE) break;
+      if (step != SQLITE_ROW) return sqlite3_errmsg(db);
+      if (rows == nullptr) continue;
+      Json row = Json::object();
+      for (int column = 0; column < columns; ++column) {
+        row[sqlite3_column_name(raw, column)] = column_value(raw, column);
+      }
+      rows->push_back(std::move(row));
+    }
+  }
+  return {};
+}
+
+SqlOutcome SqlDatabase::execute(std::string_view query, const Json& values) {
+  const sqlite3_int64 changes_before = sqlite3_total_changes64(db_.get());
+  if (auto error = run(query, values, nullptr); !error.empty()) return SqlOutcome::failure(std::move(error));
+  Json result = Json::object();
+  // Counted over the whole call, so a statement that changes nothing reports 0 rather than the last insert's count.
+  result["rowsAffected"] = sqlite3_total_changes64(db_.get()) - changes_before;
+  result["lastInsertId"] = sqlite3_last_insert_rowid(db_.get());
+  return SqlOutcome::success(std::move(result));
+}
+
+SqlOutcome SqlDatabase::select(std::string_view query, const Json& values) {
+  Json rows = Json::array();
+  if (auto error = run(query, values, &rows); !error.empty()) return SqlOutcome::failure(std::move(error));
+  return SqlOutcome::success(std::move(rows));
+}
+
+}  // namespace ombrel

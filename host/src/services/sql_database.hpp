@@ -1,0 +1,53 @@
+#pragma once
+// One SQLite connection and the page-facing rules for using it: `$n` placeholders bound by
+// number from a JSON list, and result columns mapped to JSON values.
+
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "app/json.hpp"
+
+namespace ombrel {
+
+// Either a JSON value or the error text the page sees.
+struct SqlOutcome {
+  bool ok = false;
+  Json value;
+  std::string error;
+
+  static SqlOutcome success(Json value) { return {true, std::move(value), {}}; }
+  static SqlOutcome failure(std::string text) { return {false, nullptr, std::move(text)}; }
+};
+
+class SqlDatabase {
+ public:
+  // Opens (creating if needed) the file. Journal mode WAL with synchronous FULL: a statement that
+  // returned is committed to the write-ahead log and synced, so it outlives both a killed
+  // process and a power cut. The folder must exist.
+  static std::variant<SqlDatabase, std::string> open(const std::filesystem::path& file);
+
+  // Runs every statement of `query` in turn (no transaction around them); each binds its `$n`
+  // placeholders from `values`. Result: {"rowsAffected", "lastInsertId"}.
+  SqlOutcome execute(std::string_view query, const Json& values);
+  // Like execute, but returns the rows of the statements as objects, columns in result order.
+  SqlOutcome select(std::string_view query, const Json& values);
+
+ private:
+  struct Close {
+    void operator()(sqlite3* db) const noexcept { sqlite3_close_v2(db); }
+  };
+  explicit SqlDatabase(sqlite3* db) : db_(db) {}
+
+  // Runs the statements, appending their result rows to `rows` (nullptr: rows are dropped).
+  // Returns an error text, empty on success.
+  std::string run(std::string_view query, const Json& values, Json* rows);
+
+  std::unique_ptr<sqlite3, Close> db_;
+};
+
+}  // namespace ombrel

@@ -1,0 +1,261 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/json.hpp"
+#include "services/config_paths.hpp"
+#include "services/serial_worker.hpp"
+#include "services/sql_requests.hpp"
+
+namespace ombrel {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "ombrel-sql-XXXXXX").string();
+    path_ = mkdtemp(pattern.data());
+  }
+  ~TempDir() { fs::remove_all(path_); }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+// A loaded service over a fresh configuration folder, with shorthands for the three operations.
+class SqlServiceTest : public ::testing::Test {
+ protected:
+  SqlOutcome call(std::string_view operation, Json args) {
+    return requests_.handle(operation, "shell:sql." + std::string(operation), args);
+  }
+  SqlOutcome execute(const std::string& query, Json values = Json::array()) {
+    return call("execute", {{"db", kDatabaseConnection}, {"query", query}, {"values", std::move(values)}});
+  }
+  SqlOutcome select(const std::string& query, Json values = Json::array()) {
+    return call("select", {{"db", kDatabaseConnection}, {"query", query}, {"values", std::move(values)}});
+  }
+  void SetUp() override { ASSERT_TRUE(call("load", {{"db", kDatabaseConnection}}).ok); }
+
+  TempDir home_;
+  fs::path config_dir_ = home_.path() / "config" / "com.ombrel.app";
+  SqlRequests requests_{config_dir_};
+};
+
+TEST_F(SqlServiceTest, LoadCreatesTheFileWithItsFoldersAndAnswersTheConnectionText) {
+  EXPECT_TRUE(fs::is_regular_file(config_dir_ / "ombrel.db"));
+  const auto again = call("load", {{"db", "sqlite:ombrel.db"}});
+  ASSERT_TRUE(again.ok);
+  EXPECT_EQ(again.value, "sqlite:ombrel.db");
+}
+
+TEST_F(SqlServiceTest, PlaceholdersBindByNumberAndMayRepeat) {
+  ASSERT_TRUE(execute("CREATE TABLE settings (key TEXT PRIMARY KEY, value TEXT NOT NULL)").ok);
+  const std::string upsert =
+      "INSERT INTO settings (key, value) VALUES ($1, $2) ON CONFLICT(key) DO UPDATE SET value = $2";
+  ASSERT_TRUE(execute(upsert, {"soundVolume", "0.8"}).ok);
+  ASSERT_TRUE(execute(upsert, {"soundVolume", "0.37"}).ok);
+  EXPECT_EQ(select("SELECT key, value FROM settings").value, Json::parse(R"([{"key":"soundVolume","value":"0.37"}])"));
+
+  // Numbers, not positions in the text, pick the value; columns come back in result order.
+  const auto swapped = select("SELECT $2 AS second, $1 AS first, $2 AS again", {10, "ten"});
+  ASSERT_TRUE(swapped.ok) << swapped.error;
+  EXPECT_EQ(swapped.value.dump(), R"([{"second":"ten","first":10,"again":"ten"}])");
+}
+
+TEST_F(SqlServiceTest, ValuesMapToSqliteTypesAndBack) {
+  struct Case {
+    Json given;
+    const char* stored_as;
+    Json read_back;
+  };
+  const Case cases[] = {
+      {nullptr, "null", nullptr},
+      {42, "integer", 42},
+      {-7, "integer", -7},
+      {1712345678901, "integer", 1712345678901},  // a time in ms needs more than 32 bits
+      {0.37, "real", 0.37},
+      {"Write report", "text", "Write report"},
+      {"", "text", ""},
+      {"snowman \u2603", "text", "snowman \u2603"},
+      {true, "integer", 1},
+      {false, "integer", 0},
+      {Json::array({1, 2}), "text", "[1,2]"},
+  };
+  for (const auto& c : cases) {
+    const auto result = select("SELECT $1 AS v, typeof($1) AS t", Json::array({c.given}));
+    ASSERT_TRUE(result.ok) << c.given.dump() << ": " << result.error;
+    EXPECT_EQ(result.value[0]["v"], c.read_back) << c.given.dump();
+    EXPECT_EQ(result.value[0]["t"], c.stored_as) << c.given.dump();
+  }
+}
+
+TEST_F(SqlServiceTest, ExecuteCountsTheRowsOfThisCallAndReportsTheLastInsertedId) {
+  ASSERT_TRUE(execute("CREATE TABLE tasks (id INTEGER PRIMARY KEY AUTOINCREMENT, title TEXT NOT NULL, "
+                      "completed INTEGER NOT NULL DEFAULT 0)")
+                  .ok);
+  struct Step {
+    const char* query;
+    Json values;
+    Json expected;
+  };
+  const Step steps[] = {
+      {"INSERT INTO tasks (title) VALUES ($1)", {"a"}, {{"rowsAffected", 1}, {"lastInsertId", 1}}},
+      {"INSERT INTO tasks (title) VALUES ($1)", {"b"}, {{"rowsAffected", 1}, {"lastInsertId", 2}}},
+      {"UPDATE tasks SET completed = $1", {1}, {{"rowsAffected", 2}, {"lastInsertId", 2}}},
+      // A statement that changes nothing must not repeat an earlier statement's count.
+      {"CREATE TABLE IF NOT EXISTS tasks (id INTEGER)", Json::array(), {{"rowsAffected", 0}, {"lastInsertId", 2}}},
+      {"DELETE FROM tasks WHERE id = $1", {99}, {{"rowsAffected", 0}, {"lastInsertId", 2}}},
+  };
+  for (const auto& step : steps) {
+    const auto result = execute(step.query, step.values);
+    ASSERT_TRUE(result.ok) << step.query << ": " << result.error;
+    EXPECT_EQ(result.value.dump(), step.expected.dump()) << step.query;
+  }
+}
+
+TEST_F(SqlServiceTest, OneCallMayCarrySeveralStatements) {
+  const auto batch = execute(
+      "CREATE TABLE IF NOT EXISTS a (x INTEGER);\n"
+      "CREATE TABLE IF NOT EXISTS b (x INTEGER);\n"
+      "INSERT INTO b VALUES ($1); -- trailing comment\n",
+      {5});
+  ASSERT_TRUE(batch.ok) << batch.error;
+  EXPECT_EQ(batch.value["rowsAffected"], 1);
+  EXPECT_EQ(select("SELECT name FROM sqlite_master ORDER BY name").value,
+            Json::parse(R"([{"name":"a"},{"name":"b"}])"));
+}
+
+TEST_F(SqlServiceTest, AFailingStatementFailsOnlyItsOwnCall) {
+  ASSERT_TRUE(execute("CREATE TABLE t (x INTEGER NOT NULL)").ok);
+  struct Bad {
+    const char* operation;
+    const char* query;
+    Json values;
+    const char* message_part;
+  };
+  const Bad bad[] = {
+      {"execute", "INSERT INTO nowhere VALUES (1)", Json::array(), "no such table: nowhere"},
+      {"select", "SELEC x FROM t", Json::array(), "syntax error"},
+      {"execute", "INSERT INTO t VALUES ($1)", Json::array({nullptr}), "NOT NULL constraint failed: t.x"},
+      {"execute", "INSERT INTO t VALUES ($2)", Json::array({1}), "no value for placeholder $2"},
+      {"select", "SELECT :name", Json::array({1}), "unsupported placeholder :name"},
+  };
+  for (const auto& b : bad) {
+    const auto result = call(b.operation, {{"db", kDatabaseConnection}, {"query", b.query}, {"values", b.values}});
+    EXPECT_FALSE(result.ok) << b.query;
+    EXPECT_NE(result.error.find(b.message_part), std::string::npos) << b.query << " gave: " << result.error;
+    // The service keeps serving.
+    ASSERT_TRUE(execute("INSERT INTO t VALUES ($1)", {1}).ok) << "after " << b.query;
+  }
+  EXPECT_EQ(select("SELECT count(*) AS n FROM t").value[0]["n"], 5);
+}
+
+TEST_F(SqlServiceTest, BadArgumentsAreRefusedNamingTheArgument) {
+  struct Case {
+    const char* operation;
+    Json args;
+    const char* message_part;
+  };
+  const Case cases[] = {
+      {"load", Json::object(), "db is missing"},
+      {"load", {{"db", 1}}, "db must be a string"},
+      {"execute", {{"db", kDatabaseConnection}}, "query is missing"},
+      {"select", {{"db", kDatabaseConnection}, {"query", "SELECT 1"}, {"values", "1"}}, "values must be a list"},
+      {"select", {{"db", "sqlite:other.db"}, {"query", "SELECT 1"}}, "database not loaded: sqlite:other.db"},
+  };
+  for (const auto& c : cases) {
+    const auto result = call(c.operation, c.args);
+    EXPECT_FALSE(result.ok) << c.args.dump();
+    EXPECT_NE(result.error.find(c.message_part), std::string::npos) << c.args.dump() << " gave: " << result.error;
+  }
+}
+
+TEST(SqlService, RefusesEveryOtherConnectionTextAndOpensNothing) {
+  TempDir home;
+  const fs::path config_dir = home.path() / "com.ombrel.app";
+  SqlRequests requests{config_dir};
+  for (const char* text : {"sqlite:other.db", "sqlite:../ombrel.db", "sqlite:/tmp/ombrel.db", "sqlite:ombrel.db ",
+                           "sqlite:", "ombrel.db", "sqlite::memory:", ""}) {
+    const auto result = requests.handle("load", "shell:sql.load", {{"db", text}});
+    EXPECT_FALSE(result.ok) << text;
+    EXPECT_NE(result.error.find("only \"sqlite:ombrel.db\""), std::string::npos) << text << " gave: " << result.error;
+  }
+  EXPECT_FALSE(fs::exists(config_dir));
+  EXPECT_FALSE(fs::exists(home.path() / "ombrel.db"));
+}
+
+TEST(SqlService, WithoutAConfigurationFolderLoadingFails) {
+  SqlRequests requests{std::nullopt};
+  const auto result = requests.handle("load", "shell:sql.load", {{"db", kDatabaseConnection}});
+  EXPECT_FALSE(result.ok);
+  EXPECT_NE(result.error.find("no configuration folder"), std::string::npos) << result.error;
+}
+
+TEST(SqlService, WritesAreDurableAndSeenByAnotherConnectionToTheFile) {
+  TempDir home;
+  SqlRequests first{home.path()};
+  SqlRequests second{home.path()};  // as a second process of the program would
+  const Json load = {{"db", kDatabaseConnection}};
+  ASSERT_TRUE(first.handle("load", "load", load).ok);
+  ASSERT_TRUE(second.handle("load", "load", load).ok);
+  const auto run = [](SqlRequests& requests, std::string_view op, const char* query) {
+    return requests.handle(op, op, {{"db", kDatabaseConnection}, {"query", query}});
+  };
+  // Write-ahead log with every commit synced: survives a killed process and a power cut.
+  EXPECT_EQ(run(first, "select", "PRAGMA journal_mode").value[0]["journal_mode"], "wal");
+  EXPECT_EQ(run(first, "select", "PRAGMA synchronous").value[0]["synchronous"], 2);
+  ASSERT_TRUE(run(first, "execute", "CREATE TABLE t (x INTEGER); INSERT INTO t VALUES (7)").ok);
+  EXPECT_EQ(run(second, "select", "SELECT x FROM t").value, Json::parse(R"([{"x":7}])"));
+}
+
+TEST(SqlService, TheWorkerAppliesWritesInTheOrderTheyWerePosted) {
+  TempDir home;
+  SqlRequests requests{home.path()};
+  const auto op = [&requests](std::string_view operation, const std::string& query, Json values = Json::array()) {
+    return requests.handle(operation, operation, {{"db", kDatabaseConnection}, {"query", query}, {"values", values}});
+  };
+  {
+    SerialWorker worker;
+    worker.post([&] { ASSERT_TRUE(requests.handle("load", "load", {{"db", kDatabaseConnection}}).ok); });
+    worker.post([&] { ASSERT_TRUE(op("execute", "CREATE TABLE log (n INTEGER)").ok); });
+    worker.post([] { throw std::runtime_error("a failing job"); });
+    // Posted without waiting, like the timer's persistence writes.
+    for (int n = 0; n < 300; ++n) worker.post([&op, n] { op("execute", "INSERT INTO log VALUES ($1)", {n}); });
+  }  // the worker runs what was posted before it stops
+  const auto rows = op("select", "SELECT n FROM log ORDER BY rowid").value;
+  ASSERT_EQ(rows.size(), 300u);
+  for (int n = 0; n < 300; ++n) ASSERT_EQ(rows[n]["n"], n);
+}
+
+TEST(ConfigPaths, FollowXdgConfigHomeElseHome) {
+  struct Case {
+    std::optional<std::string> xdg;
+    std::optional<std::string> home;
+    std::optional<fs::path> expected;
+  };
+  const Case cases[] = {
+      {"/x/config", "/home/u", fs::path("/x/config/com.ombrel.app")},
+      {std::nullopt, "/home/u", fs::path("/home/u/.config/com.ombrel.app")},
+      {"", "/home/u", fs::path("/home/u/.config/com.ombrel.app")},
+      {"relative/config", "/home/u", fs::path("/home/u/.config/com.ombrel.app")},
+      {std::nullopt, std::nullopt, std::nullopt},
+      {std::nullopt, "", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const EnvLookup env = [&c](const char* name) -> std::optional<std::string> {
+      return std::string_view(name) == "XDG_CONFIG_HOME" ? c.xdg : std::string_view(name) == "HOME" ? c.home
+                                                                                                  : std::nullopt;
+    };
+    EXPECT_EQ(app_config_dir(env), c.expected) << c.xdg.value_or("<unset>") << " / " << c.home.value_or("<unset>");
+  }
+}
+
+}  // namespace
+}  // namespace ombrel
