@@ -1,0 +1,111 @@
+import { useContext, useEffect, useLayoutEffect, useMemo, useState, type MouseEvent } from 'react'
+import { motion } from 'motion/react'
+import { breathCycleFor, breathSteps, NO_BREATH, playBreath, type BreathScale } from './breathing'
+import { startCompanionPlayer, type CompanionInputs, type CompanionView } from './companionPlayer'
+import { CompanionSprite } from './CompanionSprite'
+import { CompanionEnvironmentContext, type CompanionEnvironment } from './environment'
+import type { Scheduler } from './scheduler'
+import { moodOpacity, spriteFrame, type Mood } from './sprite'
+
+export interface CompanionProps {
+  /** The image width in points. */
+  size: number
+  /** A pokeable companion takes clicks for itself and answers them with "poke". */
+  poke?: boolean
+}
+
+const offsetSprings = {
+  x: { type: 'spring', stiffness: 300, damping: 24 },
+  y: { type: 'spring', stiffness: 500, damping: 26 },
+} as const
+
+/** The pixel companion: its mood, loops, gestures and breathing, drawn `size` points wide. */
+export function Companion({ size, poke = false }: CompanionProps) {
+  const env = useContext(CompanionEnvironmentContext)
+  // Both are read once, when the instance appears.
+  const [reducedMotion] = useState(() => env.prefersReducedMotion())
+  const [pixelRatio] = useState(() => env.devicePixelRatio())
+  const view = useCompanionView(env, reducedMotion)
+  const breath = useBreath(view && !reducedMotion ? view.mood : null, size, pixelRatio, env.scheduler)
+  if (!view) return null
+
+  const unit = size / spriteFrame.width
+  const onClick = (event: MouseEvent) => {
+    event.stopPropagation()
+    env.gestures.trigger('poke')
+  }
+  const swallow = (event: MouseEvent) => event.stopPropagation()
+
+  return (
+    <div
+      data-mood={view.mood}
+      data-gesture={view.gesture ?? undefined}
+      onClick={poke ? onClick : undefined}
+      onDoubleClick={poke ? swallow : undefined}
+      style={{
+        width: size,
+        height: (size * spriteFrame.height) / spriteFrame.width,
+        flex: 'none',
+        opacity: moodOpacity[view.mood],
+        transition: 'opacity 0.3s',
+        cursor: poke ? 'pointer' : undefined,
+        pointerEvents: poke ? 'auto' : 'none',
+      }}
+    >
+      <motion.div initial={false} animate={{ x: view.frame.dx * unit, y: view.frame.dy * unit }} transition={offsetSprings}>
+        <CompanionSprite frame={view.frame} size={size} breath={breath} />
+      </motion.div>
+    </div>
+  )
+}
+
+function useCompanionView(env: CompanionEnvironment, reducedMotion: boolean): CompanionView | null {
+  const [view, setView] = useState<CompanionView | null>(null)
+  // Before paint, so the first frame drawn is already the right one (a pending request included).
+  useLayoutEffect(() => {
+    const read = (): CompanionInputs => {
+      const { state, typing } = env.surface.getState()
+      const { nonce, gesture } = env.gestures.getState()
+      return {
+        status: env.timer.getState().status,
+        surface: state,
+        typing,
+        hasNotch: env.notch.hasNotch(),
+        reducedMotion,
+        nonce,
+        gesture,
+      }
+    }
+    const player = startCompanionPlayer(read(), { scheduler: env.scheduler, random: env.random })
+    const update = () => player.update(read())
+    const unsubscribe = [
+      player.subscribe(() => setView(player.view())),
+      env.timer.subscribe(update),
+      env.surface.subscribe(update),
+      env.gestures.subscribe(update),
+      env.notch.subscribe(update),
+    ]
+    setView(player.view())
+    return () => {
+      for (const off of unsubscribe) off()
+      player.stop()
+    }
+  }, [env, reducedMotion])
+  return view
+}
+
+function useBreath(mood: Mood | null, size: number, pixelRatio: number, scheduler: Scheduler): BreathScale {
+  const cycle = mood === null ? null : breathCycleFor(mood)
+  const steps = useMemo(() => (cycle ? breathSteps(cycle, size, pixelRatio) : []), [cycle, size, pixelRatio])
+  const [scale, setScale] = useState<BreathScale>(NO_BREATH)
+  useEffect(() => {
+    const show = (next: BreathScale) =>
+      setScale((shown) => (shown.sx === next.sx && shown.sy === next.sy ? shown : next))
+    if (!cycle) {
+      show(NO_BREATH)
+      return
+    }
+    return playBreath(steps, cycle.periodMs, scheduler, show)
+  }, [steps, cycle, scheduler])
+  return scale
+}
