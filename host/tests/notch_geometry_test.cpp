@@ -23,5 +23,35 @@ TEST(NotchGeometryJson, MembersInWireOrderWithTheirTypes) {
   }
 }
 
+TEST(GeometryFromScreen, MenuBarFromTheWorkAreaAndNotchFromTheTopAreas) {
+  const ScreenRect frame{0, 0, 1512, 982};
+  const ScreenRect below_37{0, 37, 1512, 945};
+  const ScreenRect whole = frame;
+  const struct {
+    const char* name;
+    ScreenMetrics screen;
+    NotchGeometry expected;
+  } cases[] = {
+      {"notched: the housing lies between the two areas",
+       {frame, below_37, 37, 660, 662}, {37, 190, true}},
+      {"notched with other areas", {frame, below_37, 32, 600, 700}, {37, 212, true}},
+      {"no inset: no notch, whatever the areas say", {frame, below_37, 0, 660, 662}, {37, 190, false}},
+      {"inset but a missing area: default width", {frame, below_37, 32, 0, 662}, {37, 190, true}},
+      {"nothing reserves the top: 38", {frame, whole, 0, 0, 0}, {38, 190, false}},
+      {"nothing reserves the top, inset taller than 38", {frame, whole, 44, 660, 662}, {44, 190, true}},
+      {"nothing reserves the top, inset shorter than 38", {frame, whole, 30, 660, 662}, {38, 190, true}},
+      {"a panel at the bottom only", {frame, {0, 0, 1512, 950}, 0, 0, 0}, {38, 190, false}},
+      {"a screen right of another, with a 24-point strut",
+       {{1512, 0, 1920, 1080}, {1512, 24, 1920, 1056}, 0, 0, 0}, {24, 190, false}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const NotchGeometry g = geometry_from_screen(c.screen);
+    EXPECT_EQ(g.menu_bar_height, c.expected.menu_bar_height);
+    EXPECT_EQ(g.notch_width, c.expected.notch_width);
+    EXPECT_EQ(g.has_notch, c.expected.has_notch);
+  }
+}
+
 }  // namespace
 }  // namespace ombrel

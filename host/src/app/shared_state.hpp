@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -13,6 +14,9 @@ namespace ombrel {
 struct Zone {
   std::atomic<std::uint32_t> width{254};
   std::atomic<std::uint32_t> height{38};
+  // Called on the main thread after each change, so a sleeping hover watcher applies the new zone at once.
+  // Installed once, on the main thread, before anything changes the zone.
+  std::function<void()> on_change;
 };
 
 struct TrayState {

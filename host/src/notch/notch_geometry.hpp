@@ -14,4 +14,26 @@ struct NotchGeometry {
 // {"menuBarHeight", "notchWidth", "hasNotch"} in that order.
 Json to_json(const NotchGeometry& geometry);
 
+// A rectangle in logical points, y growing downwards.
+struct ScreenRect {
+  double x = 0;
+  double y = 0;
+  double width = 0;
+  double height = 0;
+};
+
+// What a platform knows about the main screen. The work area is what remains once panels have reserved
+// their edges; the inset and the two areas beside a camera housing are 0 where the platform has none.
+struct ScreenMetrics {
+  ScreenRect frame;
+  ScreenRect work_area;
+  double top_inset = 0;
+  double top_left_area_width = 0;
+  double top_right_area_width = 0;
+};
+
+// The menu bar is the gap above the work area (38 or the inset when nothing reserves the top); the notch
+// is what lies between the two top areas, and only a screen with a top inset has one.
+NotchGeometry geometry_from_screen(const ScreenMetrics& screen);
+
 }  // namespace ombrel
