@@ -10,13 +10,21 @@ const app = useApp();
 describe('commands', () => {
   it('get_geometry answers the default geometry, members in order', async () => {
     const reply = await hostCall(app.webdriver, 'get_geometry');
-    assert.deepEqual(reply, { ok: true, json: '{"menuBarHeight":38,"notchWidth":190,"hasNotch":false}' });
+    assert.equal(reply.ok, true, JSON.stringify(reply));
+    // Parsing keeps the text's member order; number spelling (38 or 38.0) is not part of the value.
+    assert.deepEqual(Object.entries(JSON.parse(reply.json)), [
+      ['menuBarHeight', 38],
+      ['notchWidth', 190],
+      ['hasNotch', false],
+    ]);
   });
 
   it('valid set_zone and tray_status change host state, and rejected invocations change nothing', async () => {
     const marker = { width: 301, height: 41 };
-    assert.deepEqual(await hostCall(app.webdriver, 'set_zone', marker), { ok: true, json: 'null' });
-    assert.deepEqual(await hostCall(app.webdriver, 'tray_status', { status: 'paused' }), { ok: true, json: 'null' });
+    for (const [cmd, args] of [['set_zone', marker], ['tray_status', { status: 'paused' }]]) {
+      const reply = await hostCall(app.webdriver, cmd, args);
+      assert.deepEqual({ ok: reply.ok, value: reply.ok && JSON.parse(reply.json) }, { ok: true, value: null }, cmd);
+    }
     const before = await automationState(app.webdriver);
     assert.deepEqual(before, { zone: marker, trayStatus: 'paused' });
 

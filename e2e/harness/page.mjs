@@ -9,7 +9,8 @@ const CALL_SCRIPT = `
   const text = (e) => typeof e === 'string' ? e : e instanceof Error ? e.message : JSON.stringify(e);
   try {
     window.webkit.messageHandlers.ombrel.postMessage({ cmd, args }).then(
-      (value) => done({ ok: true, json: JSON.stringify(value === undefined ? null : value) }),
+      // The host answers with the reply's JSON text, which keeps its member order.
+      (value) => done({ ok: true, json: typeof value === 'string' ? value : 'not text: ' + String(value) }),
       (error) => done({ ok: false, error: text(error), kind: typeof error }),
     );
   } catch (error) {
