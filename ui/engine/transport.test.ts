@@ -4,7 +4,7 @@ import { createShellTransport, type ShellWindow } from './transport'
 type Message = { cmd: string; args: Record<string, unknown> }
 
 /** A stand-in for WebKit's message handler: records messages and answers with `answer`. */
-function fakeWindow(answer: (m: Message) => Promise<unknown> = () => Promise.resolve(null)) {
+function fakeWindow(answer: (m: Message) => Promise<unknown> = () => Promise.resolve('null')) {
   const posted: { message: Message; receiverInstalled: boolean }[] = []
   const win: ShellWindow = {
     webkit: {
@@ -34,15 +34,30 @@ describe('shell transport', () => {
   })
 
   it('sends the command with its arguments and resolves with the reply', async () => {
-    const { win, posted } = fakeWindow((m) => Promise.resolve(m.cmd === 'frontmost_app' ? 'Firefox' : null))
+    const replies: Record<string, string> = {
+      frontmost_app: '"Firefox"',
+      get_geometry: '{"menuBarHeight":38,"notchWidth":190,"hasNotch":false}',
+    }
+    const { win, posted } = fakeWindow((m) => Promise.resolve(replies[m.cmd] ?? 'null'))
     const transport = createShellTransport(win)
     await expect(transport.invoke('frontmost_app', {})).resolves.toBe('Firefox')
     await expect(transport.invoke('set_zone', { width: 254, height: 38 })).resolves.toBeNull()
+    // Member order survives: the reply travels as JSON text.
+    expect(JSON.stringify(await transport.invoke('get_geometry'))).toBe(replies.get_geometry)
     expect(posted.map((p) => p.message).slice(1)).toEqual([
       { cmd: 'frontmost_app', args: {} },
       { cmd: 'set_zone', args: { width: 254, height: 38 } },
+      { cmd: 'get_geometry', args: {} },
     ])
   })
+
+  it.each([['not JSON', '{oops'], ['not text', { menuBarHeight: 38 }]])(
+    'rejects a reply that is %s with a text',
+    async (_, raw) => {
+      const { win } = fakeWindow(() => Promise.resolve(raw))
+      await expect(createShellTransport(win).invoke('get_geometry')).rejects.toMatch(/^malformed reply/)
+    },
+  )
 
   it.each([
     ['a string', 'unknown command: nope', 'unknown command: nope'],

@@ -24,6 +24,19 @@ export interface ShellWindow {
   __ombrelShell?: ShellReceiver
 }
 
+/**
+ * The host answers with the reply's JSON text rather than a value: WebKit's conversion of a reply
+ * object does not keep member order, and the order is part of the contract.
+ */
+export function parseReply(raw: unknown): unknown {
+  if (typeof raw !== 'string') throw `malformed reply from the host: ${String(raw)}`
+  try {
+    return JSON.parse(raw)
+  } catch {
+    throw `malformed reply from the host: ${raw}`
+  }
+}
+
 /** Whatever WebKit rejects with (a string, an Error, anything) becomes a text. */
 export function errorText(reason: unknown): string {
   if (typeof reason === 'string') return reason
@@ -43,7 +56,7 @@ export function createShellTransport(win: ShellWindow): Transport {
     try {
       const handler = win.webkit?.messageHandlers?.ombrel
       if (!handler) return Promise.reject('no host message handler')
-      return Promise.resolve(handler.postMessage({ cmd, args })).catch((reason: unknown) => {
+      return Promise.resolve(handler.postMessage({ cmd, args })).then(parseReply, (reason: unknown) => {
         throw errorText(reason)
       })
     } catch (reason) {

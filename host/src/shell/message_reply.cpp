@@ -21,9 +21,9 @@ MessageReply::~MessageReply() {
 
 void MessageReply::resolve_json(std::string_view json_text) {
   if (reply_ == nullptr) return;
+  // Sent as text for the page to parse: WebKit's conversion of reply objects loses member order.
   const std::string text(json_text);
-  platform::GObjectPtr<JSCValue> value(jsc_value_new_from_json(context_, text.c_str()));
-  if (!value) value.reset(jsc_value_new_null(context_));
+  platform::GObjectPtr<JSCValue> value(jsc_value_new_string(context_, text.c_str()));
   webkit_script_message_reply_return_value(reply_, value.get());
   webkit_script_message_reply_unref(std::exchange(reply_, nullptr));
 }

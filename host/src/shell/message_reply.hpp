@@ -17,7 +17,7 @@ class MessageReply {
   MessageReply& operator=(const MessageReply&) = delete;
   ~MessageReply();
 
-  // `json_text` must be one JSON value; the page's promise resolves with it.
+  // `json_text` must be one JSON value; the page's promise resolves with it (parsed by the page).
   void resolve_json(std::string_view json_text);
   // The page's promise rejects with this text.
   void reject(std::string_view text);
