@@ -1,5 +1,9 @@
 // Everything the views reach on the host goes through `bridge`.
 
+import { createDb, getRecentSessions } from './database/db'
+import { createOpener } from './database/openDatabase'
+import { createHostSql } from './database/sqlService'
+import { getStats } from './stats/getStats'
 import { shellTransport, type Transport } from './transport'
 import { commands, events } from './wireNames'
 
@@ -21,8 +25,16 @@ export interface PushPayload {
 
 export type Unsubscribe = () => void
 
-export function createBridge(transport: Transport) {
+export function createBridge(transport: Transport, now: () => number = Date.now) {
   const call = (cmd: string, args: Record<string, unknown> = {}) => transport.invoke(cmd, args)
+
+  // The database is opened on first use and kept for the window's life.
+  const openDatabase = createOpener(createHostSql(call))
+  const db = createDb({
+    open: openDatabase,
+    now,
+    broadcast: (key) => call(commands.emit, { event: events.stateChanged, payload: key }).then(() => {}),
+  })
 
   // Calls that only inform the host: a failure is of no use to the caller.
   const fire = (cmd: string, args: Record<string, unknown> = {}): void => {
@@ -76,6 +88,10 @@ export function createBridge(transport: Transport) {
     hideFrontmostApp: () => call(commands.hideFrontmostApp) as Promise<string>,
     setTrayTitle: (text: string): void => fire(commands.setTrayTitle, { text }),
     onPush: (cb: (push: PushPayload) => void) => subscribe<PushPayload>(events.pushShow, cb),
+    getStats: () => getStats({ open: openDatabase, getState: db.getState, now }),
+    /** Tasks, sessions, settings and the export document. */
+    db,
+    getRecentSessions: (limit = 20) => getRecentSessions(openDatabase, limit),
 
     /** Broadcasts one of the interface's own events to every window, this one included. */
     emit: (event: string, payload: unknown) =>
@@ -98,6 +114,8 @@ export const bridge: Bridge = createBridge(lazyTransport)
 /** Installs the page's event receiver and tells the host this window is ready. */
 export function connectShell(): void {
   shellTransport()
+  // A page driven by WebDriver (end-to-end tests, benchmarks) lets the driver use this window's bridge.
+  if (navigator.webdriver) (window as unknown as { __ombrelBridge?: Bridge }).__ombrelBridge = bridge
 }
 
 /** Turns a host event into a callback of its payload; returns the unsubscribe function. */

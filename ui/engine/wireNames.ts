@@ -19,6 +19,9 @@ export const commands = {
   autostartEnabled: 'shell:autostart.is_enabled',
   autostartEnable: 'shell:autostart.enable',
   autostartDisable: 'shell:autostart.disable',
+  sqlLoad: 'shell:sql.load',
+  sqlExecute: 'shell:sql.execute',
+  sqlSelect: 'shell:sql.select',
 } as const
 
 export const events = {

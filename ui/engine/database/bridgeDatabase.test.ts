@@ -1,0 +1,55 @@
+import { describe, expect, it } from 'vitest'
+import { createBridge } from '../bridge'
+import { createFakeTransport } from '../testing/fakeTransport'
+
+// The database operations as the bridge sends them to the host's SQL service.
+describe('bridge database wiring', () => {
+  const host = () =>
+    createFakeTransport({
+      'shell:sql.load': (args) => args.db,
+      'shell:sql.execute': () => ({ rowsAffected: 1, lastInsertId: 7 }),
+      'shell:sql.select': () => [],
+      'shell:emit': () => null,
+    })
+
+  it('opens "sqlite:ombrel.db" once, then setState writes before it announces the key', async () => {
+    const transport = host()
+    const bridge = createBridge(transport, () => 5)
+    await bridge.db.setState('hardBlock', '1')
+    await bridge.db.setState('hardBlock', null)
+    expect(transport.calls.map((c) => [c.cmd, c.args.values ?? c.args.payload ?? c.args.db])).toEqual([
+      ['shell:sql.load', 'sqlite:ombrel.db'],
+      ['shell:sql.execute', []],
+      ['shell:sql.execute', ['hardBlock', '1']],
+      ['shell:emit', 'hardBlock'],
+      ['shell:sql.execute', ['hardBlock']],
+      ['shell:emit', 'hardBlock'],
+    ])
+    expect(transport.calls.filter((c) => c.cmd === 'shell:emit').map((c) => c.args.event)).toEqual([
+      'state:changed',
+      'state:changed',
+    ])
+    expect(transport.calls.slice(1).every((c) => c.cmd === 'shell:emit' || c.args.db === 'sqlite:ombrel.db')).toBe(true)
+  })
+
+  it('getRecentSessions asks for 20 rows unless told otherwise; createTask takes the id the host reports', async () => {
+    const transport = host()
+    const bridge = createBridge(transport, () => 5)
+    await bridge.getRecentSessions()
+    await bridge.getRecentSessions(30)
+    expect((await bridge.db.createTask('x')).id).toBe(7)
+    const selects = transport.calls.filter((c) => c.cmd === 'shell:sql.select').map((c) => c.args.values)
+    expect(selects).toEqual([[20], [30]])
+  })
+
+  it('a host that cannot open the database fails every operation with its text', async () => {
+    const transport = host()
+    transport.replies['shell:sql.load'] = () => {
+      throw 'no configuration folder for sqlite:ombrel.db'
+    }
+    const bridge = createBridge(transport)
+    await expect(bridge.getStats()).rejects.toBe('no configuration folder for sqlite:ombrel.db')
+    await expect(bridge.db.exportAll()).rejects.toBe('no configuration folder for sqlite:ombrel.db')
+    expect(transport.calls.filter((c) => c.cmd === 'shell:sql.load')).toHaveLength(1)
+  })
+})

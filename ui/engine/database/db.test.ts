@@ -1,0 +1,238 @@
+import { mkdtempSync, rmSync } from 'node:fs'
+import { tmpdir } from 'node:os'
+import { join } from 'node:path'
+import { afterEach, beforeEach, describe, expect, it } from 'vitest'
+import { settingKeys } from '../settings'
+import { createDb, getRecentSessions, type Db, type SessionRecord } from './db'
+import { createOpener } from './openDatabase'
+import type { SqlService } from './sqlService'
+import { createRealSqlite, type RealSqlite } from './testing/realSqlite'
+
+const NOW = Date.UTC(2026, 11, 14, 15, 45, 18, 123)
+
+let sql: RealSqlite
+let db: Db
+let open: ReturnType<typeof createOpener>
+let clock: number
+let broadcasts: { key: string; storedThen: unknown }[]
+
+const stored = (key: string) =>
+  (sql.raw.prepare('SELECT value FROM settings WHERE key = ?').get(key) as { value: string } | undefined)?.value ?? null
+
+beforeEach(() => {
+  sql = createRealSqlite()
+  open = createOpener(sql)
+  clock = NOW
+  broadcasts = []
+  db = createDb({
+    open,
+    now: () => clock,
+    // What the table holds at the moment of the announcement is what a listener would read.
+    broadcast: async (key) => {
+      broadcasts.push({ key, storedThen: stored(key) })
+    },
+  })
+})
+afterEach(() => sql.raw.close())
+
+const session = (over: Partial<SessionRecord> = {}): SessionRecord => ({
+  task: 'Write',
+  durationMinutes: 25,
+  focusedMs: 1_500_000,
+  startedAt: 1_000,
+  endedAt: 1_500_000 + 1_000,
+  completed: true,
+  ...over,
+})
+
+describe('opening', () => {
+  it('creates the three tables in a fresh file; nothing is listed and no setting is set', async () => {
+    const dir = mkdtempSync(join(tmpdir(), 'ombrel-db-'))
+    try {
+      const fileSql = createRealSqlite(join(dir, 'ombrel.db'))
+      const fileDb = createDb({ open: createOpener(fileSql), now: () => NOW, broadcast: async () => {} })
+      expect(await fileDb.listTasks()).toEqual([])
+      for (const key of settingKeys) expect(await fileDb.getState(key), key).toBeNull()
+      const tables = fileSql.raw
+        .prepare("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY rowid")
+        .all()
+      expect(tables).toEqual([{ name: 'tasks' }, { name: 'sessions' }, { name: 'settings' }])
+      fileSql.raw.close()
+    } finally {
+      rmSync(dir, { recursive: true, force: true })
+    }
+  })
+
+  it('loads once per window, also for calls made while opening is under way', async () => {
+    const first = open()
+    const during = open()
+    await Promise.all([db.listTasks(), db.getState('hardBlock'), first, during])
+    expect(await open()).toBe(await first)
+    expect(sql.loads).toBe(1)
+  })
+
+  it.each([
+    ['the file cannot be loaded', { load: () => Promise.reject('disk I/O error') }],
+    ['the table batch fails', { execute: () => Promise.reject('database is locked') }],
+  ])('a failure when %s is final: every operation fails with it and nothing is retried', async (_, broken) => {
+    const error = 'load' in broken ? 'disk I/O error' : 'database is locked'
+    let loads = 0
+    const failing: SqlService = {
+      load: async (name) => {
+        loads += 1
+        return 'load' in broken ? broken.load() : name
+      },
+      execute: () => ('execute' in broken ? broken.execute() : Promise.resolve({ rowsAffected: 0, lastInsertId: 0 })),
+      select: () => Promise.resolve([]),
+    }
+    const failingOpen = createOpener(failing)
+    const failingDb = createDb({ open: failingOpen, now: () => NOW, broadcast: async () => {} })
+    await expect(failingDb.listTasks()).rejects.toBe(error)
+    await expect(failingDb.setState('hardBlock', '1')).rejects.toBe(error)
+    await expect(getRecentSessions(failingOpen)).rejects.toBe(error)
+    expect(loads).toBe(1)
+  })
+})
+
+describe('tasks', () => {
+  it('createTask without an estimate stores NULL and returns nulls, with the new id and now', async () => {
+    const task = await db.createTask('Write report')
+    expect(task).toEqual({ id: 1, title: 'Write report', completed: false, estimatedMinutes: null, note: null, createdAt: NOW })
+    expect(sql.raw.prepare('SELECT * FROM tasks').all()).toEqual([
+      { id: 1, title: 'Write report', completed: 0, estimated_minutes: null, note: null, created_at: NOW },
+    ])
+    const second = await db.createTask('Plan', 45)
+    expect([second.id, second.estimatedMinutes]).toEqual([2, 45])
+  })
+
+  it('createTask answers id 0 when the service reports no inserted id', async () => {
+    const noId: SqlService = {
+      load: async (name) => name,
+      execute: async () => ({ rowsAffected: 1, lastInsertId: null }),
+      select: async () => [],
+    }
+    const task = await createDb({ open: createOpener(noId), now: () => NOW, broadcast: async () => {} }).createTask('x')
+    expect(task.id).toBe(0)
+  })
+
+  it('lists open tasks before ticked-off ones, each group newest first', async () => {
+    const fixture: [string, number, boolean][] = [
+      ['old open', 100, false],
+      ['old done', 200, true],
+      ['new open', 300, false],
+      ['new done', 400, true],
+      ['middle open', 250, false],
+    ]
+    for (const [title, at, done] of fixture) {
+      clock = at
+      const { id } = await db.createTask(title)
+      if (done) await db.toggleTask(id, true)
+    }
+    const listed = await db.listTasks()
+    expect(listed.map((t) => [t.title, t.completed])).toEqual([
+      ['new open', false],
+      ['middle open', false],
+      ['old open', false],
+      ['new done', true],
+      ['old done', true],
+    ])
+  })
+
+  it('toggleTask and deleteTask act on the one row with that id', async () => {
+    const a = await db.createTask('a')
+    const b = await db.createTask('b')
+    await db.toggleTask(b.id, true)
+    await db.toggleTask(b.id, false)
+    await db.toggleTask(a.id, true)
+    await db.deleteTask(b.id)
+    expect(sql.raw.prepare('SELECT id, completed FROM tasks').all()).toEqual([{ id: a.id, completed: 1 }])
+  })
+})
+
+describe('settings', () => {
+  it('an upsert replaces the value in one row, null deletes it, and every write is announced after it landed', async () => {
+    const steps: [string | null, string | null][] = [
+      // value written, value in the table afterwards
+      ['0.8', '0.8'],
+      ['0.37', '0.37'],
+      ['0.37', '0.37'], // unchanged: still announced
+      [null, null],
+      [null, null], // deleting what is not there: still announced
+      ['1', '1'],
+    ]
+    for (const [value, expected] of steps) {
+      await db.setState('soundVolume', value)
+      expect(await db.getState('soundVolume')).toBe(expected)
+      expect(sql.raw.prepare("SELECT count(*) AS n FROM settings WHERE key = 'soundVolume'").get()).toEqual({
+        n: expected === null ? 0 : 1,
+      })
+    }
+    expect(broadcasts).toEqual(steps.map(([, expected]) => ({ key: 'soundVolume', storedThen: expected })))
+  })
+
+  it('a failed announcement does not fail the write', async () => {
+    const quiet = createDb({ open, now: () => NOW, broadcast: () => Promise.reject('no host') })
+    await expect(quiet.setState('hardBlock', '1')).resolves.toBeUndefined()
+    expect(stored('hardBlock')).toBe('1')
+  })
+
+  it('a failed write rejects and announces nothing', async () => {
+    await open()
+    sql.raw.exec('DROP TABLE settings')
+    await expect(db.setState('hardBlock', '1')).rejects.toMatch('no such table: settings')
+    expect(broadcasts).toEqual([])
+  })
+})
+
+describe('sessions', () => {
+  it('getRecentSessions returns exactly the limit, most recently ended first, as stored rows', async () => {
+    // Inserted out of order, so the order must come from ended_at.
+    const ends = [5, 1, 9, 3, 7, 2, 8, 6, 4, 10, 12, 11, 15, 13, 14, 20, 16, 19, 17, 18, 25, 21, 24, 22, 23]
+    for (const end of ends) await db.recordSession(session({ task: `s${end}`, endedAt: end * 1000, completed: end % 2 === 0 }))
+    const recent = await getRecentSessions(open)
+    expect(recent.map((r) => r.ended_at)).toEqual(Array.from({ length: 20 }, (_, i) => (25 - i) * 1000))
+    expect(recent[0]).toEqual({
+      task: 's25',
+      duration_minutes: 25,
+      focused_ms: 1_500_000,
+      started_at: 1_000,
+      ended_at: 25_000,
+      completed: 0,
+    })
+    expect(Object.keys(recent[0]!)).toEqual(['task', 'duration_minutes', 'focused_ms', 'started_at', 'ended_at', 'completed'])
+    expect((await getRecentSessions(open, 3)).map((r) => r.task)).toEqual(['s25', 's24', 's23'])
+  })
+})
+
+describe('exportAll', () => {
+  it('on an empty database: the moment in UTC with milliseconds and three empty lists, in that order', async () => {
+    const doc = await db.exportAll()
+    expect(doc).toEqual({ exportedAt: '2026-12-14T15:45:18.123Z', tasks: [], sessions: [], settings: [] })
+    expect(Object.keys(doc)).toEqual(['exportedAt', 'tasks', 'sessions', 'settings'])
+  })
+
+  it('keeps column names and 0/1 flags, tasks oldest first and sessions earliest start first', async () => {
+    clock = 300
+    await db.createTask('later', 30)
+    clock = 100
+    const earlier = await db.createTask('earlier')
+    await db.toggleTask(earlier.id, true)
+    await db.recordSession(session({ task: 'second', startedAt: 2_000, endedAt: 3_000, completed: false }))
+    await db.recordSession(session({ task: 'first', startedAt: 1_000, endedAt: 9_000 }))
+    await db.setState('activeSession', '{"status":"running"}')
+    const doc = await db.exportAll()
+    expect(doc.tasks).toEqual([
+      { id: 2, title: 'earlier', completed: 1, estimated_minutes: null, note: null, created_at: 100 },
+      { id: 1, title: 'later', completed: 0, estimated_minutes: 30, note: null, created_at: 300 },
+    ])
+    expect(Object.keys(doc.tasks[0]!)).toEqual(['id', 'title', 'completed', 'estimated_minutes', 'note', 'created_at'])
+    expect(doc.sessions.map((s) => [s.task, s.completed])).toEqual([
+      ['first', 1],
+      ['second', 0],
+    ])
+    expect(Object.keys(doc.sessions[0]!)).toEqual([
+      'id', 'task', 'duration_minutes', 'focused_ms', 'started_at', 'ended_at', 'completed',
+    ])
+    expect(doc.settings).toEqual([{ key: 'activeSession', value: '{"status":"running"}' }])
+  })
+})

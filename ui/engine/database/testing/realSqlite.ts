@@ -1,0 +1,87 @@
+// The SQL service contract of the host over a real SQLite (better-sqlite3), so that database
+// tests run real statements: only "sqlite:ombrel.db" loads, $n placeholders bind by number (a
+// number may repeat), booleans are stored as 1/0, lists and objects as JSON text, and result
+// columns come back as numbers, strings and null.
+
+import BetterSqlite3 from 'better-sqlite3'
+import { connectionText } from '../schema'
+import type { ExecuteResult, SqlService } from '../sqlService'
+
+export interface RealSqlite extends SqlService {
+  /** The connection underneath, for a test to look at the tables directly. */
+  readonly raw: BetterSqlite3.Database
+  readonly loads: number
+}
+
+const bindable = (value: unknown): unknown => {
+  if (typeof value === 'boolean') return value ? 1 : 0
+  if (value !== null && typeof value === 'object') return JSON.stringify(value)
+  return value
+}
+
+// better-sqlite3 names "$2" as "2": an object keyed by number binds every occurrence.
+const byNumber = (values: readonly unknown[]) =>
+  Object.fromEntries(values.map((value, index) => [String(index + 1), bindable(value)]))
+
+const message = (error: unknown) => (error instanceof Error ? error.message : String(error))
+
+/** `file` defaults to a private in-memory database. */
+export function createRealSqlite(file = ':memory:'): RealSqlite {
+  const raw = new BetterSqlite3(file)
+  let loaded = false
+  let loads = 0
+  const totalChanges = () => (raw.prepare('SELECT total_changes() AS n').get() as { n: number }).n
+
+  const run = async <T>(db: string, action: () => T): Promise<T> => {
+    if (!loaded || db !== connectionText) throw `database not loaded: ${db}`
+    try {
+      return action()
+    } catch (error) {
+      // The host rejects with SQLite's message as text.
+      throw message(error)
+    }
+  }
+
+  const statement = (query: string, values: readonly unknown[]) => {
+    const prepared = raw.prepare(query)
+    const args = values.length > 0 ? [byNumber(values)] : []
+    return { prepared, args }
+  }
+
+  return {
+    raw,
+    get loads() {
+      return loads
+    },
+    async load(db) {
+      loads += 1
+      if (db !== connectionText) throw `refused database "${db}": only "${connectionText}" can be opened`
+      loaded = true
+      return db
+    },
+    execute: (db, query, values) =>
+      run(db, (): ExecuteResult => {
+        const before = totalChanges()
+        try {
+          const { prepared, args } = statement(query, values)
+          if (prepared.reader) prepared.all(...args)
+          else prepared.run(...args)
+        } catch (error) {
+          // One call may carry several statements (the table batch); they take no values.
+          if (!(error instanceof RangeError) || values.length > 0) throw error
+          raw.exec(query)
+        }
+        const lastInsertId = Number((raw.prepare('SELECT last_insert_rowid() AS id').get() as { id: number }).id)
+        return { rowsAffected: totalChanges() - before, lastInsertId }
+      }),
+    select: <T>(db: string, query: string, values: readonly unknown[]) =>
+      run(db, () => {
+        const { prepared, args } = statement(query, values)
+        if (!prepared.reader) {
+          prepared.run(...args)
+          return [] as T[]
+        }
+        return prepared.all(...args) as T[]
+      }),
+  }
+}
