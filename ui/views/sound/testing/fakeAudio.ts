@@ -1,0 +1,255 @@
+// A stand-in for the browser's audio context that records the graph and every scheduled change,
+// and evaluates automation the way Web Audio does, so a test can read a gain's level at any time.
+
+import type {
+  AudioContextLike,
+  BufferLike,
+  GainLike,
+  NodeLike,
+  OscillatorLike,
+  ParamLike,
+  SourceLike,
+} from '../audioGraph'
+
+export type ParamCall =
+  | { call: 'set' | 'linear' | 'exponential'; value: number; time: number }
+  | { call: 'cancel'; time: number }
+  | { call: 'value'; value: number }
+
+interface Scheduled {
+  kind: 'set' | 'linear' | 'exponential'
+  value: number
+  time: number
+}
+
+export class FakeParam implements ParamLike {
+  readonly calls: ParamCall[] = []
+  private timeline: Scheduled[] = []
+
+  constructor(
+    private readonly clock: { currentTime: number },
+    private initial: number,
+  ) {}
+
+  /** The level at the context's current time, as the rendering thread would report it. */
+  get value(): number {
+    return this.valueAt(this.clock.currentTime)
+  }
+
+  set value(value: number) {
+    this.calls.push({ call: 'value', value })
+    this.timeline = []
+    this.initial = value
+  }
+
+  setValueAtTime(value: number, time: number) {
+    this.schedule('set', value, time)
+  }
+
+  linearRampToValueAtTime(value: number, time: number) {
+    this.schedule('linear', value, time)
+  }
+
+  exponentialRampToValueAtTime(value: number, time: number) {
+    // Browsers refuse these too: an exponential ramp can neither reach nor leave zero.
+    if (!(value > 0) && !(value < 0)) throw new RangeError(`exponential ramp to ${value}`)
+    this.schedule('exponential', value, time)
+  }
+
+  cancelScheduledValues(time: number) {
+    check(time)
+    this.calls.push({ call: 'cancel', time })
+    this.timeline = this.timeline.filter((event) => event.time < time)
+  }
+
+  valueAt(time: number): number {
+    let value = this.initial
+    let from = 0
+    for (const event of this.timeline) {
+      if (event.time <= time) {
+        value = event.value
+        from = event.time
+        continue
+      }
+      if (event.kind === 'set') break
+      const progress = (time - from) / (event.time - from)
+      if (event.kind === 'linear') return value + (event.value - value) * progress
+      return value * Math.pow(event.value / value, progress)
+    }
+    return value
+  }
+
+  private schedule(kind: Scheduled['kind'], value: number, time: number) {
+    check(time)
+    if (!Number.isFinite(value)) throw new TypeError(`non-finite value ${value}`)
+    this.calls.push({ call: kind, value, time })
+    this.timeline.push({ kind, value, time })
+    this.timeline.sort((a, b) => a.time - b.time)
+  }
+}
+
+function check(time: number) {
+  if (!Number.isFinite(time) || time < 0) throw new RangeError(`bad time ${time}`)
+}
+
+export class FakeNode implements NodeLike {
+  readonly outputs: NodeLike[] = []
+  disconnects = 0
+
+  constructor(readonly label: string) {}
+
+  connect(destination: NodeLike) {
+    this.outputs.push(destination)
+    return destination
+  }
+
+  disconnect() {
+    this.outputs.length = 0
+    this.disconnects++
+  }
+}
+
+export class FakeGain extends FakeNode implements GainLike {
+  readonly gain: FakeParam
+
+  constructor(clock: { currentTime: number }) {
+    super('gain')
+    this.gain = new FakeParam(clock, 1)
+  }
+}
+
+class FakeScheduled extends FakeNode {
+  started: { when: number; offset: number | undefined } | null = null
+  stops: (number | undefined)[] = []
+
+  start(when = 0, offset?: number) {
+    if (this.started) throw new Error('InvalidStateError: started twice')
+    this.started = { when, offset }
+  }
+
+  stop(when?: number) {
+    if (!this.started) throw new Error('InvalidStateError: stop before start')
+    this.stops.push(when)
+  }
+}
+
+export class FakeSource extends FakeScheduled implements SourceLike {
+  buffer: BufferLike | null = null
+  loop = false
+  loopStart = 0
+  loopEnd = 0
+
+  constructor() {
+    super('source')
+  }
+}
+
+export class FakeOscillator extends FakeScheduled implements OscillatorLike {
+  type: OscillatorType = 'sine'
+  readonly frequency: FakeParam
+  onended: ((event: Event) => unknown) | null = null
+
+  constructor(clock: { currentTime: number }) {
+    super('oscillator')
+    this.frequency = new FakeParam(clock, 440)
+  }
+}
+
+export class FakeBuffer implements BufferLike {
+  readonly channels: Float32Array[]
+
+  constructor(
+    readonly numberOfChannels: number,
+    readonly length: number,
+    readonly sampleRate: number,
+  ) {
+    this.channels = Array.from({ length: numberOfChannels }, () => new Float32Array(length))
+  }
+
+  get duration() {
+    return this.length / this.sampleRate
+  }
+
+  getChannelData(channel: number) {
+    const data = this.channels[channel]
+    if (!data) throw new RangeError(`no channel ${channel}`)
+    return data
+  }
+}
+
+/** What a fake fetch hands over: the decoder reads the recording's length back out of it. */
+export function recordingBytes(seconds: number): ArrayBuffer {
+  const bytes = new ArrayBuffer(8)
+  new DataView(bytes).setFloat64(0, seconds)
+  return bytes
+}
+
+export class FakeAudioContext implements AudioContextLike {
+  currentTime = 0
+  readonly sampleRate: number
+  readonly destination = new FakeNode('destination')
+  readonly gains: FakeGain[] = []
+  readonly sources: FakeSource[] = []
+  readonly oscillators: FakeOscillator[] = []
+  readonly buffers: FakeBuffer[] = []
+  resumes = 0
+
+  constructor(sampleRate = 48_000) {
+    this.sampleRate = sampleRate
+  }
+
+  createGain() {
+    const node = new FakeGain(this)
+    this.gains.push(node)
+    return node
+  }
+
+  createOscillator() {
+    const node = new FakeOscillator(this)
+    this.oscillators.push(node)
+    return node
+  }
+
+  createBufferSource() {
+    const node = new FakeSource()
+    this.sources.push(node)
+    return node
+  }
+
+  createBuffer(channels: number, length: number, sampleRate: number) {
+    const buffer = new FakeBuffer(channels, length, sampleRate)
+    this.buffers.push(buffer)
+    return buffer
+  }
+
+  async decodeAudioData(data: ArrayBuffer) {
+    if (data.byteLength !== 8) throw new Error('EncodingError: not a recording')
+    const seconds = new DataView(data).getFloat64(0)
+    return new FakeBuffer(1, Math.round(seconds * this.sampleRate), this.sampleRate)
+  }
+
+  resume() {
+    this.resumes++
+    return Promise.resolve()
+  }
+}
+
+/** Timers on a manual clock, for the release after a fade-out. */
+export function createFakeTimers() {
+  let now = 0
+  let pending: { due: number; run: () => void }[] = []
+  return {
+    setTimeout(run: () => void, ms: number) {
+      pending.push({ due: now + ms, run })
+    },
+    advance(ms: number) {
+      now += ms
+      const due = pending.filter((timer) => timer.due <= now).sort((a, b) => a.due - b.due)
+      pending = pending.filter((timer) => timer.due > now)
+      for (const timer of due) timer.run()
+    },
+    get pending() {
+      return pending.length
+    },
+  }
+}
