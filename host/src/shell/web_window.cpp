@@ -48,8 +48,12 @@ WebWindow::WebWindow(WindowSpec spec, WebKitWebContext* context, bool controlled
   g_signal_connect(content_manager_, "script-message-with-reply-received::ombrel",
                    G_CALLBACK(on_message), this);
 
+  // Chimes follow timer changes, not clicks: without this the page's audio stays suspended.
+  platform::GObjectPtr<WebKitWebsitePolicies> policies(
+      webkit_website_policies_new_with_policies("autoplay", WEBKIT_AUTOPLAY_ALLOW, nullptr));
   view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
                                        "user-content-manager", content_manager_,
+                                       "website-policies", policies.get(),
                                        "is-controlled-by-automation",
                                        controlled_by_automation ? TRUE : FALSE, nullptr));
   if (spec_.transparent) {

@@ -1,0 +1,101 @@
+// Sound in the real web view: the page may start audio without a click, and the ambient
+// recordings decode through WebKit's own decoder into loops that wrap without a seam.
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { describe, it } from 'node:test';
+import { useApp } from './harness/fixture.mjs';
+
+const LENGTHS = { rain: 90, ocean: 90, wind: 56, fire: 35 };
+const assetPath = (kind) => new URL(`../ui/assets/${kind}.m4a`, import.meta.url);
+
+// Runs in the page: decodes one recording at 44.1 kHz, then compares what the loop plays right
+// after it wraps (from max(2 s, length - 1 s) back to 1 s) with how the recording itself goes on
+// there, below ~1.5 kHz where the codec keeps the waveform, and the jump at the wrap with the
+// recording's ordinary sample-to-sample steps.
+const DECODE = `
+  const [base64, done] = arguments;
+  (async () => {
+    const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0)).buffer;
+    const audio = await new OfflineAudioContext(1, 1, 44100).decodeAudioData(bytes);
+    const data = audio.getChannelData(0);
+    const rate = audio.sampleRate;
+    const loopStart = rate;
+    const loopEnd = Math.round(Math.max(2, audio.duration - 1) * rate);
+    const smooth = (at) => {
+      let sum = 0;
+      for (let k = 0; k < 31; k++) sum += (16 - Math.abs(k - 15)) * data[at + k];
+      return sum / 256;
+    };
+    let mismatch = 0, level = 0;
+    for (let j = 0; j < 4096 && loopEnd + j + 31 < data.length; j++) {
+      mismatch += (smooth(loopStart + j) - smooth(loopEnd + j)) ** 2;
+      level += smooth(loopEnd + j) ** 2;
+    }
+    const steps = [];
+    for (let i = loopStart; i < loopEnd - 1; i++) steps.push(Math.abs(data[i + 1] - data[i]));
+    steps.sort((a, b) => a - b);
+    return {
+      channels: audio.numberOfChannels,
+      rate,
+      length: audio.length,
+      continuationDb: 10 * Math.log10(mismatch / level),
+      seamStep: Math.abs(data[loopStart] - data[loopEnd - 1]),
+      p999Step: steps[Math.floor(steps.length * 0.999)],
+    };
+  })().then(done, (error) => done({ error: String(error) }));
+`;
+
+describe('sound in the web view', () => {
+  const app = useApp();
+
+  it('lets the page run an audio context without a user gesture', async () => {
+    const state = await app.webdriver.executeAsyncScript(`
+      const done = arguments[arguments.length - 1];
+      const context = new AudioContext();
+      const wait = new Promise((resolve) => setTimeout(resolve, 3000));
+      Promise.race([context.resume(), wait]).then(() => done(context.state), (e) => done('error: ' + e));
+    `);
+    assert.equal(state, 'running');
+  });
+
+  for (const [kind, seconds] of Object.entries(LENGTHS)) {
+    it(`decodes ${kind} to a mono ${seconds} s loop that goes on after its wrap as the recording does`, async () => {
+      const base64 = readFileSync(assetPath(kind)).toString('base64');
+      const found = await app.webdriver.executeAsyncScript(DECODE, base64);
+      const label = `${kind}: ${JSON.stringify(found)}`;
+      console.log(label);
+      assert.equal(found.error, undefined, label);
+      assert.equal(found.channels, 1, label);
+      // GStreamer cuts at the container's duration in nanoseconds; its rounding may keep one more sample.
+      assert.ok(Math.abs(found.length - seconds * 44100) <= 1, label);
+      // Off by a few samples, the two sides of the wrap would be unrelated noise (about +3 dB).
+      assert.ok(found.continuationDb < -6, label);
+      assert.ok(found.seamStep <= found.p999Step, label);
+    });
+  }
+
+  it('serves every recording the built page names, byte for byte', async (t) => {
+    const served = await app.webdriver.executeAsyncScript(`
+      const done = arguments[arguments.length - 1];
+      (async () => {
+        const code = await (await fetch(document.querySelector('script[type="module"]').src)).text();
+        const found = {};
+        for (const [url, kind] of code.matchAll(/\\/assets\\/(rain|ocean|wind|fire)-[\\w-]+\\.m4a/g)) {
+          const response = await fetch(url);
+          found[kind] = { url, status: response.status, size: (await response.arrayBuffer()).byteLength };
+        }
+        return found;
+      })().then(done, (error) => done({ error: String(error) }));
+    `);
+    assert.equal(served.error, undefined, JSON.stringify(served));
+    if (Object.keys(served).length === 0) {
+      t.skip('the built page plays no recording yet: nothing imports the sound engine');
+      return;
+    }
+    assert.deepEqual(Object.keys(served).sort(), Object.keys(LENGTHS).sort(), JSON.stringify(served));
+    for (const [kind, { status, size }] of Object.entries(served)) {
+      assert.equal(status, 200, `${kind}: ${JSON.stringify(served[kind])}`);
+      assert.equal(size, readFileSync(assetPath(kind)).length, kind);
+    }
+  });
+});
