@@ -36,6 +36,7 @@ export class FakeParam implements ParamLike {
     return this.valueAt(this.clock.currentTime)
   }
 
+  // The engine sets a plain value only on fresh nodes; treating it as a new starting level is enough.
   set value(value: number) {
     this.calls.push({ call: 'value', value })
     this.timeline = []
