@@ -16,6 +16,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The reply the page would get.
+Json value(const SqlOutcome& outcome) { return outcome.ok ? Json::parse(outcome.json) : Json(nullptr); }
+
 class TempDir {
  public:
   TempDir() {
@@ -52,7 +55,7 @@ TEST_F(SqlServiceTest, LoadCreatesTheFileWithItsFoldersAndAnswersTheConnectionTe
   EXPECT_TRUE(fs::is_regular_file(config_dir_ / "ombrel.db"));
   const auto again = call("load", {{"db", "sqlite:ombrel.db"}});
   ASSERT_TRUE(again.ok);
-  EXPECT_EQ(again.value, "sqlite:ombrel.db");
+  EXPECT_EQ(again.json, R"("sqlite:ombrel.db")");
 }
 
 TEST_F(SqlServiceTest, PlaceholdersBindByNumberAndMayRepeat) {
@@ -61,12 +64,12 @@ TEST_F(SqlServiceTest, PlaceholdersBindByNumberAndMayRepeat) {
       "INSERT INTO settings (key, value) VALUES ($1, $2) ON CONFLICT(key) DO UPDATE SET value = $2";
   ASSERT_TRUE(execute(upsert, {"soundVolume", "0.8"}).ok);
   ASSERT_TRUE(execute(upsert, {"soundVolume", "0.37"}).ok);
-  EXPECT_EQ(select("SELECT key, value FROM settings").value, Json::parse(R"([{"key":"soundVolume","value":"0.37"}])"));
+  EXPECT_EQ(value(select("SELECT key, value FROM settings")), Json::parse(R"([{"key":"soundVolume","value":"0.37"}])"));
 
   // Numbers, not positions in the text, pick the value; columns come back in result order.
   const auto swapped = select("SELECT $2 AS second, $1 AS first, $2 AS again", {10, "ten"});
   ASSERT_TRUE(swapped.ok) << swapped.error;
-  EXPECT_EQ(swapped.value.dump(), R"([{"second":"ten","first":10,"again":"ten"}])");
+  EXPECT_EQ(swapped.json, R"([{"second":"ten","first":10,"again":"ten"}])");
 }
 
 TEST_F(SqlServiceTest, ValuesMapToSqliteTypesAndBack) {
@@ -81,9 +84,12 @@ TEST_F(SqlServiceTest, ValuesMapToSqliteTypesAndBack) {
       {-7, "integer", -7},
       {1712345678901, "integer", 1712345678901},  // a time in ms needs more than 32 bits
       {0.37, "real", 0.37},
+      {-0.000125, "real", -0.000125},
+      {1e21, "real", 1e21},
       {"Write report", "text", "Write report"},
       {"", "text", ""},
       {"snowman \u2603", "text", "snowman \u2603"},
+      {"quote \" backslash \\ newline \n tab \t", "text", "quote \" backslash \\ newline \n tab \t"},
       {true, "integer", 1},
       {false, "integer", 0},
       {Json::array({1, 2}), "text", "[1,2]"},
@@ -91,8 +97,8 @@ TEST_F(SqlServiceTest, ValuesMapToSqliteTypesAndBack) {
   for (const auto& c : cases) {
     const auto result = select("SELECT $1 AS v, typeof($1) AS t", Json::array({c.given}));
     ASSERT_TRUE(result.ok) << c.given.dump() << ": " << result.error;
-    EXPECT_EQ(result.value[0]["v"], c.read_back) << c.given.dump();
-    EXPECT_EQ(result.value[0]["t"], c.stored_as) << c.given.dump();
+    EXPECT_EQ(value(result)[0]["v"], c.read_back) << c.given.dump();
+    EXPECT_EQ(value(result)[0]["t"], c.stored_as) << c.given.dump();
   }
 }
 
@@ -116,7 +122,7 @@ TEST_F(SqlServiceTest, ExecuteCountsTheRowsOfThisCallAndReportsTheLastInsertedId
   for (const auto& step : steps) {
     const auto result = execute(step.query, step.values);
     ASSERT_TRUE(result.ok) << step.query << ": " << result.error;
-    EXPECT_EQ(result.value.dump(), step.expected.dump()) << step.query;
+    EXPECT_EQ(result.json, step.expected.dump()) << step.query;
   }
 }
 
@@ -127,8 +133,8 @@ TEST_F(SqlServiceTest, OneCallMayCarrySeveralStatements) {
       "INSERT INTO b VALUES ($1); -- trailing comment\n",
       {5});
   ASSERT_TRUE(batch.ok) << batch.error;
-  EXPECT_EQ(batch.value["rowsAffected"], 1);
-  EXPECT_EQ(select("SELECT name FROM sqlite_master ORDER BY name").value,
+  EXPECT_EQ(value(batch)["rowsAffected"], 1);
+  EXPECT_EQ(value(select("SELECT name FROM sqlite_master ORDER BY name")),
             Json::parse(R"([{"name":"a"},{"name":"b"}])"));
 }
 
@@ -154,7 +160,7 @@ TEST_F(SqlServiceTest, AFailingStatementFailsOnlyItsOwnCall) {
     // The service keeps serving.
     ASSERT_TRUE(execute("INSERT INTO t VALUES ($1)", {1}).ok) << "after " << b.query;
   }
-  EXPECT_EQ(select("SELECT count(*) AS n FROM t").value[0]["n"], 5);
+  EXPECT_EQ(value(select("SELECT count(*) AS n FROM t"))[0]["n"], 5);
 }
 
 TEST_F(SqlServiceTest, BadArgumentsAreRefusedNamingTheArgument) {
@@ -209,10 +215,10 @@ TEST(SqlService, WritesAreDurableAndSeenByAnotherConnectionToTheFile) {
     return requests.handle(op, op, {{"db", kDatabaseConnection}, {"query", query}});
   };
   // Write-ahead log with every commit synced: survives a killed process and a power cut.
-  EXPECT_EQ(run(first, "select", "PRAGMA journal_mode").value[0]["journal_mode"], "wal");
-  EXPECT_EQ(run(first, "select", "PRAGMA synchronous").value[0]["synchronous"], 2);
+  EXPECT_EQ(value(run(first, "select", "PRAGMA journal_mode"))[0]["journal_mode"], "wal");
+  EXPECT_EQ(value(run(first, "select", "PRAGMA synchronous"))[0]["synchronous"], 2);
   ASSERT_TRUE(run(first, "execute", "CREATE TABLE t (x INTEGER); INSERT INTO t VALUES (7)").ok);
-  EXPECT_EQ(run(second, "select", "SELECT x FROM t").value, Json::parse(R"([{"x":7}])"));
+  EXPECT_EQ(value(run(second, "select", "SELECT x FROM t")), Json::parse(R"([{"x":7}])"));
 }
 
 TEST(SqlService, TheWorkerAppliesWritesInTheOrderTheyWerePosted) {
@@ -229,7 +235,7 @@ TEST(SqlService, TheWorkerAppliesWritesInTheOrderTheyWerePosted) {
     // Posted without waiting, like the timer's persistence writes.
     for (int n = 0; n < 300; ++n) worker.post([&op, n] { op("execute", "INSERT INTO log VALUES ($1)", {n}); });
   }  // the worker runs what was posted before it stops
-  const auto rows = op("select", "SELECT n FROM log ORDER BY rowid").value;
+  const auto rows = value(op("select", "SELECT n FROM log ORDER BY rowid"));
   ASSERT_EQ(rows.size(), 300u);
   for (int n = 0; n < 300; ++n) ASSERT_EQ(rows[n]["n"], n);
 }

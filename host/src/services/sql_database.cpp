@@ -1,9 +1,11 @@
 #include "services/sql_database.hpp"
 
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <vector>
 
 namespace ombrel {
 
@@ -75,25 +77,51 @@ std::string bind_all(sqlite3* db, sqlite3_stmt* statement, const Json& values) {
   return {};
 }
 
-Json column_value(sqlite3_stmt* statement, int column) {
+void append_json_text(std::string& out, std::string_view text) {
+  out += Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+template <typename Number>
+void append_number(std::string& out, Number n) {
+  char buffer[32];
+  // Shortest text that reads back as the same number.
+  const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, n);
+  out.append(buffer, error == std::errc{} ? end : buffer);
+}
+
+// INTEGER and REAL become numbers, TEXT a string, NULL null; a BLOB becomes a list of its bytes.
+void append_column(std::string& out, sqlite3_stmt* statement, int column) {
   switch (sqlite3_column_type(statement, column)) {
     case SQLITE_INTEGER:
-      return sqlite3_column_int64(statement, column);
-    case SQLITE_FLOAT:
-      return sqlite3_column_double(statement, column);
+      append_number(out, sqlite3_column_int64(statement, column));
+      return;
+    case SQLITE_FLOAT: {
+      const double n = sqlite3_column_double(statement, column);
+      if (std::isfinite(n)) {
+        append_number(out, n);
+      } else {
+        out += "null";  // JSON has no infinities
+      }
+      return;
+    }
     case SQLITE_TEXT: {
       const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-      return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column)));
+      append_json_text(out, std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column))));
+      return;
     }
     case SQLITE_BLOB: {
       const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(statement, column));
       const int size = sqlite3_column_bytes(statement, column);
-      Json list = Json::array();
-      for (int i = 0; i < size; ++i) list.push_back(bytes[i]);
-      return list;
+      out += '[';
+      for (int i = 0; i < size; ++i) {
+        if (i > 0) out += ',';
+        append_number(out, static_cast<unsigned>(bytes[i]));
+      }
+      out += ']';
+      return;
     }
     default:
-      return nullptr;
+      out += "null";
   }
 }
 
@@ -111,8 +139,8 @@ std::variant<SqlDatabase, std::string> SqlDatabase::open(const std::filesystem::
   sqlite3_busy_timeout(raw, 5000);
   // A file system without shared memory keeps the rollback journal; FULL makes that durable too.
   char* message = nullptr;
-  if (sqlite3_exec(raw, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr, &message) !=
-      SQLITE_OK) {
+  if (sqlite3_exec(raw, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA mmap_size=268435456;", nullptr,
+                   nullptr, &message) != SQLITE_OK) {
     std::string text = message != nullptr ? message : sqlite3_errmsg(raw);
     sqlite3_free(message);
     return text;
@@ -120,7 +148,7 @@ std::variant<SqlDatabase, std::string> SqlDatabase::open(const std::filesystem::
   return database;
 }
 
-std::string SqlDatabase::run(std::string_view query, const Json& values, Json* rows) {
+std::string SqlDatabase::run(std::string_view query, const Json& values, std::string* rows) {
   sqlite3* db = db_.get();
   const char* next = query.data();
   const char* const end = query.data() + query.size();
@@ -134,17 +162,27 @@ std::string SqlDatabase::run(std::string_view query, const Json& values, Json* r
     next = tail;
     if (!statement) continue;  // only white space or a comment was left
     if (auto error = bind_all(db, raw, values); !error.empty()) return error;
-    const int columns = sqlite3_column_count(raw);
+    // Each row is written straight as JSON text: large results (the statistics read thousands of
+    // rows) skip building a JSON tree only to print it.
+    std::vector<std::string> keys;
+    for (int column = 0; column < sqlite3_column_count(raw); ++column) {
+      std::string key;
+      append_json_text(key, sqlite3_column_name(raw, column));
+      keys.push_back(std::move(key) + ':');
+    }
     for (;;) {
       const int step = sqlite3_step(raw);
       if (step == SQLITE_DONE) break;
       if (step != SQLITE_ROW) return sqlite3_errmsg(db);
       if (rows == nullptr) continue;
-      Json row = Json::object();
-      for (int column = 0; column < columns; ++column) {
-        row[sqlite3_column_name(raw, column)] = column_value(raw, column);
+      if (!rows->empty()) *rows += ',';
+      *rows += '{';
+      for (std::size_t column = 0; column < keys.size(); ++column) {
+        if (column > 0) *rows += ',';
+        *rows += keys[column];
+        append_column(*rows, raw, static_cast<int>(column));
       }
-      rows->push_back(std::move(row));
+      *rows += '}';
     }
   }
   return {};
@@ -157,13 +195,13 @@ SqlOutcome SqlDatabase::execute(std::string_view query, const Json& values) {
   // Counted over the whole call, so a statement that changes nothing reports 0 rather than the last insert's count.
   result["rowsAffected"] = sqlite3_total_changes64(db_.get()) - changes_before;
   result["lastInsertId"] = sqlite3_last_insert_rowid(db_.get());
-  return SqlOutcome::success(std::move(result));
+  return SqlOutcome::success(result);
 }
 
 SqlOutcome SqlDatabase::select(std::string_view query, const Json& values) {
-  Json rows = Json::array();
+  std::string rows;
   if (auto error = run(query, values, &rows); !error.empty()) return SqlOutcome::failure(std::move(error));
-  return SqlOutcome::success(std::move(rows));
+  return SqlOutcome::success_text('[' + rows + ']');
 }
 
 }  // namespace ombrel

@@ -14,21 +14,25 @@
 
 namespace ombrel {
 
-// Either a JSON value or the error text the page sees.
+// Either the reply as JSON text or the error text the page sees.
 struct SqlOutcome {
   bool ok = false;
-  Json value;
+  std::string json;
   std::string error;
 
-  static SqlOutcome success(Json value) { return {true, std::move(value), {}}; }
-  static SqlOutcome failure(std::string text) { return {false, nullptr, std::move(text)}; }
+  static SqlOutcome success_text(std::string json_text) { return {true, std::move(json_text), {}}; }
+  static SqlOutcome success(const Json& value) {
+    return success_text(value.dump(-1, ' ', false, Json::error_handler_t::replace));
+  }
+  static SqlOutcome failure(std::string text) { return {false, {}, std::move(text)}; }
 };
 
 class SqlDatabase {
  public:
   // Opens (creating if needed) the file. Journal mode WAL with synchronous FULL: a statement that
   // returned is committed to the write-ahead log and synced, so it outlives both a killed
-  // process and a power cut. The folder must exist.
+  // process and a power cut. Reads go through a memory map (the statistics scan the whole
+  // sessions table). The folder must exist.
   static std::variant<SqlDatabase, std::string> open(const std::filesystem::path& file);
 
   // Runs every statement of `query` in turn (no transaction around them); each binds its `$n`
@@ -43,9 +47,9 @@ class SqlDatabase {
   };
   explicit SqlDatabase(sqlite3* db) : db_(db) {}
 
-  // Runs the statements, appending their result rows to `rows` (nullptr: rows are dropped).
-  // Returns an error text, empty on success.
-  std::string run(std::string_view query, const Json& values, Json* rows);
+  // Runs the statements, appending their result rows to `rows` as JSON objects separated by
+  // commas (nullptr: rows are dropped). Returns an error text, empty on success.
+  std::string run(std::string_view query, const Json& values, std::string* rows);
 
   std::unique_ptr<sqlite3, Close> db_;
 };

@@ -37,7 +37,7 @@ SqlOutcome SqlRequests::load(const std::string& connection) {
     return SqlOutcome::failure("refused database \"" + connection + "\": only \"" +
                                std::string(kDatabaseConnection) + "\" can be opened");
   }
-  if (find(connection) != nullptr) return SqlOutcome::success(connection);
+  if (find(connection) != nullptr) return SqlOutcome::success(Json(connection));
   if (!config_dir_) return SqlOutcome::failure("no configuration folder for " + connection);
 
   std::error_code error;
@@ -46,7 +46,7 @@ SqlOutcome SqlRequests::load(const std::string& connection) {
   auto opened = SqlDatabase::open(*config_dir_ / std::string(kDatabaseFile));
   if (auto* message = std::get_if<std::string>(&opened)) return SqlOutcome::failure(std::move(*message));
   open_.emplace(connection, std::move(std::get<SqlDatabase>(opened)));
-  return SqlOutcome::success(connection);
+  return SqlOutcome::success(Json(connection));
 }
 
 SqlDatabase* SqlRequests::find(const std::string& connection) {

@@ -30,7 +30,7 @@ bool SqlService::handle(WebWindow&, const PageMessage& message, MessageReply& re
     SqlOutcome outcome = requests->handle(operation, command, args);
     post_to_main([pending = std::move(pending), outcome = std::move(outcome)] {
       if (outcome.ok) {
-        pending->resolve_json(outcome.value.dump(-1, ' ', false, Json::error_handler_t::replace));
+        pending->resolve_json(outcome.json);
       } else {
         pending->reject(outcome.error);
       }

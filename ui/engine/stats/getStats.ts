@@ -35,6 +35,9 @@ export function localMidnight(at: number): number {
   return d.getTime()
 }
 
+// 36 hours past a midnight is always within the next day, also after a 23- or 25-hour day.
+const nextMidnight = (midnight: number) => localMidnight(midnight + 36 * 3_600_000)
+
 /** The sessions that ended at or after this instant are the ones the statistics read. */
 export const windowStart = (now: number) => localMidnight(now) - WINDOW_DAYS * DAY_MS
 
@@ -48,9 +51,17 @@ export function computeStats(rows: readonly EndedSession[], now: number, goalTex
   let weekMs = 0
   let lastWeekMs = 0
 
+  // Local-date arithmetic dominates the pass, and rows come mostly grouped by day: remember the
+  // bounds of the last row's day and work out a key only for an instant outside them.
+  let dayFrom = Infinity
+  let dayTo = -Infinity
   for (const { focused_ms: focused, ended_at: ended } of rows) {
-    // A day with only zero-length sessions is still a day with sessions.
-    days.add(dayKey(ended))
+    if (ended < dayFrom || ended >= dayTo) {
+      dayFrom = localMidnight(ended)
+      dayTo = nextMidnight(dayFrom)
+      // A day with only zero-length sessions is still a day with sessions.
+      days.add(dayKey(ended))
+    }
     if (ended >= today) {
       todayMs += focused
       sessionsToday += 1
