@@ -1,7 +1,7 @@
 import { useSessionTicker } from './timer/useSessionTicker'
 
-/** The notch window. Nothing is drawn yet; the ticker runs so a session ends on time. */
+/** The notch window: the ticker runs so a session ends on time; the surface is drawn inside. */
 export function MainRoot() {
   useSessionTicker()
-  return null
+  return <div className="main-root" data-window="main" />
 }

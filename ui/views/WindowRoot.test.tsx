@@ -19,15 +19,16 @@ function render(search: string): HTMLElement {
 
 describe('WindowRoot', () => {
   it.each([
-    ['', null],
-    ['?window=main', null],
-    ['?window=settings', 'Settings'],
-    ['?window=statistics', 'Statistics'],
-    ['?window=unknown', null],
-  ])('%j shows heading %j', (search, heading) => {
+    ['', null, 'main'],
+    ['?window=main', null, 'main'],
+    ['?window=settings', 'Settings', null],
+    ['?window=statistics', 'Statistics', null],
+    ['?window=unknown', null, null],
+  ])('%j shows heading %j and root %j', (search, heading, root) => {
     const container = render(search)
     expect(container.querySelector('h1')?.textContent ?? null).toBe(heading)
-    if (heading === null) expect(container.innerHTML).toBe('')
+    expect(container.querySelector('[data-window]')?.getAttribute('data-window') ?? null).toBe(root)
+    if (heading === null && root === null) expect(container.innerHTML).toBe('')
   })
   it.each([
     ['', 'completed'],
