@@ -25,6 +25,9 @@ export interface PushPayload {
 
 export type Unsubscribe = () => void
 
+/** A pop-up menu entry: an item with its id, text and whether it can be chosen, or a separator. */
+export type PopupMenuItem = { id: string; text: string; enabled: boolean } | { separator: true }
+
 export function createBridge(transport: Transport, now: () => number = Date.now) {
   const call = (cmd: string, args: Record<string, unknown> = {}) => transport.invoke(cmd, args)
 
@@ -97,6 +100,9 @@ export function createBridge(transport: Transport, now: () => number = Date.now)
     emit: (event: string, payload: unknown) =>
       call(commands.emit, { event, payload }).then(() => {}),
     quit: () => call(commands.processExit, { code: 0 }).then(() => {}),
+    /** A native menu at the pointer; answers the chosen item's id, or null when none was chosen. */
+    showPopupMenu: (items: PopupMenuItem[]) =>
+      call(commands.popupMenu, { items }).then((id) => (typeof id === 'string' ? id : null)),
   }
 }
 

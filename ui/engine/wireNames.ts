@@ -13,6 +13,7 @@ export const commands = {
   restartToUpdate: 'restart_to_update',
   emit: 'shell:emit',
   processExit: 'shell:process.exit',
+  popupMenu: 'shell:popup_menu.show',
   notificationGranted: 'shell:notification.is_permission_granted',
   notificationRequest: 'shell:notification.request_permission',
   notificationNotify: 'shell:notification.notify',

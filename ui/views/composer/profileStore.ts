@@ -1,0 +1,52 @@
+// Quick-launch profiles: newest first, at most six, names unique without regard to case.
+
+import { createStore } from 'zustand/vanilla'
+import { bridge } from '../../engine/bridge'
+import { settings } from '../../engine/settings'
+
+export interface Profile {
+  name: string
+  task: string
+  minutes: number
+  sound: string
+}
+
+export const MAX_PROFILES = 6
+const KEY = 'focusProfiles'
+
+export interface ProfileStoreDeps {
+  getSetting(key: string): Promise<string | null>
+  setSetting(key: string, value: string | null): Promise<unknown>
+}
+
+export function createProfileStore(deps: ProfileStoreDeps) {
+  const store = createStore<{ profiles: Profile[] }>()(() => ({ profiles: [] }))
+  const persist = (profiles: Profile[]) => {
+    store.setState({ profiles })
+    // The list in memory already changed; a failed write is not reported.
+    deps.setSetting(KEY, settings.focusProfiles.write(profiles)).catch(() => {})
+  }
+  return {
+    getState: store.getState,
+    subscribe: store.subscribe,
+    async load(): Promise<void> {
+      const list = settings.focusProfiles.read(await deps.getSetting(KEY))
+      if (list) store.setState({ profiles: list as Profile[] })
+    },
+    save(profile: Profile): void {
+      const name = profile.name.toLowerCase()
+      const others = store.getState().profiles.filter((p) => String(p.name).toLowerCase() !== name)
+      persist([profile, ...others].slice(0, MAX_PROFILES))
+    },
+    remove(name: string): void {
+      persist(store.getState().profiles.filter((p) => p.name !== name))
+    },
+  }
+}
+
+export type ProfileStore = ReturnType<typeof createProfileStore>
+
+export const profileStore: ProfileStore = createProfileStore({
+  getSetting: (key) => bridge.db.getState(key),
+  setSetting: (key, value) => bridge.db.setState(key, value),
+})

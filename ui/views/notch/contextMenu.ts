@@ -1,0 +1,53 @@
+// The right-click menu: built afresh at each right click, so its enabled flags are judged as it opens.
+
+import type { PopupMenuItem } from '../../engine/bridge'
+import type { TimerStore } from '../../engine/timer/timerStore'
+import type { SurfaceStore } from './surfaceStore'
+
+export type PopupItem = PopupMenuItem
+
+export function contextMenuItems(timer: { status: string; lastTask: string }): PopupItem[] {
+  return [
+    { id: 'ctx-start', text: 'Start Focus', enabled: true },
+    { id: 'ctx-restart', text: 'Restart Last Session', enabled: timer.status === 'idle' && timer.lastTask !== '' },
+    { separator: true },
+    { id: 'ctx-stats', text: 'Statistics…', enabled: true },
+    { id: 'ctx-settings', text: 'Settings…', enabled: true },
+    { separator: true },
+    { id: 'ctx-quit', text: 'Quit Ombrel', enabled: true },
+  ]
+}
+
+export interface ContextMenuDeps {
+  surface: Pick<SurfaceStore, 'expand'>
+  timer: Pick<TimerStore, 'getState' | 'restartLast'>
+  showPopupMenu(items: PopupItem[]): Promise<string | null>
+  openWindow(kind: 'settings' | 'statistics'): void
+  quit(): void
+}
+
+export async function showContextMenu(deps: ContextMenuDeps): Promise<void> {
+  let chosen: string | null
+  try {
+    chosen = await deps.showPopupMenu(contextMenuItems(deps.timer.getState()))
+  } catch {
+    return
+  }
+  switch (chosen) {
+    case 'ctx-start':
+      deps.surface.expand()
+      break
+    case 'ctx-restart':
+      deps.timer.restartLast()
+      break
+    case 'ctx-stats':
+      deps.openWindow('statistics')
+      break
+    case 'ctx-settings':
+      deps.openWindow('settings')
+      break
+    case 'ctx-quit':
+      deps.quit()
+      break
+  }
+}
