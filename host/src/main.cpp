@@ -12,6 +12,7 @@
 #include "app/shared_state.hpp"
 #include "commands/dispatch_command.hpp"
 #include "shell/automation_service.hpp"
+#include "shell/notch_panel.hpp"
 #include "shell/notification_service.hpp"
 #include "shell/page_link_service.hpp"
 #include "shell/process_control.hpp"
@@ -38,6 +39,15 @@ void answer(shell::MessageReply& reply, const Reply& result) {
       reply.abandon();
       break;
   }
+}
+
+// Focus changes can cost the panel its place above other windows and on every workspace: re-assert both.
+void handle_window_event(shell::ShellApplication& app, shell::NotchPanel& panel, const shell::WebWindow& window,
+                         shell::WindowEvent event) {
+  const bool focus_change = event == shell::WindowEvent::focused || event == shell::WindowEvent::unfocused;
+  constexpr WindowConfig main_window = main_window_config();
+  if (!focus_change || window.label() != main_window.label) return;
+  if (shell::WebWindow* main = app.find_window(main_window.label)) panel.apply_overlay_behaviors(*main);
 }
 
 shell::WindowSpec main_window_spec() {
@@ -69,7 +79,8 @@ int run(const LaunchOptions& options) {
   services.add(std::make_unique<shell::ProcessService>(app));
   if (options.automation) services.add(std::make_unique<shell::AutomationService>(zone, tray));
   if (options.automation) services.add(std::make_unique<shell::ProbeWindowService>(app));
-  shell::ShellCommandHost command_host(app);
+  shell::NotchPanel panel(app);
+  shell::ShellCommandHost command_host(app, panel);
 
   app.set_message_handler([&](shell::WebWindow& sender, shell::PageMessage message, shell::MessageReply reply) {
     if (message.command.starts_with(shell::kServicePrefix)) {
@@ -84,11 +95,14 @@ int run(const LaunchOptions& options) {
     }
     answer(reply, *result);
   });
+  app.set_window_event_handler([&](shell::WebWindow& window, shell::WindowEvent event) {
+    handle_window_event(app, panel, window, event);
+  });
 
   constexpr WindowConfig config = main_window_config();
   app.create_window(std::string(config.label), std::string(config.page), main_window_spec());
 
-  shell::ShellStartupPlatform platform(app);
+  shell::ShellStartupPlatform platform(app, panel);
   return app.run([&] { return setup_app(platform, zone, tray); });
 }
 

@@ -18,6 +18,8 @@ class RecordingPlatform : public StartupPlatform {
   std::optional<MonitorInfo> monitor = MonitorInfo{3024, 1964, 2.0};
   bool move_succeeds = true;
   bool ignore_succeeds = true;
+  bool hover_starts = true;
+  std::shared_ptr<Zone> hover_zone;
   std::vector<std::string> calls;
 
   void set_accessory_policy() override { calls.push_back("accessory"); }
@@ -37,6 +39,12 @@ class RecordingPlatform : public StartupPlatform {
     calls.push_back("ignore_pointer " + std::string{label} + (ignore ? " on" : " off"));
     return ignore_succeeds;
   }
+  void setup_notch_panel(std::string_view label) override { calls.push_back("notch_panel " + std::string{label}); }
+  bool start_hover_watcher(std::string_view label, std::shared_ptr<Zone> zone) override {
+    calls.push_back("hover_watcher " + std::string{label});
+    hover_zone = std::move(zone);
+    return hover_starts;
+  }
 };
 
 struct SetupCase {
@@ -47,10 +55,11 @@ struct SetupCase {
 };
 
 TEST(SetupApp, RunsItsStepsInOrderAndStopsOnlyWithoutTheMainWindow) {
-  const std::vector<std::string> full_run = {"accessory", "has_window main", "primary_monitor", "move main 496,0",
-                                             "ignore_pointer main on"};
-  const std::vector<std::string> not_moved = {"accessory", "has_window main", "primary_monitor",
-                                              "ignore_pointer main on"};
+  const std::vector<std::string> full_run = {"accessory",        "has_window main",        "primary_monitor",
+                                             "move main 496,0",  "notch_panel main",       "ignore_pointer main on",
+                                             "hover_watcher main"};
+  const std::vector<std::string> not_moved = {"accessory",        "has_window main",        "primary_monitor",
+                                              "notch_panel main", "ignore_pointer main on", "hover_watcher main"};
   const SetupCase cases[] = {
       {"everything works", [](RecordingPlatform&) {}, std::nullopt, full_run},
       {"no main window", [](RecordingPlatform& p) { p.has_main = false; }, "main window",
@@ -62,7 +71,8 @@ TEST(SetupApp, RunsItsStepsInOrderAndStopsOnlyWithoutTheMainWindow) {
       {"NaN scale factor", [](RecordingPlatform& p) { p.monitor->scale_factor = std::nan(""); }, std::nullopt,
        not_moved},
       {"narrow monitor", [](RecordingPlatform& p) { p.monitor = MonitorInfo{1513, 982, 1.0}; }, std::nullopt,
-       {"accessory", "has_window main", "primary_monitor", "move main 497,0", "ignore_pointer main on"}},
+       {"accessory", "has_window main", "primary_monitor", "move main 497,0", "notch_panel main",
+        "ignore_pointer main on", "hover_watcher main"}},
       {"move fails", [](RecordingPlatform& p) { p.move_succeeds = false; }, std::nullopt, full_run},
       {"click-through fails", [](RecordingPlatform& p) { p.ignore_succeeds = false; }, std::nullopt, full_run},
       {"both window operations fail",
@@ -71,15 +81,20 @@ TEST(SetupApp, RunsItsStepsInOrderAndStopsOnlyWithoutTheMainWindow) {
          p.ignore_succeeds = false;
        },
        std::nullopt, full_run},
+      {"no hover thread", [](RecordingPlatform& p) { p.hover_starts = false; }, "hover watcher thread", full_run},
   };
   for (const SetupCase& c : cases) {
     SCOPED_TRACE(c.name);
     RecordingPlatform platform;
     c.arrange(platform);
-    const auto result =
-        setup_app(platform, std::make_shared<Zone>(), std::make_shared<SharedTrayState>());
+    const auto zone = std::make_shared<Zone>();
+    const auto result = setup_app(platform, zone, std::make_shared<SharedTrayState>());
     EXPECT_EQ(result, c.expected_result);
     EXPECT_EQ(platform.calls, c.expected_calls);
+    // The watcher shares the zone the commands write, not a copy.
+    if (platform.hover_zone) {
+      EXPECT_EQ(platform.hover_zone, zone);
+    }
   }
 }
 

@@ -26,7 +26,7 @@ void place_at_top_centre(StartupPlatform& platform, std::string_view label, int 
 
 }  // namespace
 
-std::optional<std::string> setup_app(StartupPlatform& platform, [[maybe_unused]] std::shared_ptr<Zone> zone,
+std::optional<std::string> setup_app(StartupPlatform& platform, std::shared_ptr<Zone> zone,
                                      [[maybe_unused]] std::shared_ptr<SharedTrayState> tray) {
   constexpr WindowConfig main_window = main_window_config();
 
@@ -39,7 +39,7 @@ std::optional<std::string> setup_app(StartupPlatform& platform, [[maybe_unused]]
 
   place_at_top_centre(platform, main_window.label, main_window.width);
 
-  // Extension point: turn the main window into the notch panel.
+  platform.setup_notch_panel(main_window.label);
 
   // Clicks pass through to the application below until the pointer first enters the zone.
   (void)platform.set_ignore_pointer(main_window.label, true);
@@ -47,7 +47,8 @@ std::optional<std::string> setup_app(StartupPlatform& platform, [[maybe_unused]]
   // Extension point: create the status item (a failure stops start-up), then rebuild its menu under the tray lock.
   // Extension point: observe sleep and wake.
   // Extension point: start the periodic update checks with the tray handle.
-  // Extension point: start the hover watcher thread with the zone handle (a failure to start it is fatal).
+  // Without the hover watcher the notch could never be reached: start-up stops.
+  if (!platform.start_hover_watcher(main_window.label, std::move(zone))) return std::string{"hover watcher thread"};
 
   return std::nullopt;
 }

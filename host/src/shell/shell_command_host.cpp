@@ -7,11 +7,11 @@
 
 namespace ombrel::shell {
 
-// Measured geometry, focus hand-back, the status item, secondary windows and the frontmost
+// The status item, secondary windows and the frontmost
 // application arrive with their own modules; until then these answer their defaults.
-NotchGeometry ShellCommandHost::get_geometry(std::string_view) { return NotchGeometry{}; }
+NotchGeometry ShellCommandHost::get_geometry(std::string_view) { return panel_.measure_geometry(); }
 
-void ShellCommandHost::release_focus(std::string_view) {}
+void ShellCommandHost::release_focus(std::string_view) { panel_.release_focus(); }
 
 void ShellCommandHost::set_tray_title(const std::string&) {}
 

@@ -2,13 +2,14 @@
 // The platform side of the program's commands.
 
 #include "commands/command_host.hpp"
+#include "shell/notch_panel.hpp"
 #include "shell/shell_application.hpp"
 
 namespace ombrel::shell {
 
 class ShellCommandHost final : public CommandHost {
  public:
-  explicit ShellCommandHost(ShellApplication& app) : app_(app) {}
+  ShellCommandHost(ShellApplication& app, NotchPanel& panel) : app_(app), panel_(panel) {}
 
   NotchGeometry get_geometry(std::string_view window_label) override;
   void release_focus(std::string_view window_label) override;
@@ -21,6 +22,7 @@ class ShellCommandHost final : public CommandHost {
 
  private:
   ShellApplication& app_;
+  NotchPanel& panel_;
 };
 
 }  // namespace ombrel::shell

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/app_config.hpp"
+#include "shell/hover_thread.hpp"
 #include "services/config_paths.hpp"
 
 namespace ombrel::shell {
@@ -45,6 +46,15 @@ bool ShellStartupPlatform::set_ignore_pointer(std::string_view label, bool ignor
   if (window == nullptr) return false;
   window->set_ignore_pointer(ignore);
   return true;
+}
+
+void ShellStartupPlatform::setup_notch_panel(std::string_view label) {
+  if (WebWindow* window = app_.find_window(label)) panel_.setup_notch_panel(*window);
+}
+
+bool ShellStartupPlatform::start_hover_watcher(std::string_view label, std::shared_ptr<Zone> zone) {
+  WebWindow* window = app_.find_window(label);
+  return window != nullptr && shell::start_hover_watcher(app_, panel_, *window, std::move(zone));
 }
 
 std::optional<std::filesystem::path> ShellStartupPlatform::app_config_dir() {

@@ -2,24 +2,28 @@
 // Start-up's view of the windowing system, over GDK.
 
 #include "app/setup_app.hpp"
+#include "shell/notch_panel.hpp"
 #include "shell/shell_application.hpp"
 
 namespace ombrel::shell {
 
 class ShellStartupPlatform final : public StartupPlatform {
  public:
-  explicit ShellStartupPlatform(ShellApplication& app) : app_(app) {}
+  ShellStartupPlatform(ShellApplication& app, NotchPanel& panel) : app_(app), panel_(panel) {}
 
   void set_accessory_policy() override;
   bool has_window(std::string_view label) override;
   std::optional<MonitorInfo> primary_monitor() override;
   bool move_window(std::string_view label, int x, int y) override;
   bool set_ignore_pointer(std::string_view label, bool ignore) override;
+  void setup_notch_panel(std::string_view label) override;
+  bool start_hover_watcher(std::string_view label, std::shared_ptr<Zone> zone) override;
   std::optional<std::filesystem::path> app_config_dir() override;
   std::optional<std::filesystem::path> user_config_dir() override;
 
  private:
   ShellApplication& app_;
+  NotchPanel& panel_;
 };
 
 }  // namespace ombrel::shell

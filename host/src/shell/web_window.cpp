@@ -66,7 +66,7 @@ WebWindow::WebWindow(WindowSpec spec, WebKitWebContext* context, bool controlled
   g_signal_connect(view_, "close", G_CALLBACK(on_view_close), this);
   gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
 
-  g_signal_connect(window_, "realize", G_CALLBACK(on_realize), this);
+  g_signal_connect(window_, "map-event", G_CALLBACK(on_map_event), this);
   g_signal_connect(window_, "focus-in-event", G_CALLBACK(on_focus_in), this);
   g_signal_connect(window_, "focus-out-event", G_CALLBACK(on_focus_out), this);
   g_signal_connect(window_, "delete-event", G_CALLBACK(on_delete), this);
@@ -92,14 +92,14 @@ void WebWindow::set_ignore_pointer(bool ignore) {
 }
 
 void WebWindow::apply_input_shape() {
-  GdkWindow* gdk_window = gtk_widget_get_window(GTK_WIDGET(window_));
-  if (gdk_window == nullptr) return;  // applied on realize
+  // Through GTK rather than on the GdkWindow: GTK sets its own input shape after every realize, which
+  // would otherwise undo ours.
   if (ignore_pointer_) {
     cairo_region_t* empty = cairo_region_create();
-    gdk_window_input_shape_combine_region(gdk_window, empty, 0, 0);
+    gtk_widget_input_shape_combine_region(GTK_WIDGET(window_), empty);
     cairo_region_destroy(empty);
   } else {
-    gdk_window_input_shape_combine_region(gdk_window, nullptr, 0, 0);
+    gtk_widget_input_shape_combine_region(GTK_WIDGET(window_), nullptr);
   }
 }
 
@@ -126,8 +126,11 @@ void WebWindow::run_script(const std::string& script) {
 
 bool WebWindow::showing_own_page() const { return is_own_uri(webkit_web_view_get_uri(view_)); }
 
-void WebWindow::on_realize(GtkWidget*, gpointer self) {
+gboolean WebWindow::on_map_event(GtkWidget*, GdkEvent*, gpointer self) {
+  // Once more now that the window manager has framed the window: a shape set before the map stays on the
+  // client window only, and the frame would keep catching the clicks.
   static_cast<WebWindow*>(self)->apply_input_shape();
+  return FALSE;
 }
 
 gboolean WebWindow::on_focus_in(GtkWidget*, GdkEvent*, gpointer self) {

@@ -50,7 +50,7 @@ class WebWindow {
   void load();
   void show();
   // Pointer events pass through to the window below while `ignore` holds; kept and applied
-  // whenever the window is (re)realised.
+  // again whenever the window is mapped.
   void set_ignore_pointer(bool ignore);
 
   // Runs `script` in the page once its event receiver is ready; scripts keep their order.
@@ -58,7 +58,7 @@ class WebWindow {
   void mark_ready();
 
  private:
-  static void on_realize(GtkWidget* widget, gpointer self);
+  static gboolean on_map_event(GtkWidget* widget, GdkEvent* event, gpointer self);
   static gboolean on_focus_in(GtkWidget* widget, GdkEvent* event, gpointer self);
   static gboolean on_focus_out(GtkWidget* widget, GdkEvent* event, gpointer self);
   static gboolean on_delete(GtkWidget* widget, GdkEvent* event, gpointer self);

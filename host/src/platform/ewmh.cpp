@@ -1,0 +1,62 @@
+#include "platform/ewmh.hpp"
+
+#include <X11/Xatom.h>
+
+#include "platform/x11_handles.hpp"
+
+namespace ombrel::platform {
+namespace {
+
+Atom net_active_window(Display* display) { return XInternAtom(display, "_NET_ACTIVE_WINDOW", False); }
+
+}  // namespace
+
+Window active_window(Display* display) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, remaining = 0;
+  unsigned char* raw = nullptr;
+  const int status = XGetWindowProperty(display, DefaultRootWindow(display), net_active_window(display), 0, 1, False,
+                                        XA_WINDOW, &type, &format, &count, &remaining, &raw);
+  const XMemoryPtr<unsigned char> data(raw);
+  if (status != Success || type != XA_WINDOW || format != 32 || count != 1 || !data) return None;
+  // Format 32 properties come back as longs, whatever the width of long.
+  return static_cast<Window>(*reinterpret_cast<const unsigned long*>(data.get()));
+}
+
+bool has_wm_state(Display* display, Window window, const char* state) {
+  const Atom wanted = XInternAtom(display, state, False);
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, remaining = 0;
+  unsigned char* raw = nullptr;
+  const int status = XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_STATE", False), 0, 64, False,
+                                        XA_ATOM, &type, &format, &count, &remaining, &raw);
+  const XMemoryPtr<unsigned char> data(raw);
+  if (status != Success || type != XA_ATOM || format != 32 || !data) return false;
+  const auto* atoms = reinterpret_cast<const unsigned long*>(data.get());
+  for (unsigned long i = 0; i < count; ++i) {
+    if (atoms[i] == wanted) return true;
+  }
+  return false;
+}
+
+bool is_active_window_change(Display* display, const XEvent& event) {
+  return event.type == PropertyNotify && event.xproperty.window == DefaultRootWindow(display) &&
+         event.xproperty.atom == net_active_window(display);
+}
+
+void request_activation(Display* display, Window target, Time timestamp) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = target;
+  event.xclient.message_type = net_active_window(display);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = 2;  // source: pager
+  event.xclient.data.l[1] = static_cast<long>(timestamp);
+  event.xclient.data.l[2] = None;  // the requester's active window: none of its own to give up formally
+  XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  XFlush(display);
+}
+
+}  // namespace ombrel::platform

@@ -1,0 +1,21 @@
+#pragma once
+// The few EWMH conversations the panel has with the window manager.
+
+#include <X11/Xlib.h>
+
+namespace ombrel::platform {
+
+// The window the manager says is active (_NET_ACTIVE_WINDOW on the root), or None.
+Window active_window(Display* display);
+
+// Whether `event` says the active window changed.
+bool is_active_window_change(Display* display, const XEvent& event);
+
+// Whether the manager lists `state` (such as "_NET_WM_STATE_ABOVE") in the window's _NET_WM_STATE.
+bool has_wm_state(Display* display, Window window, const char* state);
+
+// Asks the manager to activate `target`. Sent as a pager would (source 2), so focus-stealing prevention does
+// not refuse handing the keyboard back to a window the user was using.
+void request_activation(Display* display, Window target, Time timestamp);
+
+}  // namespace ombrel::platform

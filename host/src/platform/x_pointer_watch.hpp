@@ -1,0 +1,41 @@
+#pragma once
+// The pointer as seen from an X connection of its own, so a thread can sample it and sleep until it moves
+// without touching GDK's connection.
+
+#include <optional>
+#include <string>
+
+#include "platform/x11_handles.hpp"
+
+namespace ombrel::platform {
+
+struct RootPoint {
+  int x;  // pixels on the root window
+  int y;
+};
+
+class XPointerWatch {
+ public:
+  // nullopt: the display cannot be opened. With `raw_motion`, asks XInput2 for raw motion of every master
+  // pointer; a server without XInput2 still gives a watch, one that never reports motion.
+  static std::optional<XPointerWatch> open(const std::string& display_name, bool raw_motion);
+
+  // One round trip; nullopt when the pointer is on another screen.
+  std::optional<RootPoint> position();
+  // Drops every event already received (their only news is "the pointer moved").
+  void discard_received();
+  // Whether an event is already received, or can be read now without blocking.
+  bool motion_received();
+
+  int fd() const;
+  bool reports_motion() const { return reports_motion_; }
+
+ private:
+  XPointerWatch(XDisplayPtr display, bool reports_motion)
+      : display_(std::move(display)), reports_motion_(reports_motion) {}
+
+  XDisplayPtr display_;
+  bool reports_motion_;
+};
+
+}  // namespace ombrel::platform
