@@ -2,18 +2,12 @@
 
 import { createStore } from 'zustand/vanilla'
 import type { NotchGeometry } from './bridge'
+import { settings } from './settings'
 
 export const defaultGeometry: Readonly<NotchGeometry> = { menuBarHeight: 38, notchWidth: 190, hasNotch: false }
 
 export type SizeKey = 'notchWidth' | 'notchHeight'
 const sizeKeys: readonly SizeKey[] = ['notchWidth', 'notchHeight']
-
-/** A stored size counts only as a finite number above 0; anything else means "no override". */
-export function sizeOverride(text: string | null): number | null {
-  if (text === null || text.trim() === '') return null
-  const value = Number(text)
-  return Number.isFinite(value) && value > 0 ? value : null
-}
 
 export interface GeometrySources {
   getGeometry(): Promise<NotchGeometry>
@@ -70,7 +64,7 @@ export function createGeometryReader(sources: GeometrySources): GeometryReader {
         sources.getSetting(key).then(
           (text) => {
             if (!live() || ticket !== tickets[key]) return
-            overrides[key] = sizeOverride(text)
+            overrides[key] = settings[key].read(text)
             publish()
           },
           () => {}, // a failed read leaves what was known
