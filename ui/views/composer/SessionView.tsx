@@ -1,0 +1,130 @@
+import { motion } from 'motion/react'
+import { useContext, useSyncExternalStore } from 'react'
+import { Companion } from '../companion/Companion'
+import { NotchEnvironmentContext, type RemainingSource } from '../notch/environment'
+import { formatCountdown } from '../notch/formatCountdown'
+import { countdownReveal } from '../notch/motionPresets'
+import { PixelDigits } from '../notch/PixelDigits'
+import { secondaryAt } from '../notch/tokens'
+import { useSelect } from '../notch/useSelect'
+import { Reveal } from './Reveal'
+import { TaskList } from './TaskList'
+
+const noRemaining: RemainingSource = { subscribe: () => () => {}, remainingMs: () => 0 }
+
+/** Share of the session already behind, 0…1. */
+export function progressOf(remainingMs: number, durationMinutes: number): number {
+  const total = durationMinutes * 60_000
+  if (total <= 0) return 0
+  return Math.min(1, Math.max(0, 1 - remainingMs / total))
+}
+
+/** The running session's card: the task, the big countdown, pause or resume, and finishing early. */
+export function SessionView({ reducedMotion, ticker }: { reducedMotion: boolean; ticker: RemainingSource | null }) {
+  const env = useContext(NotchEnvironmentContext)
+  const task = useSelect(env.timer, (s) => s.task)
+  const paused = useSelect(env.timer, (s) => s.status === 'paused')
+  const hasTasks = useSelect(env.tasks, (s) => s.tasks.length > 0)
+  const delay = (d: number) => (reducedMotion ? 0 : d)
+
+  return (
+    <div style={{ display: 'flex', flexDirection: 'column', alignItems: 'center', paddingBottom: 24 }}>
+      <Reveal delay={0.06} reduced={reducedMotion}>
+        <Companion size={44} poke />
+      </Reveal>
+      <Reveal
+        delay={0.12}
+        reduced={reducedMotion}
+        style={{ marginTop: 32, display: 'flex', flexDirection: 'column', alignItems: 'center', gap: 6, maxWidth: '100%' }}
+      >
+        <div
+          style={{
+            fontSize: 20,
+            fontWeight: 500,
+            letterSpacing: '-0.01em',
+            color: 'var(--color-primary)',
+            maxWidth: '100%',
+            overflow: 'hidden',
+            textOverflow: 'ellipsis',
+            whiteSpace: 'nowrap',
+          }}
+        >
+          {task === '' ? 'Focus' : task}
+        </div>
+        <div style={{ fontSize: 13, color: secondaryAt(80) }}>{paused ? 'Paused' : 'Stay focused.'}</div>
+      </Reveal>
+      <motion.div
+        {...countdownReveal(delay(0.18))}
+        style={{ marginTop: 24, display: 'flex', flexDirection: 'column', alignItems: 'center' }}
+      >
+        <div style={{ opacity: paused ? 0.4 : 1, transition: 'opacity 300ms', color: 'var(--color-primary)' }}>
+          <BigCountdown ticker={ticker} />
+        </div>
+      </motion.div>
+      {hasTasks && (
+        <Reveal delay={0.22} reduced={reducedMotion} style={{ marginTop: 28, width: '100%' }}>
+          <TaskList compact />
+        </Reveal>
+      )}
+      <Reveal
+        delay={0.26}
+        reduced={reducedMotion}
+        style={{ marginTop: hasTasks ? 28 : 40, display: 'flex', flexDirection: 'column', alignItems: 'center', gap: 12 }}
+      >
+        <motion.button
+          type="button"
+          whileHover={{ scale: 1.02 }}
+          whileTap={{ scale: 0.98 }}
+          onClick={() => (paused ? env.timer.resume() : env.timer.pause())}
+          style={{
+            height: 44,
+            padding: '0 48px',
+            borderRadius: 999,
+            fontSize: 14,
+            fontWeight: 600,
+            background: '#fff',
+            color: '#000',
+            boxShadow: '0 0 28px rgb(255 255 255 / 0.14)',
+          }}
+        >
+          {paused ? 'Resume' : 'Pause'}
+        </motion.button>
+        <button
+          type="button"
+          className="text-button"
+          onClick={() => env.timer.complete()}
+          style={{ fontSize: 12, padding: '2px 8px', borderRadius: 4 }}
+        >
+          Complete session
+        </button>
+      </Reveal>
+    </div>
+  )
+}
+
+/** Digits and progress bar: re-rendered only when the shown second changes. */
+function BigCountdown({ ticker }: { ticker: RemainingSource | null }) {
+  const env = useContext(NotchEnvironmentContext)
+  const source = ticker ?? noRemaining
+  const duration = useSelect(env.timer, (s) => s.durationMinutes)
+  // The bar follows whole seconds too, so both change on the same repaint.
+  const seconds = useSyncExternalStore(source.subscribe, () => Math.max(0, Math.ceil(source.remainingMs() / 1000)))
+  const progress = progressOf(seconds * 1000, duration)
+  return (
+    <>
+      <PixelDigits value={formatCountdown(seconds * 1000)} unit={14} />
+      <div style={{ marginTop: 16, width: 160, height: 2, borderRadius: 999, background: 'rgb(255 255 255 / 0.05)', overflow: 'hidden' }}>
+        <div
+          data-progress
+          style={{
+            width: `${progress * 100}%`,
+            height: '100%',
+            borderRadius: 999,
+            background: 'rgb(255 255 255 / 0.25)',
+            transition: 'width 500ms linear',
+          }}
+        />
+      </div>
+    </>
+  )
+}

@@ -1,0 +1,72 @@
+import { AnimatePresence, motion } from 'motion/react'
+import { useContext, useEffect, useState } from 'react'
+import { NotchEnvironmentContext } from './environment'
+import { runSteppedLoop, swingAt } from './steppedLoop'
+import { secondaryAt } from './tokens'
+import { useSelect } from './useSelect'
+
+const KEY = 'seenFirstRunHint'
+
+/** "↑ click the notch" under the collapsed shape, until the surface first leaves idle. */
+export function FirstRunHint({ top, present }: { top: number; present: boolean }) {
+  const env = useContext(NotchEnvironmentContext)
+  const state = useSelect(env.surface, (s) => s.state)
+  // Hidden until the stored answer says it was never seen; a failed read keeps it hidden.
+  const [visible, setVisible] = useState(false)
+  useEffect(() => {
+    let live = true
+    env.host.getSetting(KEY).then(
+      (value) => {
+        if (live && (value === null || value === '')) setVisible(true)
+      },
+      () => {},
+    )
+    return () => {
+      live = false
+    }
+  }, [env])
+
+  useEffect(() => {
+    if (visible && state !== 'idle') {
+      setVisible(false)
+      env.host.setSetting(KEY, '1').catch(() => {})
+    }
+  }, [visible, state, env])
+
+  const shown = visible && present
+  const [bob, setBob] = useState(0)
+  useEffect(() => {
+    if (!shown) return
+    return runSteppedLoop((t) => swingAt(t, 1000, 0, 3), 50, setBob)
+  }, [shown])
+
+  return (
+    <AnimatePresence>
+      {shown && (
+        <motion.div
+          key="hint"
+          data-first-run-hint
+          initial={{ opacity: 0 }}
+          animate={{ opacity: 1, transition: { duration: 0.5, delay: 1 } }}
+          exit={{ opacity: 0, transition: { duration: 0.2 } }}
+          style={{
+            position: 'absolute',
+            top,
+            left: 0,
+            right: 0,
+            textAlign: 'center',
+            pointerEvents: 'none',
+            fontFamily: 'var(--font-mono)',
+            fontSize: 9,
+            letterSpacing: '0.2em',
+            whiteSpace: 'nowrap',
+            textTransform: 'uppercase',
+            color: secondaryAt(70),
+          }}
+        >
+          <div style={{ transform: `translateY(${bob}px)` }}>↑ click the notch</div>
+        </motion.div>
+      )}
+    </AnimatePresence>
+  )
+}

@@ -1,0 +1,105 @@
+import { act, cleanup, fireEvent, screen } from '@testing-library/react'
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
+import { NotchView } from './NotchView'
+import { renderNotch } from './renderNotch'
+
+beforeEach(() => vi.useFakeTimers({ now: new Date(2025, 0, 6, 10) }))
+afterEach(() => {
+  cleanup()
+  vi.useRealTimers()
+})
+
+const mode = (container: HTMLElement) => container.querySelector('[data-notch-view]')!.getAttribute('data-mode')
+const zones = (calls: string[]) => calls.filter((c) => c.startsWith('setZone'))
+
+describe('NotchView', () => {
+  it('reports the zone on mount and when the shape changes size, never on a countdown tick', () => {
+    const ticks = new Set<() => void>()
+    let remaining = 25 * 60_000
+    const ticker = { subscribe: (l: () => void) => (ticks.add(l), () => ticks.delete(l)), remainingMs: () => remaining }
+    const s = renderNotch(<NotchView ticker={ticker} />)
+    act(() => s.hover(true))
+    act(() => s.hover(false))
+    act(() => s.env.timer.start('Write', 25))
+    act(() => vi.advanceTimersByTime(2000))
+    const before = zones(s.calls).length
+    for (let i = 0; i < 5; i++) {
+      remaining -= 1000
+      act(() => ticks.forEach((l) => l()))
+    }
+    expect(zones(s.calls).length).toBe(before)
+    expect(screen.getByRole('timer').textContent).toBe('24:55')
+    act(() => s.hover(true))
+    act(() => s.hover(false))
+    act(() => vi.advanceTimersByTime(3000))
+    expect(zones(s.calls)).toEqual([
+      'setZone 254x38',
+      'setZone 270x38',
+      'setZone 254x38',
+      'setZone 310x38',
+      'setZone 440x380',
+      'setZone 310x38',
+    ])
+  })
+
+  it('a click opens the composer, Space typed in its field is text, Escape closes it', () => {
+    const s = renderNotch(<NotchView ticker={null} />)
+    fireEvent.click(s.container.querySelector('[data-notch-shape]')!)
+    expect(mode(s.container)).toBe('expanded-prepare')
+    const field = screen.getByPlaceholderText('What are you focusing on today?')
+    expect(document.activeElement).toBe(field)
+    expect(s.env.surface.getState().typing).toBe(true)
+    fireEvent.keyDown(field, { key: ' ' })
+    expect(mode(s.container)).toBe('expanded-prepare')
+    fireEvent.keyDown(window, { key: 'Escape' })
+    expect([mode(s.container), s.env.surface.getState().typing]).toEqual(['collapsed-idle', false])
+  })
+
+  it('the settings button opens settings without reaching the shape', () => {
+    const s = renderNotch(<NotchView ticker={null} />)
+    expect(screen.queryByRole('button', { name: 'Settings' })).toBeNull()
+    act(() => s.env.surface.expand())
+    fireEvent.click(screen.getByRole('button', { name: 'Settings' }))
+    expect(s.calls).toContain('open settings')
+    act(() => s.env.surface.collapse())
+    expect(screen.queryByRole('button', { name: 'Settings' })).toBeNull()
+  })
+
+  it('shows the running card, then the completion card, and "Skip" leaves the composer open', async () => {
+    const s = renderNotch(<NotchView ticker={null} />)
+    act(() => s.env.timer.start('Write report', 25))
+    act(() => s.env.surface.expand())
+    expect(screen.getByText('Write report')).toBeTruthy()
+    fireEvent.click(screen.getByRole('button', { name: 'Pause' }))
+    expect(screen.getByText('Paused')).toBeTruthy()
+    fireEvent.click(screen.getByRole('button', { name: 'Complete session' }))
+    expect(screen.getByText('Nice work.')).toBeTruthy()
+    expect(screen.getByText('25 minutes of focused work')).toBeTruthy()
+    fireEvent.click(screen.getByRole('button', { name: 'Skip' }))
+    act(() => vi.advanceTimersByTime(10_000))
+    expect([mode(s.container), s.env.timer.getState().status]).toEqual(['expanded-prepare', 'idle'])
+  })
+
+  it('blur collapses the composer but keeps the completion card', () => {
+    const s = renderNotch(<NotchView ticker={null} />)
+    act(() => s.env.surface.expand())
+    act(() => s.blur())
+    expect(mode(s.container)).toBe('collapsed-idle')
+    act(() => s.env.timer.start('Write', 25))
+    act(() => s.env.timer.complete())
+    act(() => s.blur())
+    expect(mode(s.container)).toBe('expanded-completed')
+  })
+
+  it.each([
+    ['never seen', {}, true],
+    ['seen', { seenFirstRunHint: '1' }, false],
+  ])('the first-run hint when %s', async (_, settings, shown) => {
+    const s = renderNotch(<NotchView ticker={null} />, { settings })
+    await act(async () => {})
+    expect(screen.queryByText('↑ click the notch') !== null).toBe(shown)
+    if (!shown) return
+    act(() => s.hover(true))
+    expect(s.values.get('seenFirstRunHint')).toBe('1')
+  })
+})

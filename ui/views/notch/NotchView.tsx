@@ -1,0 +1,211 @@
+import { motion } from 'motion/react'
+import { useContext, useEffect, useLayoutEffect, useMemo, useRef, useState, type MouseEvent } from 'react'
+import { CompanionEnvironmentContext } from '../companion/environment'
+import { CompletionView } from '../composer/CompletionView'
+import { Composer } from '../composer/Composer'
+import { SessionView } from '../composer/SessionView'
+import { CollapsedContent } from './CollapsedContent'
+import { showContextMenu } from './contextMenu'
+import { NotchEnvironmentContext, type RemainingSource } from './environment'
+import { FirstRunHint } from './FirstRunHint'
+import { isCollapsed, layoutModeFor, shapeSize, type LayoutMode } from './layout'
+import { collapseSpring, expandSpring, panelReveal } from './motionPresets'
+import { Sheen } from './Sheen'
+import { SettingsButton } from './SettingsButton'
+import { Shoulders } from './Shoulders'
+import { createSurfaceController, type SurfaceController } from './surfaceController'
+import { useSelect } from './useSelect'
+
+const sideShadow = '-10px 0 14px -8px rgb(0 0 0 / 0.55), 10px 0 14px -8px rgb(0 0 0 / 0.55)'
+
+const inTextField = (target: EventTarget | null) =>
+  target instanceof HTMLElement && (target.tagName === 'INPUT' || target.tagName === 'TEXTAREA' || target.isContentEditable)
+
+// A double click meant for a field or a button of the card is not a request to restart.
+const onControl = (target: EventTarget | null) => target instanceof Element && target.closest('input, textarea, button') !== null
+
+/** The notch window's one view: the black shape, its collapsed wings and its cards. */
+export function NotchView({ ticker }: { ticker: RemainingSource | null }) {
+  const env = useContext(NotchEnvironmentContext)
+  const [reducedMotion] = useState(() => env.prefersReducedMotion())
+  const state = useSelect(env.surface, (s) => s.state)
+  const status = useSelect(env.timer, (s) => s.status)
+  const noticeShown = useSelect(env.notices, (s) => s.active !== null)
+  const hasTasks = useSelect(env.tasks, (s) => s.tasks.length > 0)
+  const { notchWidth, menuBarHeight } = useSelect(env.geometry, (g) => g)
+
+  const mode = layoutModeFor({ noticeShown, state, status })
+  const collapsed = isCollapsed(mode)
+  const measuredHeight = useMeasuredHeight(mode)
+  const size = shapeSize({ mode, state, notchWidth, menuBarHeight, measuredHeight: measuredHeight.value, hasTasks })
+
+  useEffect(() => env.geometry.start(), [env])
+
+  // The host's hover zone follows the shape's size, never the countdown.
+  useEffect(() => {
+    env.host.setZone(size.width, size.height)
+  }, [env, size.width, size.height])
+
+  const controller = useController()
+
+  const outerCompanionEnv = useContext(CompanionEnvironmentContext)
+  const companionEnv = useMemo(
+    () => ({ ...outerCompanionEnv, surface: env.surface, timer: env.timer }),
+    [outerCompanionEnv, env],
+  )
+
+  const onContextMenu = (event: MouseEvent) => {
+    event.preventDefault()
+    void showContextMenu({
+      surface: env.surface,
+      timer: env.timer,
+      showPopupMenu: env.host.showPopupMenu,
+      openWindow: env.host.openWindow,
+      quit: env.host.quit,
+    })
+  }
+
+  const transition = state === 'expanded' ? expandSpring : collapseSpring
+  return (
+    <CompanionEnvironmentContext.Provider value={companionEnv}>
+      <div
+        data-notch-view
+        data-mode={mode}
+        style={{ position: 'fixed', inset: 0, display: 'flex', justifyContent: 'center', pointerEvents: 'none' }}
+      >
+        <motion.div
+          data-notch-shape
+          initial={false}
+          animate={{ width: size.width, height: size.height }}
+          transition={transition}
+          onClick={() => controller.current?.click()}
+          onDoubleClick={(event) => {
+            if (!onControl(event.target)) controller.current?.doubleClick()
+          }}
+          onContextMenu={onContextMenu}
+          style={{ position: 'relative', flex: 'none', pointerEvents: 'auto' }}
+        >
+          <Shoulders />
+          <motion.div
+            data-notch-body
+            initial={false}
+            animate={{ borderBottomLeftRadius: size.radius, borderBottomRightRadius: size.radius }}
+            transition={transition}
+            style={{
+              position: 'absolute',
+              inset: 0,
+              background: '#000',
+              overflow: 'hidden',
+              boxShadow: state === 'expanded' ? 'none' : sideShadow,
+            }}
+          >
+            <Sheen shown={!collapsed} reducedMotion={reducedMotion} />
+            <div
+              ref={measuredHeight.ref}
+              data-notch-content
+              style={{
+                position: 'absolute',
+                top: 0,
+                left: '50%',
+                width: size.width,
+                marginLeft: -size.width / 2,
+                height: collapsed ? menuBarHeight : undefined,
+              }}
+            >
+              {collapsed ? (
+                <CollapsedContent
+                  session={mode === 'collapsed-session'}
+                  paused={status === 'paused'}
+                  notchWidth={notchWidth}
+                  menuBarHeight={menuBarHeight}
+                  ticker={ticker}
+                />
+              ) : (
+                <Card key={mode} mode={mode} menuBarHeight={menuBarHeight} reducedMotion={reducedMotion} ticker={ticker} />
+              )}
+            </div>
+          </motion.div>
+          {(mode === 'expanded-prepare' || mode === 'expanded-session') && (
+            <SettingsButton menuBarHeight={menuBarHeight} onOpen={() => env.host.openWindow('settings')} />
+          )}
+          <FirstRunHint top={size.height + 8} present={mode === 'collapsed-idle'} />
+        </motion.div>
+      </div>
+    </CompanionEnvironmentContext.Provider>
+  )
+}
+
+function Card({ mode, menuBarHeight, reducedMotion, ticker }: { mode: LayoutMode; menuBarHeight: number; reducedMotion: boolean; ticker: RemainingSource | null }) {
+  let content = null
+  if (mode === 'expanded-prepare') content = <Composer reducedMotion={reducedMotion} />
+  else if (mode === 'expanded-session') content = <SessionView reducedMotion={reducedMotion} ticker={ticker} />
+  else if (mode === 'expanded-completed') content = <CompletionView reducedMotion={reducedMotion} />
+  return (
+    <motion.div
+      data-card={mode}
+      variants={panelReveal}
+      initial="hidden"
+      animate="shown"
+      style={{ transformOrigin: 'top center', padding: `${menuBarHeight + 16}px 24px 0` }}
+    >
+      {content}
+    </motion.div>
+  )
+}
+
+/** The card content's height, rounded up; null until measured, and again whenever the mode changes. */
+function useMeasuredHeight(mode: LayoutMode) {
+  const [value, setValue] = useState<number | null>(null)
+  const [node, setNode] = useState<HTMLDivElement | null>(null)
+  const modeRef = useRef(mode)
+  if (modeRef.current !== mode) {
+    modeRef.current = mode
+    if (value !== null) setValue(null)
+  }
+  useLayoutEffect(() => {
+    if (!node || isCollapsed(mode) || typeof ResizeObserver === 'undefined') return
+    const observer = new ResizeObserver((entries) => {
+      const box = entries[entries.length - 1]?.borderBoxSize?.[0]
+      const height = box ? box.blockSize : node.getBoundingClientRect().height
+      if (height > 0) setValue(Math.ceil(height))
+    })
+    observer.observe(node)
+    return () => observer.disconnect()
+  }, [node, mode])
+  return { value: isCollapsed(mode) ? null : value, ref: setNode }
+}
+
+function useController() {
+  const env = useContext(NotchEnvironmentContext)
+  const ref = useRef<SurfaceController | null>(null)
+  useEffect(() => {
+    const controller = createSurfaceController({
+      surface: env.surface,
+      timer: env.timer,
+      notices: env.notices,
+      releaseFocus: env.host.releaseFocus,
+      setTimeout: (fn, ms) => window.setTimeout(fn, ms),
+      clearTimeout: (id) => window.clearTimeout(id),
+    })
+    ref.current = controller
+    const onKey = (event: KeyboardEvent) =>
+      controller.key({
+        key: event.key,
+        ctrlKey: event.ctrlKey,
+        metaKey: event.metaKey,
+        inTextField: inTextField(event.target),
+        preventDefault: () => event.preventDefault(),
+      })
+    window.addEventListener('keydown', onKey)
+    const offHover = env.host.onNotchHover((inside) => controller.hover(inside))
+    const offBlur = env.host.onWindowBlur(() => controller.blur())
+    return () => {
+      window.removeEventListener('keydown', onKey)
+      offHover()
+      offBlur()
+      controller.stop()
+      ref.current = null
+    }
+  }, [env])
+  return ref
+}
