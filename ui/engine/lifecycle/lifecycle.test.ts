@@ -1,0 +1,384 @@
+import { describe, expect, it } from 'vitest'
+import { at, createComputer, settle, type Computer, type MainWindow, type SoundCall } from './testing/mainWindowFixture'
+
+const MIN = 60_000
+
+/** 10:00: rain is the chosen sound and "Write report" starts for 25 minutes. */
+async function startAtTen(pc: Computer): Promise<MainWindow> {
+  pc.store('ambientSound', 'rain')
+  const w = await pc.launch()
+  w.timer.start('Write report', 25)
+  await settle()
+  return w
+}
+
+const row = (focused: number, started: number, ended: number, completed: 0 | 1, task = 'Write report') => ({
+  task,
+  duration_minutes: 25,
+  focused_ms: focused,
+  started_at: started,
+  ended_at: ended,
+  completed,
+})
+
+describe('recovery at start', () => {
+  // case, what the first run does after its 10:00 start, restart time,
+  // then the restarted window: timer fields, rows, sounds, notifications, status item
+  const cases: [
+    string,
+    (w: MainWindow, pc: Computer) => void,
+    number,
+    Record<string, unknown>,
+    ReturnType<typeof row>[],
+    SoundCall[],
+    [string, string][],
+    string[],
+  ][] = [
+    ['running, quit at 10:05, restarted at 10:10: it runs on to 10:25', () => {}, at(10, 10),
+      { status: 'running', endsAt: at(10, 25), startedAt: at(10, 0), task: 'Write report', lastDurationMinutes: 25 },
+      [], [['chime', 'start'], ['ambient', 'rain']], [], ['running']],
+    ['running, restarted at 10:40 after it ran out: recorded whole and completed', () => {}, at(10, 40),
+      { status: 'completed', endsAt: at(10, 25), startedAt: at(10, 0), task: 'Write report' },
+      [row(25 * MIN, at(10, 0), at(10, 25), 1)], [['stop'], ['chime', 'complete']],
+      [['Session complete', 'Great work.']], ['completed']],
+    ['paused at 10:05, restarted the next day: still paused with 20 minutes left',
+      (w, pc) => {
+        pc.clock.set(at(10, 5))
+        w.timer.pause()
+      }, at(9, 0, 0, 10),
+      { status: 'paused', pausedRemainingMs: 20 * MIN, endsAt: at(10, 25) }, [], [['stop'], ['chime', 'pause']], [], ['paused']],
+    ['a break that ended while closed is dropped',
+      (w, pc) => {
+        pc.clock.set(at(10, 25))
+        w.timer.complete()
+        w.timer.startBreak(5)
+      }, at(10, 40),
+      { status: 'idle', task: '' }, [row(25 * MIN, at(10, 0), at(10, 25), 1)], [], [], []],
+    ['a break still under way goes on with the wind',
+      (w, pc) => {
+        pc.clock.set(at(10, 25))
+        w.timer.complete()
+        w.timer.startBreak(5)
+      }, at(10, 28),
+      { status: 'break', endsAt: at(10, 30) }, [row(25 * MIN, at(10, 0), at(10, 25), 1)], [['ambient', 'wind']], [], ['break']],
+  ]
+
+  it.each(cases)('%s', async (_case, before, restartAt, timer, rows, sounds, notified, tray) => {
+    const pc = createComputer()
+    const first = await startAtTen(pc)
+    before(first, pc)
+    await settle()
+    const stored = pc.setting('activeSession')
+
+    pc.clock.set(restartAt)
+    const w = await pc.launch()
+    expect(w.timer.getState()).toMatchObject(timer)
+    expect(pc.sessions()).toEqual(rows)
+    expect(w.sounds).toEqual(sounds)
+    expect(w.notified).toEqual(notified)
+    expect(w.tray).toEqual(tray)
+    // Recovery writes nothing back, except that a recorded run-out session lets go of its key.
+    expect(pc.setting('activeSession')).toBe(timer.status === 'completed' ? null : stored)
+  })
+
+  it('a session that ran out is recorded once, however often the program starts before the card goes', async () => {
+    const pc = createComputer()
+    await startAtTen(pc)
+    const stored = pc.setting('activeSession')!
+    pc.clock.set(at(10, 40))
+    await pc.launch()
+
+    pc.clock.set(at(10, 41))
+    const second = await pc.launch()
+    expect(second.timer.getState().status).toBe('idle')
+    expect(second.notified).toEqual([])
+
+    // The program ended after writing the row but before the key was gone.
+    pc.store('activeSession', stored)
+    const third = await pc.launch()
+    expect(third.timer.getState().status).toBe('completed')
+    expect(pc.sessions()).toEqual([row(25 * MIN, at(10, 0), at(10, 25), 1)])
+    expect(pc.setting('activeSession')).toBeNull()
+  })
+
+  it('a restored session is written again by the first change after it, not by recovery', async () => {
+    const pc = createComputer()
+    await startAtTen(pc)
+    pc.clock.set(at(10, 10))
+    const w = await pc.launch()
+    pc.clock.set(at(10, 12))
+    w.timer.pause()
+    await settle()
+    expect(JSON.parse(pc.setting('activeSession')!)).toMatchObject({ status: 'paused', pausedRemainingMs: 13 * MIN })
+  })
+
+  it('a restored session waits for the sound settings, so it plays the stored choice', async () => {
+    const pc = createComputer()
+    await startAtTen(pc)
+    pc.clock.set(at(10, 10))
+    let release!: () => void
+    const w = await pc.launch({ soundHeld: new Promise((resolve) => (release = resolve)) })
+    expect([w.timer.getState().status, w.sounds]).toEqual(['idle', []])
+    release()
+    await settle()
+    expect([w.timer.getState().status, w.sounds]).toEqual(['running', [['chime', 'start'], ['ambient', 'rain']]])
+  })
+
+  // stored "lastDurationMinutes", the duration the composer offers after the start
+  it.each([
+    ['37', 37],
+    ['2.5', 2.5],
+    ['0', 25],
+    ['-5', 25],
+    ['abc', 25],
+    ['', 25],
+  ])('"lastDurationMinutes" stored as %j gives %d', async (text, minutes) => {
+    const pc = createComputer()
+    pc.store('lastDurationMinutes', text)
+    const w = await pc.launch()
+    expect(w.timer.getState().lastDurationMinutes).toBe(minutes)
+    expect(w.timer.getState().status).toBe('idle')
+  })
+})
+
+describe('the rejected "activeSession"', () => {
+  const good = { status: 'running', task: 'x', durationMinutes: 25, endsAt: at(10, 25), pausedRemainingMs: 0, startedAt: at(10, 0) }
+  const texts: [string, string][] = [
+    ['not JSON', '{"status":"running",'],
+    ['a JSON array', '[]'],
+    ['JSON null', 'null'],
+    ['a missing member', JSON.stringify({ ...good, startedAt: undefined })],
+    ['a number as text', JSON.stringify({ ...good, endsAt: String(good.endsAt) })],
+    ['a task that is not text', JSON.stringify({ ...good, task: 7 })],
+    ['an idle status', JSON.stringify({ ...good, status: 'idle' })],
+    ['a completed status', JSON.stringify({ ...good, status: 'completed' })],
+    ['a duration of 0', JSON.stringify({ ...good, durationMinutes: 0 })],
+    ['a negative duration', JSON.stringify({ ...good, durationMinutes: -25 })],
+    ['a null pause', JSON.stringify({ ...good, pausedRemainingMs: null })],
+  ]
+
+  it.each(texts)('%s: the timer starts idle and the text stays until the timer changes', async (_case, text) => {
+    const pc = createComputer(at(10, 10))
+    pc.store('activeSession', text)
+    const w = await pc.launch()
+    expect(w.timer.getState().status).toBe('idle')
+    expect(w.sounds).toEqual([])
+    expect(pc.setting('activeSession')).toBe(text)
+
+    w.timer.dismiss()
+    await settle()
+    expect(pc.setting('activeSession')).toBeNull()
+  })
+
+  it('members beyond the six are ignored', async () => {
+    const pc = createComputer(at(10, 10))
+    pc.store('activeSession', JSON.stringify({ ...good, extra: { deep: true }, lastTask: 'old' }))
+    const w = await pc.launch()
+    expect(w.timer.getState()).toMatchObject({ ...good, lastTask: '' })
+  })
+})
+
+describe('recording a finished session', () => {
+  // case, what happens after the 10:00 start, the row recorded
+  const cases: [string, (w: MainWindow, pc: Computer) => void, ReturnType<typeof row>][] = [
+    ['"Complete session" with 40 s left', (w, pc) => {
+      pc.clock.set(at(10, 24, 20))
+      w.timer.complete()
+    }, row(1_460_000, at(10, 0), at(10, 24, 20), 0)],
+    ['"Complete session" with 0.6 s left', (w, pc) => {
+      pc.clock.set(at(10, 24, 59) + 400)
+      w.timer.complete()
+    }, row(1_499_400, at(10, 0), at(10, 24, 59) + 400, 1)],
+    ['completed late, after its end: focused time is capped at the plan', (w, pc) => {
+      pc.clock.set(at(10, 26))
+      w.timer.complete()
+    }, row(25 * MIN, at(10, 0), at(10, 26), 1)],
+    ['paused with 10 minutes left and completed two hours later', (w, pc) => {
+      pc.clock.set(at(10, 15))
+      w.timer.pause()
+      pc.clock.set(at(12, 15))
+      w.timer.complete()
+    }, row(15 * MIN, at(10, 0), at(12, 15), 0)],
+    ['paused, resumed later and completed: paused time is not focused time', (w, pc) => {
+      pc.clock.set(at(10, 5))
+      w.timer.pause()
+      pc.clock.set(at(11, 0))
+      w.timer.resume()
+      pc.clock.set(at(11, 10))
+      w.timer.complete()
+    }, row(15 * MIN, at(10, 0), at(11, 10), 0)],
+  ]
+
+  it.each(cases)('%s', async (_case, steps, expected) => {
+    const pc = createComputer()
+    const w = await startAtTen(pc)
+    steps(w, pc)
+    await settle()
+    expect(pc.sessions()).toEqual([expected])
+  })
+
+  it('only a completion from running or paused records', async () => {
+    const pc = createComputer()
+    const w = await startAtTen(pc)
+    pc.clock.set(at(10, 25))
+    w.timer.complete()
+    w.timer.startBreak(5)
+    w.timer.complete()
+    w.timer.finishBreak()
+    w.timer.dismiss()
+    w.timer.complete()
+    await settle()
+    expect(pc.sessions()).toHaveLength(1)
+  })
+})
+
+describe('the stored settings follow the timer', () => {
+  it('"activeSession" is the session in member order while active and gone otherwise', async () => {
+    const pc = createComputer()
+    const w = await startAtTen(pc)
+    const steps: [string, () => void, string | null][] = [
+      ['start', () => {}, `{"status":"running","task":"Write report","durationMinutes":25,"endsAt":${at(10, 25)},"pausedRemainingMs":0,"startedAt":${at(10, 0)}}`],
+      ['pause at 10:05', () => {
+        pc.clock.set(at(10, 5))
+        w.timer.pause()
+      }, `{"status":"paused","task":"Write report","durationMinutes":25,"endsAt":${at(10, 25)},"pausedRemainingMs":${20 * MIN},"startedAt":${at(10, 0)}}`],
+      ['resume at 10:10', () => {
+        pc.clock.set(at(10, 10))
+        w.timer.resume()
+      }, `{"status":"running","task":"Write report","durationMinutes":25,"endsAt":${at(10, 30)},"pausedRemainingMs":${20 * MIN},"startedAt":${at(10, 0)}}`],
+      ['complete', () => w.timer.complete(), null],
+      ['a 5-minute break', () => w.timer.startBreak(5),
+        `{"status":"break","task":"Write report","durationMinutes":25,"endsAt":${at(10, 15)},"pausedRemainingMs":${20 * MIN},"startedAt":${at(10, 0)}}`],
+      ['the break ends', () => w.timer.finishBreak(), null],
+    ]
+    for (const [step, act, expected] of steps) {
+      act()
+      await settle()
+      expect(pc.setting('activeSession'), step).toBe(expected)
+    }
+  })
+
+  // case, what happens after the 10:00 start of 25 minutes, "lastDurationMinutes" afterwards
+  const cases: [string, (w: MainWindow) => void, string][] = [
+    ['a start from idle writes its duration', (w) => {
+      w.timer.dismiss()
+      w.timer.start('Read', 45)
+    }, '45'],
+    ['a start from the completion view does not', (w) => {
+      w.timer.complete()
+      w.timer.start('Read', 45)
+    }, '25'],
+    ['a start during a break does not', (w) => {
+      w.timer.complete()
+      w.timer.startBreak(5)
+      w.timer.start('Read', 45)
+    }, '25'],
+  ]
+
+  it.each(cases)('"lastDurationMinutes": %s', async (_case, steps, expected) => {
+    const pc = createComputer()
+    const w = await startAtTen(pc)
+    steps(w)
+    await settle()
+    expect(pc.setting('lastDurationMinutes')).toBe(expected)
+  })
+})
+
+describe('effects of the status', () => {
+  it('each change of status plays, posts and reports its own row; other changes do nothing', async () => {
+    const pc = createComputer()
+    const w = await startAtTen(pc)
+    // operation, sounds, notifications, status item
+    const steps: [string, () => void, SoundCall[], [string, string][], string[]][] = [
+      ['pause', () => w.timer.pause(), [['stop'], ['chime', 'pause']], [], ['paused']],
+      ['pause again', () => w.timer.pause(), [], [], []],
+      ['resume: the loop again, no chime', () => w.timer.resume(), [['ambient', 'rain']], [], ['running']],
+      ['complete', () => w.timer.complete(), [['stop'], ['chime', 'complete']], [['Session complete', 'Great work.']], ['completed']],
+      ['a break plays wind whatever was chosen', () => w.timer.startBreak(5), [['ambient', 'wind']], [], ['break']],
+      ['the break ends', () => w.timer.finishBreak(), [['stop']], [['Break complete', 'Ready for another session?']], ['idle']],
+      ['dismiss while idle', () => w.timer.dismiss(), [], [], []],
+      ['start from idle', () => w.timer.start('Read', 5), [['chime', 'start'], ['ambient', 'rain']], [], ['running']],
+      ['complete, then dismiss', () => {
+        w.timer.complete()
+        w.timer.dismiss()
+      }, [['stop'], ['chime', 'complete'], ['stop']], [['Session complete', 'Great work.']], ['completed', 'idle']],
+    ]
+    for (const [step, act, sounds, notified, tray] of steps) {
+      w.clearRecords()
+      act()
+      expect([w.sounds, w.notified, w.tray], step).toEqual([sounds, notified, tray])
+    }
+  })
+
+  it('a start plays the ambient chosen at that moment', async () => {
+    const pc = createComputer()
+    const w = await startAtTen(pc)
+    w.timer.pause()
+    pc.store('ambientSound', 'ocean')
+    w.emit('state:changed', 'ambientSound')
+    await settle()
+    w.clearRecords()
+    w.timer.resume()
+    expect(w.sounds).toEqual([['ambient', 'ocean']])
+  })
+
+  // status before, "tray:command" payload, status after, times the card was brought into view
+  const commands: [string, string, string, number][] = [
+    ['idle', 'start', 'idle', 1],
+    ['running', 'pause', 'paused', 0],
+    ['paused', 'resume', 'running', 0],
+    ['paused', 'complete', 'completed', 0],
+    ['running', 'resume', 'running', 0],
+    ['idle', 'complete', 'idle', 0],
+    ['running', 'stop', 'running', 0],
+    ['running', '', 'running', 0],
+  ]
+
+  it.each(commands)('status item command while %s: "%s" leaves it %s', async (from, command, to, expanded) => {
+    const pc = createComputer()
+    const w = await pc.launch()
+    if (from !== 'idle') w.timer.start('x', 25)
+    if (from === 'paused') w.timer.pause()
+    w.emit('tray:command', command)
+    expect(w.timer.getState().status).toBe(to)
+    expect(w.expanded()).toBe(expanded)
+  })
+})
+
+describe('sleep and wake', () => {
+  // status when the computer sleeps, status after it wakes, times the card was brought into view
+  const cases: [string, string, number][] = [
+    ['running', 'paused', 1],
+    ['paused', 'paused', 0],
+    ['idle', 'idle', 0],
+    ['completed', 'completed', 0],
+    ['break', 'break', 0],
+  ]
+
+  it.each(cases)('sleeping while %s leaves it %s and the wake expands %d times', async (status, after, expanded) => {
+    const pc = createComputer()
+    const w = await pc.launch()
+    if (status !== 'idle') w.timer.start('x', 25)
+    if (status === 'paused') w.timer.pause()
+    if (status === 'completed' || status === 'break') w.timer.complete()
+    if (status === 'break') w.timer.startBreak(5)
+    w.emit('power:suspend')
+    w.emit('power:resume')
+    w.emit('power:resume')
+    expect(w.timer.getState().status).toBe(after)
+    expect(w.expanded()).toBe(expanded)
+  })
+
+  it('the session stays paused after the wake, and a later wake without a sleep-pause expands nothing', async () => {
+    const pc = createComputer()
+    const w = await pc.launch()
+    w.timer.start('x', 25)
+    w.emit('power:suspend')
+    w.emit('power:suspend')
+    w.emit('power:resume')
+    w.timer.resume()
+    w.emit('power:resume')
+    expect(w.timer.getState().status).toBe('running')
+    expect(w.expanded()).toBe(1)
+  })
+})

@@ -1,0 +1,151 @@
+// A computer for lifecycle tests: one real SQLite database and one wall clock that outlive any
+// number of program runs. Each `launch` is a fresh main window (its own timer, stores and
+// listeners) started the way the real one starts, with the sound engine, the host events and
+// notifications recorded.
+
+import type { PushPayload, TrayCommand } from '../../bridge'
+import { createDb, getRecentSessions, type RecentSession } from '../../database/db'
+import { createOpener } from '../../database/openDatabase'
+import { createRealSqlite } from '../../database/testing/realSqlite'
+import { settings } from '../../settings'
+import { getStats } from '../../stats/getStats'
+import { createFakeClock } from '../../testing/fakeClock'
+import { createTimerStore, type TimerRecord } from '../../timer/timerStore'
+import { startMainWindow } from '../mainStart'
+import { createSessionEffects, type ChimeKind } from '../sessionEffects'
+import { createSessionPersistence } from '../sessionPersistence'
+import { runWeeklyReview } from '../weeklyReview'
+
+export type SoundCall = ['chime', ChimeKind] | ['ambient', string] | ['stop']
+
+type Listener = (payload: unknown) => void
+
+/** An instant of a day of March 2026 in local time (Monday the 9th unless told). */
+export const at = (hour: number, minute: number, second = 0, day = 9) =>
+  new Date(2026, 2, day, hour, minute, second).getTime()
+
+/** Lets every write and read under way settle (the SQL stand-in answers within microtasks). */
+export const settle = () => new Promise((resolve) => setTimeout(resolve, 0))
+
+export function createComputer(startAt = at(10, 0)) {
+  const sqlite = createRealSqlite()
+  const clock = createFakeClock(startAt)
+
+  /** `soundHeld`: the sound settings' read waits for it, as a slow database would make it. */
+  const launch = async ({ soundHeld = Promise.resolve() }: { soundHeld?: Promise<void> } = {}) => {
+    const open = createOpener(sqlite)
+    const db = createDb({ open, now: clock.now, broadcast: async () => {} })
+    const timer = createTimerStore(clock.now)
+    const sounds: SoundCall[] = []
+    const notified: [string, string][] = []
+    const tray: string[] = []
+    let expanded = 0
+    const listeners = new Map<string, Listener[]>()
+    const listen = (event: string) => (cb: Listener) => {
+      listeners.set(event, [...(listeners.get(event) ?? []), cb])
+      return () => listeners.set(event, (listeners.get(event) ?? []).filter((l) => l !== cb))
+    }
+    const changes: [TimerRecord, TimerRecord][] = []
+    timer.subscribe((next, previous) => changes.push([next, previous]))
+
+    // The sound settings as the store reads them; only the ambient matters to the lifecycle.
+    let ambient = 'none'
+    const soundSettings = {
+      getState: () => ({ ambient }),
+      load: async () => {
+        await soundHeld
+        ambient = settings.ambientSound.read(await db.getState(settings.ambientSound.key)) ?? ambient
+      },
+    }
+    const expandSurface = () => {
+      expanded += 1
+    }
+    const notify = (title: string, body: string) => {
+      notified.push([title, body])
+    }
+
+    const persistence = createSessionPersistence({
+      timer,
+      db,
+      recentSessions: (limit) => getRecentSessions(open, limit),
+      now: clock.now,
+      onPowerSuspend: listen('power:suspend'),
+      onPowerResume: listen('power:resume'),
+      expandSurface,
+    })
+    const effects = createSessionEffects({
+      timer,
+      sound: {
+        playAmbient: (value) => sounds.push(['ambient', value]),
+        stopAmbient: () => sounds.push(['stop']),
+        playChime: (kind) => sounds.push(['chime', kind]),
+      },
+      ambient: () => soundSettings.getState().ambient,
+      notify,
+      trayStatus: (status) => tray.push(status),
+      onTrayCommand: listen('tray:command') as (cb: (c: TrayCommand) => void) => () => void,
+      expandSurface,
+    })
+    const stop = startMainWindow({
+      persistence,
+      effects,
+      tasks: { load: async () => {} },
+      sound: soundSettings,
+      weeklyReview: () =>
+        runWeeklyReview({
+          now: clock.now,
+          getState: db.getState,
+          setState: db.setState,
+          getStats: () => getStats({ open, getState: db.getState, now: clock.now }),
+          notify,
+        }),
+      onPush: listen('push:show') as (cb: (p: PushPayload) => void) => () => void,
+      onStateChanged: listen('state:changed') as (cb: (key: string) => void) => () => void,
+    })
+    await settle()
+
+    return {
+      timer,
+      db,
+      sounds,
+      notified,
+      tray,
+      changes,
+      stop,
+      expanded: () => expanded,
+      /** Delivers a host event to this window's listeners. */
+      emit(event: string, payload: unknown = null) {
+        for (const l of listeners.get(event) ?? []) l(payload)
+      },
+      /** Forgets what was recorded so far, so a test looks only at what follows. */
+      clearRecords() {
+        sounds.length = 0
+        notified.length = 0
+        tray.length = 0
+        changes.length = 0
+      },
+    }
+  }
+
+  return {
+    clock,
+    launch,
+    sessions: () =>
+      sqlite.raw
+        .prepare('SELECT task, duration_minutes, focused_ms, started_at, ended_at, completed FROM sessions ORDER BY id')
+        .all() as RecentSession[],
+    setting: (key: string) =>
+      (sqlite.raw.prepare('SELECT value FROM settings WHERE key = ?').get(key) as { value: string } | undefined)?.value ??
+      null,
+    /** Writes a setting behind the program's back, as a previous version or another hand might. */
+    store(key: string, value: string) {
+      sqlite.raw.exec(
+        'CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY, value TEXT NOT NULL)',
+      )
+      sqlite.raw.prepare('INSERT OR REPLACE INTO settings (key, value) VALUES (?, ?)').run(key, value)
+    },
+  }
+}
+
+export type Computer = ReturnType<typeof createComputer>
+export type MainWindow = Awaited<ReturnType<Computer['launch']>>
