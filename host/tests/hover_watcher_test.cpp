@@ -272,21 +272,23 @@ TEST(HoverWatcher, AStillPointerCostsTwoWakeUpsASecondAndBlindPollingThirty) {
   }
 }
 
-TEST(HoverWatcher, SamplesAMovingPointerAtMostOncePerPeriodAndAfterItStops) {
+TEST(HoverWatcher, SamplesAPointerThatStartsMovingAtOnceThenAtMostOncePerPeriod) {
   Zone zone;
-  // 100 motion events 8 ms apart, then stillness.
+  // Still until a timed sample at 1000 ms, then 100 motion events 8 ms apart, then stillness.
   SimulatedDisplay display(zone, {100, 500}, glide(1000, 100, 500, 500, 500, 100), 3000);
   hover_watcher(display, zone, kWidth);
   std::vector<int> during;
   for (int t : display.sample_times) {
-    if (t >= 1000 && t <= 1800 + 33) during.push_back(t);
+    if (t > 1000 && t <= 1800 + 33) during.push_back(t);
   }
   ASSERT_GE(during.size(), 2u);
+  // The first motion is sampled when it happens, though the last sample was only 8 ms before.
+  EXPECT_EQ(during.front(), 1008);
   for (std::size_t i = 1; i < during.size(); ++i) EXPECT_GE(during[i] - during[i - 1], 33) << "at " << during[i];
   // Steady motion is sampled close to every period, and the final position within one period of the last event.
   EXPECT_GE(during.size(), 800u / 34u);
-  EXPECT_LE(during.back() - 1800, 33);
   EXPECT_GE(during.back(), 1800);
+  EXPECT_LE(during.back() - 1800, 33);
 }
 
 }  // namespace

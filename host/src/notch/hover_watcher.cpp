@@ -7,6 +7,10 @@ namespace ombrel {
 void hover_watcher(HoverPlatform& platform, const Zone& zone, double screen_width, const HoverPacing& pacing) {
   bool inside = false;
   HoverClock::time_point next_overlay = platform.now() + pacing.overlay_period;
+  // When the last sample that followed motion was taken; pacing counts from there only, so a pointer that
+  // starts moving is sampled at once even just after a timed sample.
+  HoverClock::time_point last_motion_sample = HoverClock::time_point::min();
+  HoverWake wake = HoverWake::timeout;
   for (;;) {
     if (const std::optional<PointerPoint> pointer = platform.pointer()) {
       // A sample between set_zone's two stores may pair a new width with an old height; the next corrects it.
@@ -20,17 +24,21 @@ void hover_watcher(HoverPlatform& platform, const Zone& zone, double screen_widt
       }
     }
     const HoverClock::time_point sampled_at = platform.now();
+    if (wake == HoverWake::motion) last_motion_sample = sampled_at;
     if (sampled_at >= next_overlay) {
       platform.reassert_overlay();
       next_overlay = sampled_at + pacing.overlay_period;
     }
 
-    HoverWake wake = platform.wait(pacing.idle_wait, pacing.wake_early ? WakeOn::motion_or_zone : WakeOn::nothing);
-    if (wake == HoverWake::motion) {
+    wake = platform.wait(pacing.idle_wait, pacing.wake_early ? WakeOn::motion_or_zone : WakeOn::nothing);
+    if (wake == HoverWake::motion && last_motion_sample != HoverClock::time_point::min()) {
       // Motion comes in bursts of many events: sample once per period, but a new zone still applies at once.
-      const HoverClock::time_point due = sampled_at + pacing.sample_period;
+      const HoverClock::time_point due = last_motion_sample + pacing.sample_period;
       const HoverClock::time_point now = platform.now();
-      if (now < due) wake = platform.wait(due - now, WakeOn::zone);
+      if (now < due) {
+        const HoverWake cut_short = platform.wait(due - now, WakeOn::zone);
+        if (cut_short != HoverWake::timeout) wake = cut_short;
+      }
     }
     if (wake == HoverWake::stop) return;
   }
