@@ -80,9 +80,12 @@ export const movers = {
   },
 };
 
-/** A press and release of the left button where the pointer is. */
-export async function clickHere(display) {
-  await xrun(display, 'xdotool', ['click', '1']);
+/**
+ * A press and release where the pointer is; the middle button by default, which
+ * reaches the page (and focuses the window) without opening the notch's card.
+ */
+export async function clickHere(display, button = 2) {
+  await xrun(display, 'xdotool', ['click', String(button)]);
 }
 
 /** Raw output of xprop for the named properties of a window. */
