@@ -125,3 +125,26 @@ describe('a session across restarts', () => {
     assert.deepEqual(ctx.notifications.received, received);
   });
 });
+
+describe('host events reach the lifecycle', () => {
+  it('sleep pauses a running session, and status item commands drive the timer', async () => {
+    const emit = (event, payload = null) => inPage(ctx.app.webdriver, 'await bridge.emit(args[0], args[1])', [event, payload]);
+    const statusBecomes = (status) =>
+      waitFor(async () => (await timer('return timer.getState().status')) === status, { what: `the timer to be ${status}` });
+    await timer("timer.start('Sleepy', 25)");
+    // event, payload, the timer's status afterwards
+    const steps = [
+      ['power:suspend', null, 'paused'],
+      ['power:resume', null, 'paused'],
+      ['tray:command', 'resume', 'running'],
+      ['tray:command', 'complete', 'completed'],
+    ];
+    for (const [event, payload, status] of steps) {
+      await emit(event, payload);
+      await statusBecomes(status);
+      await waitFor(async () => (await automationState(ctx.app.webdriver)).trayStatus === status, {
+        what: `the status item to show ${status} after ${event} ${payload ?? ''}`,
+      });
+    }
+  });
+});
