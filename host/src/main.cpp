@@ -17,6 +17,7 @@
 #include "shell/page_link_service.hpp"
 #include "shell/process_control.hpp"
 #include "shell/probe_window_service.hpp"
+#include "shell/popup_menu_service.hpp"
 #include "shell/process_service.hpp"
 #include "shell/shell_application.hpp"
 #include "shell/shell_command_host.hpp"
@@ -77,6 +78,7 @@ int run(const LaunchOptions& options) {
   services.add(std::make_unique<shell::PageLinkService>(app));
   services.add(std::make_unique<shell::NotificationService>());
   services.add(std::make_unique<shell::ProcessService>(app));
+  services.add(std::make_unique<shell::PopupMenuService>());
   if (options.automation) services.add(std::make_unique<shell::AutomationService>(zone, tray));
   if (options.automation) services.add(std::make_unique<shell::ProbeWindowService>(app));
   shell::NotchPanel panel(app);
