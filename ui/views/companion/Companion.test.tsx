@@ -58,7 +58,7 @@ describe('Companion', () => {
     const { box } = show(setup)
     act(() => {
       setup.timer.merge({ status })
-      setup.surface.setState({ state })
+      if (state === 'hover') setup.surface.hoverStart()
     })
     expect(box().dataset.mood).toBe(mood)
     expect(box().style.opacity).toBe(String(opacity))
@@ -126,6 +126,23 @@ describe('Companion', () => {
     }
     observer.disconnect()
     expect(changes).toEqual(expected)
+  })
+
+  it.each<[string, number, string[]]>([
+    // One sprite pixel is 1.25 device pixels at 20 points and 3 at 48: the spring is drawn per device pixel.
+    ['20', 20, ['translate(0px, -1px)', '']],
+    ['48', 48, ['translate(0px, -1px)', 'translate(0px, -2px)', 'translate(0px, -3px)', 'translate(0px, -2px)', 'translate(0px, -1px)', '']],
+  ])('a poke at %s pt hops up on its spring, one device pixel at a time, and settles back', (_, size, expected) => {
+    const setup = createTestEnvironment()
+    const { svg, advance } = show(setup, { size, poke: true })
+    const mover = svg().parentElement as HTMLElement
+    const seen: string[] = []
+    act(() => svg().dispatchEvent(new MouseEvent('click', { bubbles: true })))
+    for (let t = 0; t < 2000; t++) {
+      advance(1)
+      if (mover.style.transform !== (seen.at(-1) ?? '')) seen.push(mover.style.transform)
+    }
+    expect(seen).toEqual(expected)
   })
 
   it('leaves no timer running once it goes away', () => {

@@ -1,11 +1,11 @@
-import { useContext, useEffect, useLayoutEffect, useMemo, useState, type MouseEvent } from 'react'
-import { motion } from 'motion/react'
+import { useContext, useEffect, useLayoutEffect, useMemo, useRef, useState, type MouseEvent } from 'react'
 import { breathCycleFor, breathSteps, NO_BREATH, playBreath, type BreathScale } from './breathing'
 import { startCompanionPlayer, type CompanionInputs, type CompanionView } from './companionPlayer'
 import { CompanionSprite } from './CompanionSprite'
 import { CompanionEnvironmentContext, type CompanionEnvironment } from './environment'
 import type { Scheduler } from './scheduler'
 import { moodOpacity, spriteFrame, type Mood } from './sprite'
+import { horizontalSpring, playSteppedSpring, verticalSpring, type SpringConfig, type SteppedSpring } from './spring'
 
 export interface CompanionProps {
   /** The image width in points. */
@@ -13,11 +13,6 @@ export interface CompanionProps {
   /** A pokeable companion takes clicks for itself and answers them with "poke". */
   poke?: boolean
 }
-
-const offsetSprings = {
-  x: { type: 'spring', stiffness: 300, damping: 24 },
-  y: { type: 'spring', stiffness: 500, damping: 26 },
-} as const
 
 /** The pixel companion: its mood, loops, gestures and breathing, drawn `size` points wide. */
 export function Companion({ size, poke = false }: CompanionProps) {
@@ -27,6 +22,9 @@ export function Companion({ size, poke = false }: CompanionProps) {
   const [pixelRatio] = useState(() => env.devicePixelRatio())
   const view = useCompanionView(env, reducedMotion)
   const breath = useBreath(view && !reducedMotion ? view.mood : null, size, pixelRatio, env.scheduler)
+  const devicePerUnit = (size / spriteFrame.width) * pixelRatio
+  const dx = useSpringOffset(view?.frame.dx ?? 0, horizontalSpring, devicePerUnit, env.scheduler)
+  const dy = useSpringOffset(view?.frame.dy ?? 0, verticalSpring, devicePerUnit, env.scheduler)
   if (!view) return null
 
   const unit = size / spriteFrame.width
@@ -52,9 +50,9 @@ export function Companion({ size, poke = false }: CompanionProps) {
         pointerEvents: poke ? 'auto' : 'none',
       }}
     >
-      <motion.div initial={false} animate={{ x: view.frame.dx * unit, y: view.frame.dy * unit }} transition={offsetSprings}>
+      <div style={{ transform: dx || dy ? `translate(${dx * unit}px, ${dy * unit}px)` : undefined }}>
         <CompanionSprite frame={view.frame} size={size} breath={breath} />
-      </motion.div>
+      </div>
     </div>
   )
 }
@@ -108,4 +106,22 @@ function useBreath(mood: Mood | null, size: number, pixelRatio: number, schedule
     return playBreath(steps, cycle.periodMs, scheduler, show)
   }, [steps, cycle, scheduler])
   return scale
+}
+
+/** Follows `target` (sprite pixels) on a spring, redrawn only when it crosses a device pixel. */
+function useSpringOffset(target: number, config: SpringConfig, devicePerUnit: number, scheduler: Scheduler): number {
+  const [offset, setOffset] = useState(target)
+  const spring = useRef<SteppedSpring | null>(null)
+  const targetRef = useRef(target)
+  targetRef.current = target
+  useEffect(() => {
+    const started = playSteppedSpring(config, devicePerUnit, scheduler, setOffset, targetRef.current)
+    spring.current = started
+    return () => {
+      started.stop()
+      spring.current = null
+    }
+  }, [config, devicePerUnit, scheduler])
+  useEffect(() => spring.current?.moveTo(target), [target])
+  return offset
 }

@@ -2,7 +2,8 @@
 // and the night check. Pure apart from the injected clock and random source.
 
 import type { TimerStatus } from '../../engine/timer/timerStore'
-import { currentMood, isNight, type SurfaceState } from './mood'
+import type { SurfaceState } from '../notch/surfaceStore'
+import { currentMood, isNight } from './mood'
 import { TimerSlot, type Scheduler } from './scheduler'
 import { framesOf, idleGestures, isTableGesture, moodFrames, type Frame, type GestureId, type Mood } from './sprite'
 

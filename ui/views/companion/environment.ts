@@ -4,7 +4,7 @@
 import { createContext } from 'react'
 import { gestureStore } from '../../engine/timer/gestureStore'
 import { timerStore, type TimerStatus } from '../../engine/timer/timerStore'
-import type { SurfaceState } from './mood'
+import { surfaceStore, type SurfaceState } from '../notch/surfaceStore'
 import { notchPresence, type NotchPresence } from './notchPresence'
 import { browserScheduler, type Scheduler } from './scheduler'
 
@@ -16,7 +16,7 @@ interface Readable<T> {
 export interface CompanionEnvironment {
   timer: Readable<{ status: TimerStatus }>
   gestures: Readable<{ nonce: number; gesture: string | null }> & { trigger(gesture: 'poke'): void }
-  /** The notch surface's store; windows without a notch surface stay idle. */
+  /** The notch surface's store; in windows without a notch surface it stays idle. */
   surface: Readable<{ state: SurfaceState; typing: boolean }>
   notch: NotchPresence
   scheduler: Scheduler
@@ -26,16 +26,10 @@ export interface CompanionEnvironment {
   devicePixelRatio: () => number
 }
 
-const idleSurfaceState = { state: 'idle', typing: false } as const
-export const idleSurface: CompanionEnvironment['surface'] = {
-  getState: () => idleSurfaceState,
-  subscribe: () => () => {},
-}
-
 export const browserEnvironment: CompanionEnvironment = {
   timer: timerStore,
   gestures: gestureStore,
-  surface: idleSurface,
+  surface: surfaceStore,
   notch: notchPresence,
   scheduler: browserScheduler,
   random: Math.random,

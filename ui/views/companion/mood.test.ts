@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest'
 import type { TimerStatus } from '../../engine/timer/timerStore'
-import { currentMood, isNight, type SurfaceState } from './mood'
+import type { SurfaceState } from '../notch/surfaceStore'
+import { currentMood, isNight } from './mood'
 
 describe('currentMood', () => {
   // Each row would match every later rule too, so a rule out of order shows up.

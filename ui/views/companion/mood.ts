@@ -1,9 +1,8 @@
 // Which mood the companion shows, from the session, the notch surface and the time of day.
 
 import type { TimerStatus } from '../../engine/timer/timerStore'
+import type { SurfaceState } from '../notch/surfaceStore'
 import type { Mood } from './sprite'
-
-export type SurfaceState = 'idle' | 'hover' | 'expanded'
 
 export interface MoodInputs {
   status: TimerStatus

@@ -1,0 +1,109 @@
+// The springs the companion's offsets follow, drawn at whole device pixels.
+// A spring eased at 60 frames a second repaints the notch ~60 times a second under software
+// rendering; the companion moves a few device pixels at a time, so it is enough to redraw at
+// the instants the rounded position changes. The motion is solved in closed form, which gives
+// those instants ahead of time, and one timer waits for the next.
+
+import { TimerSlot, type Scheduler } from './scheduler'
+
+/** A spring pulling a unit mass toward its target. */
+export interface SpringConfig {
+  stiffness: number
+  damping: number
+}
+
+export const verticalSpring: SpringConfig = { stiffness: 500, damping: 26 }
+export const horizontalSpring: SpringConfig = { stiffness: 300, damping: 24 }
+
+/** Beyond this the springs above are within a millionth of their travel: snap to the target. */
+export const SETTLE_MS = 1200
+
+/** Offset from the target and velocity, `t` seconds after leaving offset `y0` at velocity `v0`. */
+export function springAt({ stiffness, damping }: SpringConfig, y0: number, v0: number, t: number) {
+  const w = Math.sqrt(stiffness)
+  const zeta = damping / (2 * w)
+  if (zeta < 1) {
+    const a = zeta * w
+    const b = w * Math.sqrt(1 - zeta * zeta)
+    const decay = Math.exp(-a * t)
+    const [cos, sin] = [Math.cos(b * t), Math.sin(b * t)]
+    return {
+      y: decay * (y0 * cos + ((v0 + a * y0) / b) * sin),
+      v: decay * (v0 * cos - ((a * v0 + w * w * y0) / b) * sin),
+    }
+  }
+  if (zeta === 1) {
+    const decay = Math.exp(-w * t)
+    return { y: decay * (y0 + (v0 + w * y0) * t), v: decay * (v0 - w * (v0 + w * y0) * t) }
+  }
+  const root = w * Math.sqrt(zeta * zeta - 1)
+  const [r1, r2] = [-zeta * w + root, -zeta * w - root]
+  const c2 = (v0 - r1 * y0) / (r2 - r1)
+  const c1 = y0 - c2
+  return {
+    y: c1 * Math.exp(r1 * t) + c2 * Math.exp(r2 * t),
+    v: r1 * c1 * Math.exp(r1 * t) + r2 * c2 * Math.exp(r2 * t),
+  }
+}
+
+export interface SteppedSpring {
+  /** Springs toward a new target from wherever it is now, keeping its speed. */
+  moveTo(target: number): void
+  stop(): void
+}
+
+/**
+ * A spring in sprite pixels, drawn `devicePerUnit` device pixels to the sprite pixel: `onOffset`
+ * gets the offset rounded to the nearest device pixel, and only when that changes.
+ */
+export function playSteppedSpring(
+  config: SpringConfig,
+  devicePerUnit: number,
+  scheduler: Scheduler,
+  onOffset: (units: number) => void,
+  at = 0,
+): SteppedSpring {
+  const timer = new TimerSlot(scheduler)
+  let target = at
+  let start = scheduler.now()
+  let y0 = 0
+  let v0 = 0
+  let drawn = Math.round(at * devicePerUnit)
+
+  const state = (ms: number) => springAt(config, y0, v0, (ms - start) / 1000)
+  const levelAt = (ms: number) =>
+    ms - start >= SETTLE_MS ? Math.round(target * devicePerUnit) : Math.round((target + state(ms).y) * devicePerUnit)
+
+  const draw = (ms: number) => {
+    const level = levelAt(ms) || 0 // no −0
+    if (level !== drawn) {
+      drawn = level
+      onOffset(level / devicePerUnit)
+    }
+    waitForChange(ms)
+  }
+  const waitForChange = (from: number) => {
+    timer.clear()
+    const end = start + SETTLE_MS
+    for (let ms = Math.floor(from) + 1; ms <= end; ms++) {
+      if (levelAt(ms) !== drawn) {
+        timer.set(ms - scheduler.now(), () => draw(scheduler.now()))
+        return
+      }
+    }
+  }
+
+  return {
+    moveTo(next) {
+      const now = scheduler.now()
+      const { y, v } = now - start >= SETTLE_MS ? { y: 0, v: 0 } : state(now)
+      const position = target + y
+      target = next
+      start = now
+      y0 = position - next
+      v0 = v
+      waitForChange(now)
+    },
+    stop: () => timer.clear(),
+  }
+}
