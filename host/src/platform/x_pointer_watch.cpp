@@ -35,22 +35,21 @@ std::optional<XPointerWatch> XPointerWatch::open(const std::string& display_name
 
 std::optional<RootPoint> XPointerWatch::position() {
   Display* display = display_.get();
+  // Events the server sent before answering carry an older serial than the question's.
+  const unsigned long asked = NextRequest(display);
   Window root = 0, child = 0;
   int root_x = 0, root_y = 0, win_x = 0, win_y = 0;
   unsigned int buttons = 0;
-  if (XQueryPointer(display, DefaultRootWindow(display), &root, &child, &root_x, &root_y, &win_x, &win_y,
-                    &buttons) == False) {
-    return std::nullopt;
-  }
-  return RootPoint{root_x, root_y};
-}
-
-void XPointerWatch::discard_received() {
-  Display* display = display_.get();
+  const Bool same_screen = XQueryPointer(display, DefaultRootWindow(display), &root, &child, &root_x, &root_y,
+                                         &win_x, &win_y, &buttons);
   while (XEventsQueued(display, QueuedAlready) > 0) {
     XEvent event;
+    XPeekEvent(display, &event);
+    if (event.xany.serial >= asked) break;
     XNextEvent(display, &event);  // an unclaimed cookie's data is freed by the next call
   }
+  if (same_screen == False) return std::nullopt;
+  return RootPoint{root_x, root_y};
 }
 
 bool XPointerWatch::motion_received() {

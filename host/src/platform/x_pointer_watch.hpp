@@ -20,11 +20,10 @@ class XPointerWatch {
   // pointer; a server without XInput2 still gives a watch, one that never reports motion.
   static std::optional<XPointerWatch> open(const std::string& display_name, bool raw_motion);
 
-  // One round trip; nullopt when the pointer is on another screen.
+  // One round trip; nullopt when the pointer is on another screen. Motion received so far that is older
+  // than the answer is dropped; motion after it stays, so the next wait sees it.
   std::optional<RootPoint> position();
-  // Drops every event already received (their only news is "the pointer moved").
-  void discard_received();
-  // Whether an event is already received, or can be read now without blocking.
+  // Whether motion is already received, or can be read now without blocking.
   bool motion_received();
 
   int fd() const;

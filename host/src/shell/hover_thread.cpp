@@ -36,8 +36,6 @@ class XHoverPlatform final : public HoverPlatform {
 
   std::optional<PointerPoint> pointer() override {
     const auto position = watch_.position();
-    // Motion received up to now is older than this sample.
-    watch_.discard_received();
     if (!position) return std::nullopt;
     return PointerPoint{position->x / screen_.scale - screen_.bounds.x,
                         position->y / screen_.scale - screen_.bounds.y};
