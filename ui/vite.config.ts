@@ -16,5 +16,6 @@ export default defineConfig({
   test: {
     environment: 'happy-dom',
     include: ['engine/**/*.test.ts', 'views/**/*.test.{ts,tsx}'],
+    setupFiles: ['testing/setup.ts'],
   },
 })
