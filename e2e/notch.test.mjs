@@ -26,6 +26,8 @@ const app = useApp();
 // On the 1512-point screen the 254 × 38 zone spans x 629–883, y 0–38; the window spans x 496–1016, y 0–580.
 const IN_NOTCH = { x: 756, y: 20 };
 const BESIDE_NOTCH = { x: 600, y: 200 }; // over the panel's transparent part
+// Reaches the page and focuses the panel without opening the card, which would change the zone.
+const MIDDLE = 2;
 // Longer than the watcher ever sleeps, so it has seen wherever the pointer was put.
 const WATCHER_SETTLES_MS = 700;
 
@@ -41,7 +43,7 @@ async function expectClickGoesTo(target, at) {
   const { display } = app.stage;
   const helperBefore = helper.clicks().length;
   const pageBefore = (await pagePresses(app.webdriver)).length;
-  await clickHere(display);
+  await clickHere(display, MIDDLE);
   if (target === 'helper') {
     const clicks = await waitFor(() => helper.clicks().length > helperBefore && helper.clicks(), {
       timeoutMs: 5000,
@@ -157,7 +159,7 @@ describe('window manager', () => {
     // The user clicks the notch: the panel takes the keyboard.
     await movers.xtest(display, IN_NOTCH);
     await sleep(WATCHER_SETTLES_MS);
-    await clickHere(display);
+    await clickHere(display, MIDDLE);
     await waitFor(async () => (await activeWindow(display)) === overlayId, { timeoutMs: 5000, what: 'the panel to be active' });
 
     assert.deepEqual(await hostCall(app.webdriver, 'release_focus'), { ok: true, json: 'null' });

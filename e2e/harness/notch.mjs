@@ -81,10 +81,10 @@ export const movers = {
 };
 
 /**
- * A press and release where the pointer is; the middle button by default, which
- * reaches the page (and focuses the window) without opening the notch's card.
+ * A press and release where the pointer is. The middle button (2) reaches the page
+ * and focuses the window without opening the notch's card.
  */
-export async function clickHere(display, button = 2) {
+export async function clickHere(display, button = 1) {
   await xrun(display, 'xdotool', ['click', String(button)]);
 }
 
