@@ -55,6 +55,21 @@ describe('NotchView', () => {
     expect([mode(s.container), s.env.surface.getState().typing]).toEqual(['collapsed-idle', false])
   })
 
+  it('the companion in the composer thinks while the task field has focus, and only then', () => {
+    const s = renderNotch(<NotchView ticker={null} />)
+    fireEvent.click(s.container.querySelector('[data-notch-shape]')!)
+    const mood = () => s.container.querySelector('[data-card] [data-mood]')!.getAttribute('data-mood')
+    const field = screen.getByPlaceholderText('What are you focusing on today?')
+    expect(mood()).toBe('thinking')
+    act(() => field.blur())
+    expect(mood()).not.toBe('thinking')
+    act(() => field.focus())
+    expect(mood()).toBe('thinking')
+    act(() => s.env.timer.start('Write', 25))
+    expect(s.container.querySelector('[data-card]')!.getAttribute('data-card')).toBe('expanded-session')
+    expect(mood()).not.toBe('thinking')
+  })
+
   it('the settings button opens settings without reaching the shape', () => {
     const s = renderNotch(<NotchView ticker={null} />)
     expect(screen.queryByRole('button', { name: 'Settings' })).toBeNull()
