@@ -1,6 +1,7 @@
 #include "shell/popup_menu_service.hpp"
 
 #include <gtk/gtk.h>
+#include <gdk/gdkx.h>
 
 #include <memory>
 #include <optional>
@@ -93,6 +94,31 @@ void free_open_menu(gpointer data) {
   delete open;
 }
 
+struct EventFree {
+  void operator()(GdkEvent* event) const { gdk_event_free(event); }
+};
+
+// The request comes from the page, not from a GDK event being dispatched, so GTK has no trigger
+// event: without one it will not place the menu at all, and with a zero time a button release
+// right after the menu opens counts as a click outside that closes it. Stand in for the right
+// press with one at the pointer's place in our window, stamped with the server's time now.
+void popup_at_pointer(GtkMenu* menu, GtkWindow* owner) {
+  GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(owner));
+  if (window == nullptr || !GDK_IS_X11_WINDOW(window)) return;
+  GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(window)));
+  if (pointer == nullptr) return;
+  std::unique_ptr<GdkEvent, EventFree> trigger(gdk_event_new(GDK_BUTTON_PRESS));
+  auto& press = trigger->button;
+  press.window = GDK_WINDOW(g_object_ref(window));  // released by gdk_event_free
+  press.send_event = TRUE;
+  press.time = gdk_x11_get_server_time(window);
+  press.button = GDK_BUTTON_SECONDARY;
+  gdk_window_get_device_position_double(window, pointer, &press.x, &press.y, nullptr);
+  gdk_device_get_position_double(pointer, nullptr, &press.x_root, &press.y_root);
+  gdk_event_set_device(trigger.get(), pointer);
+  gtk_menu_popup_at_pointer(menu, trigger.get());
+}
+
 }  // namespace
 
 bool PopupMenuService::handle(WebWindow& sender, const PageMessage& message, MessageReply& reply) {
@@ -122,7 +148,7 @@ bool PopupMenuService::handle(WebWindow& sender, const PageMessage& message, Mes
   // The menu owns its state from here: destroying it answers (null if nothing was chosen) and frees it.
   auto* state = open.release();
   g_object_set_data_full(G_OBJECT(menu), "ombrel-open-menu", state, free_open_menu);
-  gtk_menu_popup_at_pointer(GTK_MENU(menu), nullptr);
+  popup_at_pointer(GTK_MENU(menu), sender.gtk_window());
   // A menu that could not be shown (no pointer grab) closes at once, answering null.
   if (!gtk_widget_get_visible(menu) && !state->closing) {
     state->closing = true;

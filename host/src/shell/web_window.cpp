@@ -124,6 +124,13 @@ void WebWindow::run_script(const std::string& script) {
                                       nullptr);
 }
 
+bool WebWindow::own_menu_shown() const {
+  for (GList* menu = gtk_menu_get_for_attach_widget(GTK_WIDGET(window_)); menu != nullptr; menu = menu->next) {
+    if (gtk_widget_get_visible(GTK_WIDGET(menu->data))) return true;
+  }
+  return false;
+}
+
 bool WebWindow::showing_own_page() const { return is_own_uri(webkit_web_view_get_uri(view_)); }
 
 gboolean WebWindow::on_map_event(GtkWidget*, GdkEvent*, gpointer self) {
@@ -141,6 +148,8 @@ gboolean WebWindow::on_focus_in(GtkWidget*, GdkEvent*, gpointer self) {
 
 gboolean WebWindow::on_focus_out(GtkWidget*, GdkEvent*, gpointer self) {
   auto* window = static_cast<WebWindow*>(self);
+  // A pop-up menu of ours takes the keyboard while it is up; the user has not gone anywhere else.
+  if (window->own_menu_shown()) return FALSE;
   if (window->callbacks_.on_window_event) {
     window->callbacks_.on_window_event(*window, WindowEvent::unfocused);
   }

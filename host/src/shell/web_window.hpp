@@ -73,6 +73,8 @@ class WebWindow {
   void apply_input_shape();
   void run_script(const std::string& script);
   bool showing_own_page() const;
+  // A menu attached to this window (see PopupMenuService) is on screen.
+  bool own_menu_shown() const;
 
   WindowSpec spec_;
   Callbacks callbacks_;
