@@ -14,7 +14,7 @@ import { useApp } from './harness/fixture.mjs';
 import { clickHere, movers } from './harness/notch.mjs';
 import { automationState } from './harness/page.mjs';
 import { waitFor } from './harness/procs.mjs';
-import { screenshot, twoFrames } from './harness/screen.mjs';
+import { pixelAt, screenshot, twoFrames } from './harness/screen.mjs';
 
 const app = useApp();
 const shots = process.env.OMBREL_SHOTS ?? join(tmpdir(), 'ombrel-shots');
@@ -23,6 +23,7 @@ mkdirSync(shots, { recursive: true });
 // The 1512-point screen centres the notch at x 756.
 const IN_NOTCH = { x: 756, y: 20 };
 const AWAY = { x: 200, y: 700 };
+const NEAR = { x: 300, y: 600 };
 
 const zoneIs = (width, height, timeoutMs = 5000) =>
   waitFor(
@@ -43,6 +44,74 @@ async function shoot(name) {
 const button = (text) => app.webdriver.findElement(By.xpath(`//button[normalize-space()="${text}"]`));
 const text = (selector) => app.webdriver.findElement(By.css(selector)).getText();
 
+
+// A right click as a person makes it: the button is held a moment, so it is still down when the
+// menu opens and its release must not close the menu.
+async function rightClick(display) {
+  await xrun(display, 'xdotool', ['mousedown', '3']);
+  await sleep(250);
+  await xrun(display, 'xdotool', ['mouseup', '3']);
+}
+
+// GTK's pop-up menus are override-redirect windows straight under the root; the app's other
+// root-level windows are 10 × 10 placeholders.
+async function menuWindows(display) {
+  const out = await xrun(display, 'xwininfo', ['-root', '-children']);
+  const found = [];
+  for (const line of out.split('\n')) {
+    const match = line.match(/^\s+(0x[0-9a-f]+) "ombrel": \("ombrel" "Ombrel"\)\s+(\d+)x(\d+)\+(-?\d+)\+(-?\d+)/);
+    if (!match || match[2] === '10') continue;
+    const info = await xrun(display, 'xwininfo', ['-id', match[1]]).catch(() => '');
+    if (!/Map State:\s+IsViewable/.test(info)) continue;
+    found.push({ width: Number(match[2]), height: Number(match[3]), x: Number(match[4]), y: Number(match[5]) });
+  }
+  return found;
+}
+
+// GTK places the menu's corner at the pointer; a window caught before it is moved there does not count.
+const menuShown = (display, at = IN_NOTCH) =>
+  waitFor(async () => {
+    const menus = await menuWindows(display);
+    return menus.length === 1 && Math.abs(menus[0].x - at.x) <= 2 && Math.abs(menus[0].y - at.y) <= 2 && menus[0];
+  }, { what: `one pop-up menu at ${at.x},${at.y}` });
+
+const menuClosed = (display) =>
+  waitFor(async () => (await menuWindows(display)).length === 0, { what: 'the pop-up menu to close' });
+
+// Keys go to whichever window grabbed the keyboard: the open menu, if there is one. GTK takes the
+// keyboard just after the menu maps, so keys sent at once may still reach the page.
+async function keys(display, ...names) {
+  await sleep(300);
+  await xrun(display, 'xdotool', ['key', '--delay', '80', ...names]);
+}
+
+// What the page asked of the host, recorded from inside it.
+async function recordCommands() {
+  await app.webdriver.executeScript(`
+    if (!window.__e2eCommands) {
+      const handler = window.webkit.messageHandlers.ombrel;
+      const post = handler.postMessage.bind(handler);
+      handler.postMessage = (message) => {
+        window.__e2eCommands.push(message);
+        const reply = post(message);
+        reply.then((value) => { message.reply = value; }, () => {});
+        return reply;
+      };
+    }
+    window.__e2eCommands = [];
+  `);
+}
+const commands = async (name) =>
+  (await app.webdriver.executeScript('return window.__e2eCommands')).filter((m) => m.cmd === name).map((m) => m.args);
+
+// The notch's body is black (a card's sheen lifts it a few levels); the desktop behind is grey.
+async function notchDrawn(name) {
+  await twoFrames(app.webdriver);
+  const path = await screenshot(app.stage.display, join(shots, `${name}.png`));
+  const [r, g, b] = await pixelAt(path, 756, 3);
+  return r < 40 && g < 40 && b < 40;
+}
+
 describe('notch surface', () => {
   it('a first session from hover to the completion card, recorded in the database', async () => {
     const { display } = app.stage;
@@ -55,7 +124,7 @@ describe('notch surface', () => {
     await zoneIs(270, 38);
     await shoot('2-hover');
 
-    await clickHere(display);
+    await clickHere(display, 1); // the left button: the middle one reaches the page without opening the card
     const prepare = await waitFor(async () => {
       const { zone } = await automationState(app.webdriver);
       return zone.width === 440 && zone;
@@ -106,5 +175,65 @@ describe('notch surface', () => {
     await app.webdriver.actions().sendKeys(Key.ESCAPE).perform();
     await movers.warp(display, AWAY);
     await zoneIs(254, 38);
+  });
+  it('right click opens a native menu whose choices act, judged as it opens; Escape leaves the notch in place', async () => {
+    const { display } = app.stage;
+    await recordCommands();
+    // The first session is over: idle, with "Write report" as the last task.
+    // A mouse-like move out and back in, so the hover watcher sees the pointer cross.
+    await movers.xtest(display, NEAR);
+    await movers.xtest(display, IN_NOTCH);
+    await zoneIs(270, 38);
+
+    await rightClick(display);
+    await menuShown(display);
+    assert.ok(await notchDrawn('9-context-menu'), 'the notch is drawn under its menu');
+    await keys(display, 'Down', 'Return'); // "Start Focus"
+    await menuClosed(display);
+    await waitFor(async () => (await automationState(app.webdriver)).zone.width === 440, { what: 'the composer to open' });
+    await app.webdriver.actions().sendKeys(Key.ESCAPE).perform();
+    await zoneIs(254, 38); // collapsed to idle; the pointer has not crossed, so no hover yet
+
+    // Idle with a last task: "Restart Last Session" is enabled, so the second item down is it.
+    await rightClick(display);
+    await menuShown(display);
+    await keys(display, 'Down', 'Down', 'Return');
+    await menuClosed(display);
+    await zoneIs(310, 38); // running, collapsed
+    // The start's own 2 s delay (collapse, hand focus back) is over before the card is opened again.
+    await waitFor(async () => (await commands('release_focus')).length > 0, { timeoutMs: 5000, what: 'the focus hand-back' });
+    assert.match(await text('[data-collapsed] [role="timer"]'), /^4[45]:\d\d$/);
+
+    // A menu over the open running card: the menu's keyboard grab is not the window losing focus.
+    await movers.xtest(display, NEAR);
+    await movers.xtest(display, IN_NOTCH);
+    await waitFor(async () => (await automationState(app.webdriver)).zone.width === 440, { what: 'the running card to open' });
+    await rightClick(display);
+    await menuShown(display);
+    await keys(display, 'Escape');
+    await menuClosed(display);
+    await sleep(300);
+    assert.equal((await automationState(app.webdriver)).zone.width, 440, 'the card stays open');
+    assert.ok(await notchDrawn('10-after-menu-escape'), 'the notch is still drawn');
+
+    // While it runs "Restart Last Session" is disabled: keyboard navigation passes over it to "Statistics…".
+    await rightClick(display);
+    await menuShown(display);
+    await keys(display, 'Down', 'Down', 'Return');
+    await menuClosed(display);
+    await waitFor(async () => (await commands('open_secondary')).length === 1, { what: 'a secondary window request' }).catch(
+      async (error) => {
+        const answers = (await commands('shell:popup_menu.show')).length;
+        const replies = await app.webdriver.executeScript(
+          'return window.__e2eCommands.filter((m) => m.cmd === "shell:popup_menu.show").map((m) => m.reply)',
+        );
+        throw new Error(`${error.message}; the ${answers} menus answered ${JSON.stringify(replies)}`);
+      },
+    );
+    assert.deepEqual(await commands('open_secondary'), [{ kind: 'statistics' }]);
+    const shown = (await commands('shell:popup_menu.show')).map(({ items }) =>
+      items.filter((i) => i.id === 'ctx-restart').map((i) => i.enabled)[0],
+    );
+    assert.deepEqual(shown, [true, true, false, false]);
   });
 });
