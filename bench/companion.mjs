@@ -13,14 +13,14 @@ import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { parseArgs, promisify } from 'node:util';
-import { processTree, readStat, waitForLine } from '../e2e/harness/procs.mjs';
+import { readStat, waitForLine } from '../e2e/harness/procs.mjs';
 import { screenshot } from '../e2e/harness/screen.mjs';
 import { freshHome, startStage } from '../e2e/harness/stage.mjs';
+import { median, treeCpuPercent } from './lib/treeCpu.mjs';
 
 const run = promisify(execFile);
 const repoRoot = fileURLToPath(new URL('../', import.meta.url));
 const uiRoot = join(repoRoot, 'ui');
-const TICKS_PER_SECOND = 100; // USER_HZ on Linux
 const BUDGET_PERCENT = 1.5; // idle CPU of the collapsed notch, whole tree
 
 const { values: options } = parseArgs({
@@ -66,12 +66,6 @@ async function buildBinary(variant) {
   return binary;
 }
 
-function cpuTicks(rootPid) {
-  const ticks = new Map();
-  for (const stat of processTree(rootPid)) ticks.set(`${stat.pid}:${stat.starttime}`, stat.utime + stat.stime);
-  return ticks;
-}
-
 async function launch(stage, name, binary, args) {
   const { env } = freshHome(stage, `${name}-${Math.random().toString(36).slice(2)}`);
   const child = stage.registry.spawn(name, binary, ['--report-ready', ...args], { env });
@@ -84,25 +78,13 @@ async function measureOnce(stage, name, binary, args) {
   const child = await launch(stage, name, binary, args);
   try {
     await sleep(Number(options.settle) * 1000);
-    const before = cpuTicks(child.pid);
-    const t0 = performance.now();
-    await sleep(Number(options.idle) * 1000);
-    const after = cpuTicks(child.pid);
-    const seconds = (performance.now() - t0) / 1000;
+    const cpuPercent = await treeCpuPercent(child.pid, Number(options.idle) * 1000);
     if (readStat(child.pid) === null) throw new Error(`${name} exited during the measurement`);
-    let ticks = 0;
-    for (const [key, total] of after) ticks += total - (before.get(key) ?? 0);
-    return (ticks / TICKS_PER_SECOND / seconds) * 100;
+    return cpuPercent;
   } finally {
     await stage.registry.stopTree(child.pid);
   }
 }
-
-const median = (values) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  const mid = sorted.length >> 1;
-  return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
-};
 
 async function shots(dir) {
   mkdirSync(dir, { recursive: true });

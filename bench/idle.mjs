@@ -10,6 +10,7 @@ import { setTimeout as sleep } from 'node:timers/promises';
 import { parseArgs } from 'node:util';
 import { processTree, readStat, waitForLine } from '../e2e/harness/procs.mjs';
 import { appBinary, freshHome, startStage } from '../e2e/harness/stage.mjs';
+import { median, treeCpuPercent } from './lib/treeCpu.mjs';
 
 const { values: options } = parseArgs({
   options: {
@@ -24,7 +25,6 @@ const runs = Number(options.runs);
 const settleMs = Number(options.settle) * 1000;
 const idleMs = Number(options.idle) * 1000;
 const binary = options.bin ?? appBinary();
-const TICKS_PER_SECOND = 100; // USER_HZ on Linux
 
 // Budgets over the floor measured in the same run.
 const BUDGETS = {
@@ -42,13 +42,6 @@ function pssKb(pid) {
   }
 }
 
-/** CPU ticks per process of the tree, keyed so a reused PID is not mistaken for the same process. */
-function cpuTicks(rootPid) {
-  const ticks = new Map();
-  for (const stat of processTree(rootPid)) ticks.set(`${stat.pid}:${stat.starttime}`, stat.utime + stat.stime);
-  return ticks;
-}
-
 async function measureOnce(stage, variant, index) {
   const { env } = freshHome(stage, `${variant}-${index}`);
   const args = ['--report-ready', ...(variant === 'floor' ? ['--floor'] : [])];
@@ -63,26 +56,13 @@ async function measureOnce(stage, variant, index) {
     const tree = processTree(child.pid);
     const pssMb = tree.reduce((sum, stat) => sum + pssKb(stat.pid), 0) / 1024;
 
-    const before = cpuTicks(child.pid);
-    const t0 = performance.now();
-    await sleep(idleMs);
-    const after = cpuTicks(child.pid);
-    const seconds = (performance.now() - t0) / 1000;
-    let ticks = 0;
-    for (const [key, total] of after) ticks += total - (before.get(key) ?? 0);
-    const cpuPercent = (ticks / TICKS_PER_SECOND / seconds) * 100;
+    const cpuPercent = await treeCpuPercent(child.pid, idleMs);
 
     if (readStat(child.pid) === null) throw new Error(`${variant} exited during the measurement`);
     return { readyMs, pssMb, cpuPercent, processes: tree.map((stat) => stat.comm) };
   } finally {
     await stage.registry.stopTree(child.pid);
   }
-}
-
-function median(values) {
-  const sorted = [...values].sort((a, b) => a - b);
-  const mid = sorted.length >> 1;
-  return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
 }
 
 function verdict(key, floor, app) {

@@ -14,9 +14,10 @@ import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { parseArgs } from 'node:util';
 import { xrun } from '../e2e/harness/display.mjs';
-import { processTree, readStat, waitForLine } from '../e2e/harness/procs.mjs';
+import { readStat, waitForLine } from '../e2e/harness/procs.mjs';
 import { pixelAt, screenshot } from '../e2e/harness/screen.mjs';
 import { appBinary, freshHome, startStage } from '../e2e/harness/stage.mjs';
+import { median, treeCpuPercent } from './lib/treeCpu.mjs';
 
 const { values: options } = parseArgs({
   options: {
@@ -32,7 +33,6 @@ const runs = Number(options.runs);
 const settleMs = Number(options.settle) * 1000;
 const windowMs = Number(options.window) * 1000;
 const binary = options.bin ?? appBinary();
-const TICKS_PER_SECOND = 100; // USER_HZ on Linux
 
 // The 1512-point screen centres the notch at x 756; the menu bar is 38 high.
 const IN_NOTCH = { x: 756, y: 20 };
@@ -93,12 +93,6 @@ const STATES = {
   },
 };
 
-function cpuTicks(rootPid) {
-  const ticks = new Map();
-  for (const stat of processTree(rootPid)) ticks.set(`${stat.pid}:${stat.starttime}`, stat.utime + stat.stime);
-  return ticks;
-}
-
 async function measureOnce(stage, name, index) {
   const state = STATES[name];
   const { env } = freshHome(stage, `${name}-${index}`);
@@ -116,13 +110,7 @@ async function measureOnce(stage, name, index) {
       }
     }
     await sleep(settleMs);
-    const before = cpuTicks(child.pid);
-    const t0 = performance.now();
-    await sleep(windowMs);
-    const after = cpuTicks(child.pid);
-    const seconds = (performance.now() - t0) / 1000;
-    let ticks = 0;
-    for (const [key, total] of after) ticks += total - (before.get(key) ?? 0);
+    const cpuPercent = await treeCpuPercent(child.pid, windowMs);
     if (readStat(child.pid) === null) throw new Error(`${name} exited during the measurement`);
     if (state.expect) {
       // Still in the state measured (a card that folded away would have been cheaper).
@@ -131,16 +119,10 @@ async function measureOnce(stage, name, index) {
         if (seen[key] !== wanted) throw new Error(`${name}: left the state during the measurement: ${JSON.stringify(seen)}`);
       }
     }
-    return (ticks / TICKS_PER_SECOND / seconds) * 100;
+    return cpuPercent;
   } finally {
     await stage.registry.stopTree(child.pid);
   }
-}
-
-function median(values) {
-  const sorted = [...values].sort((a, b) => a - b);
-  const mid = sorted.length >> 1;
-  return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
 }
 
 async function main() {
