@@ -6,6 +6,7 @@ import { secondaryAt } from '../notch/tokens'
 import { useSelect } from '../notch/useSelect'
 import { BREAKS } from './durations'
 import { formatMinutes, formatTodayTotal } from './formatMinutes'
+import { PrimaryPillButton } from './PrimaryPillButton'
 import { Reveal } from './Reveal'
 
 export const TODAY_DELAY_MS = 400
@@ -50,24 +51,9 @@ export function CompletionView({ reducedMotion }: { reducedMotion: boolean }) {
         )}
       </Reveal>
       <Reveal delay={0.22} reduced={reducedMotion} style={{ marginTop: 28 }}>
-        <motion.button
-          type="button"
-          whileHover={{ scale: 1.02 }}
-          whileTap={{ scale: 0.98 }}
-          onClick={again}
-          style={{
-            height: 44,
-            padding: '0 40px',
-            borderRadius: 999,
-            fontSize: 14,
-            fontWeight: 600,
-            background: '#fff',
-            color: '#000',
-            boxShadow: '0 0 28px rgb(255 255 255 / 0.14)',
-          }}
-        >
+        <PrimaryPillButton paddingX={40} onClick={again}>
           Start Another Session
-        </motion.button>
+        </PrimaryPillButton>
       </Reveal>
       <Reveal delay={0.3} reduced={reducedMotion} style={{ marginTop: 16, display: 'flex', alignItems: 'center', gap: 4, fontSize: 13 }}>
         <span style={{ color: secondaryAt(60), marginRight: 4 }}>Take a short break?</span>

@@ -7,6 +7,7 @@ import { countdownReveal } from '../notch/motionPresets'
 import { PixelDigits } from '../notch/PixelDigits'
 import { secondaryAt } from '../notch/tokens'
 import { useSelect } from '../notch/useSelect'
+import { PrimaryPillButton } from './PrimaryPillButton'
 import { Reveal } from './Reveal'
 import { TaskList } from './TaskList'
 
@@ -71,24 +72,9 @@ export function SessionView({ reducedMotion, ticker }: { reducedMotion: boolean;
         reduced={reducedMotion}
         style={{ marginTop: hasTasks ? 28 : 40, display: 'flex', flexDirection: 'column', alignItems: 'center', gap: 12 }}
       >
-        <motion.button
-          type="button"
-          whileHover={{ scale: 1.02 }}
-          whileTap={{ scale: 0.98 }}
-          onClick={() => (paused ? env.timer.resume() : env.timer.pause())}
-          style={{
-            height: 44,
-            padding: '0 48px',
-            borderRadius: 999,
-            fontSize: 14,
-            fontWeight: 600,
-            background: '#fff',
-            color: '#000',
-            boxShadow: '0 0 28px rgb(255 255 255 / 0.14)',
-          }}
-        >
+        <PrimaryPillButton paddingX={48} onClick={() => (paused ? env.timer.resume() : env.timer.pause())}>
           {paused ? 'Resume' : 'Pause'}
-        </motion.button>
+        </PrimaryPillButton>
         <button
           type="button"
           className="text-button"
