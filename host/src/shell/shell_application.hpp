@@ -40,9 +40,6 @@ class ShellApplication {
   ShellApplication(const ShellApplication&) = delete;
   ShellApplication& operator=(const ShellApplication&) = delete;
 
-  const ShellOptions& options() const { return options_; }
-  WebKitWebContext* context() const { return context_; }
-
   void set_message_handler(MessageHandler handler) { message_handler_ = std::move(handler); }
   void set_window_event_handler(WindowEventHandler handler) { window_event_handler_ = std::move(handler); }
 
