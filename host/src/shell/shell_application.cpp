@@ -8,6 +8,7 @@
 
 #include "app/app_config.hpp"
 #include "shell/asset_scheme.hpp"
+#include "shell/frugal_rendering.hpp"
 #include "shell/main_thread.hpp"
 
 namespace ombrel::shell {
@@ -28,6 +29,7 @@ ShellApplication::ShellApplication(ShellOptions options) : options_(options) {
   if (gtk_init_check(nullptr, nullptr) == FALSE) {
     throw std::runtime_error("cannot open the X display");
   }
+  prefer_cpu_raster();  // inherited by the web processes the context starts
   context_ = webkit_web_context_new();
   register_asset_scheme(context_, options_.floor_page);
   if (options_.automation) {
