@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "shell/automation_service.hpp"
 #include "shell/notch_panel.hpp"
 #include "shell/notification_service.hpp"
+#include "shell/painted_area.hpp"
 #include "shell/page_link_service.hpp"
 #include "shell/process_control.hpp"
 #include "shell/probe_window_service.hpp"
@@ -83,6 +85,7 @@ int run(const LaunchOptions& options) {
   if (options.automation) services.add(std::make_unique<shell::ProbeWindowService>(app));
   shell::NotchPanel panel(app);
   shell::ShellCommandHost command_host(app, panel);
+  std::optional<shell::PaintedArea> painted;
 
   app.set_message_handler([&](shell::WebWindow& sender, shell::PageMessage message, shell::MessageReply reply) {
     if (message.command.starts_with(shell::kServicePrefix)) {
@@ -95,6 +98,7 @@ int run(const LaunchOptions& options) {
       reply.reject("unknown command: " + invocation.name);
       return;
     }
+    if (invocation.name == "set_zone" && painted) painted->follow_zone(zone->height.load());
     answer(reply, *result);
   });
   app.set_window_event_handler([&](shell::WebWindow& window, shell::WindowEvent event) {
@@ -102,7 +106,9 @@ int run(const LaunchOptions& options) {
   });
 
   constexpr WindowConfig config = main_window_config();
-  app.create_window(std::string(config.label), std::string(config.page), main_window_spec());
+  shell::WebWindow& main_window =
+      app.create_window(std::string(config.label), std::string(config.page), main_window_spec());
+  if (!options.floor_page) painted.emplace(main_window, config.width, config.height);
 
   shell::ShellStartupPlatform platform(app, panel);
   return app.run([&] { return setup_app(platform, zone, tray); });
