@@ -51,6 +51,7 @@ export interface AudioContextLike {
   createBuffer(channels: number, length: number, sampleRate: number): BufferLike
   decodeAudioData(data: ArrayBuffer): Promise<BufferLike>
   resume(): Promise<void>
+  suspend(): Promise<void>
 }
 
 /** The quietest level an exponential ramp can start from or fall to (it can never reach 0). */

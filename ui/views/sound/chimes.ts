@@ -27,8 +27,11 @@ const tones: Readonly<Record<ChimeKind, readonly Tone[]>> = {
   complete: [bell(0, 660), bell(0.18, 990)],
 }
 
-/** Schedules the chime on the audio clock; any kind but "pause" and "start" is the completion. */
-export function playChimeTones(context: AudioContextLike, kind: string, volume: number): void {
+/**
+ * Schedules the chime on the audio clock; any kind but "pause" and "start" is the completion.
+ * Answers how many seconds from now its last tone stops.
+ */
+export function playChimeTones(context: AudioContextLike, kind: string, volume: number): number {
   const chosen = kind === 'pause' || kind === 'start' ? tones[kind] : tones.complete
   for (const tone of chosen) {
     const begin = context.currentTime + tone.at
@@ -48,4 +51,5 @@ export function playChimeTones(context: AudioContextLike, kind: string, volume: 
     oscillator.start(begin)
     oscillator.stop(begin + tone.stop)
   }
+  return Math.max(...chosen.map((tone) => tone.at + tone.stop))
 }

@@ -356,6 +356,35 @@ describe('stopping and silence', () => {
     expect(outputs()).toHaveLength(1)
   })
 
+  it('the context sleeps once nothing sounds, and never while a loop plays', async () => {
+    const { engine, context, timers } = setup()
+    engine.playChime('complete') // its second tone stops 0.98 s from now
+    expect(context.running).toBe(true)
+    timers.advance(1_100)
+    expect(context.running).toBe(true)
+    timers.advance(100)
+    expect([context.running, context.suspends]).toEqual([false, 1])
+
+    engine.playAmbient('noise')
+    engine.playChime('start')
+    expect(context.running).toBe(true)
+    timers.advance(5_000)
+    expect([context.running, context.suspends]).toEqual([true, 1])
+
+    engine.stopAmbient()
+    timers.advance(1_600)
+    expect(context.running).toBe(true) // still fading out
+    timers.advance(100)
+    expect([context.running, context.suspends]).toEqual([false, 2])
+
+    // A chime that ends while a new loop plays leaves it running.
+    engine.playChime('pause')
+    engine.playAmbient('wind')
+    await settle()
+    timers.advance(5_000)
+    expect([context.running, context.suspends]).toEqual([true, 2])
+  })
+
   it('without a working audio device every call is harmless', async () => {
     const { engine } = setup({ failContext: true })
     expect(() => {

@@ -12,6 +12,8 @@ const FADE_OUT_S = 1.5
 const RELEASE_MS = 1_700
 const VOLUME_GLIDE_S = 0.25
 const LOOP_MARGIN_S = 1
+// After the last tone stops, before the context is put to sleep.
+const CHIME_TAIL_MS = 200
 
 export interface SoundEngineDeps {
   createContext: () => AudioContextLike
@@ -56,6 +58,7 @@ export function createSoundEngine(overrides: Partial<SoundEngineDeps> = {}) {
   let cached: { kind: RecordedKind; audio: BufferLike } | null = null
   let volume = 1
   let chimesOn = true
+  let chimesSounding = 0
 
   /** The audio context, created on first use; asked to run, never awaited. */
   const audio = (): AudioContextLike | null => {
@@ -66,6 +69,15 @@ export function createSoundEngine(overrides: Partial<SoundEngineDeps> = {}) {
       // Without audio there is nothing to play; the calls stay harmless.
     }
     return context
+  }
+
+  /**
+   * A running context keeps the audio device's thread pulling silence for ever (a few percent of a
+   * core): once no loop and no chime sounds, it sleeps until the next sound resumes it.
+   */
+  const suspendIfSilent = () => {
+    if (context === null || master !== null || chimesSounding > 0) return
+    context.suspend().catch(() => {})
   }
 
   const startSource = (ctx: AudioContextLike, output: GainLike, source: SourceLike, loopGain: number, offset: number) => {
@@ -131,6 +143,7 @@ export function createSoundEngine(overrides: Partial<SoundEngineDeps> = {}) {
       }
       for (const node of held) node.disconnect()
       fading.disconnect()
+      suspendIfSilent()
     }, RELEASE_MS)
   }
 
@@ -160,7 +173,13 @@ export function createSoundEngine(overrides: Partial<SoundEngineDeps> = {}) {
   const playChime = (kind: string): void => {
     if (!chimesOn || !(volume > 0)) return
     const ctx = audio()
-    if (ctx !== null) playChimeTones(ctx, kind, volume)
+    if (ctx === null) return
+    const seconds = playChimeTones(ctx, kind, volume)
+    chimesSounding++
+    deps.setTimeout(() => {
+      chimesSounding--
+      suspendIfSilent()
+    }, seconds * 1000 + CHIME_TAIL_MS)
   }
 
   return {

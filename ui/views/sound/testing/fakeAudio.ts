@@ -194,6 +194,9 @@ export class FakeAudioContext implements AudioContextLike {
   readonly oscillators: FakeOscillator[] = []
   readonly buffers: FakeBuffer[] = []
   resumes = 0
+  /** Whether the last of resume() and suspend() asked it to run. */
+  running = false
+  suspends = 0
 
   constructor(sampleRate = 48_000) {
     this.sampleRate = sampleRate
@@ -231,6 +234,13 @@ export class FakeAudioContext implements AudioContextLike {
 
   resume() {
     this.resumes++
+    this.running = true
+    return Promise.resolve()
+  }
+
+  suspend() {
+    this.suspends++
+    this.running = false
     return Promise.resolve()
   }
 }
