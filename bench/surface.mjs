@@ -3,6 +3,7 @@
 // surface sits in each of its everyday states, next to the floor (`--floor`, a bare
 // page in the same shell) measured the same way in the same run:
 //   idle       collapsed, first run: the companion breathing and looping, the hint bobbing
+//   everyday   collapsed after the first hover: the companion alone (the hint is gone for good)
 //   countdown  a session counting down, collapsed, the pointer away
 //   card       the composer open and nobody touching it (its field has focus)
 // Each launch is fresh; the states are reached as a person reaches them (pointer moved
@@ -37,7 +38,7 @@ const binary = options.bin ?? appBinary();
 // The 1512-point screen centres the notch at x 756; the menu bar is 38 high.
 const IN_NOTCH = { x: 756, y: 20 };
 const AWAY = { x: 200, y: 700 };
-const BUDGETS = { idle: 1.5, countdown: 3, card: 8 };
+const BUDGETS = { idle: 1.5, everyday: 1.5, countdown: 3, card: 8 };
 
 async function moveTo(display, to) {
   const out = await xrun(display, 'xdotool', ['getmouselocation']);
@@ -66,6 +67,16 @@ async function look(stage, name) {
 const STATES = {
   floor: { args: ['--floor'], reach: async () => {}, expect: null },
   idle: { args: [], reach: async () => {}, expect: { sessionWide: false, card: false } },
+  everyday: {
+    args: [],
+    reach: async (stage) => {
+      await moveTo(stage.display, IN_NOTCH); // the first hover retires the hint
+      await sleep(600);
+      await moveTo(stage.display, AWAY);
+      await sleep(2000);
+    },
+    expect: { sessionWide: false, card: false },
+  },
   countdown: {
     args: [],
     reach: async (stage) => {
@@ -127,7 +138,7 @@ async function measureOnce(stage, name, index) {
 
 async function main() {
   if (!existsSync(binary)) throw new Error(`no binary at ${binary}: build the host first or pass --bin`);
-  const names = ['floor', ...(options.only ? options.only.split(',') : ['idle', 'countdown', 'card'])];
+  const names = ['floor', ...(options.only ? options.only.split(',') : ['idle', 'everyday', 'countdown', 'card'])];
   const stage = await startStage();
   const results = Object.fromEntries(names.map((name) => [name, []]));
   try {
