@@ -8,7 +8,7 @@ import { useSelect } from './useSelect'
 const KEY = 'seenFirstRunHint'
 
 /** "↑ click the notch" under the collapsed shape, until the surface first leaves idle. */
-export function FirstRunHint({ top, present }: { top: number; present: boolean }) {
+export function FirstRunHint({ top, present, reducedMotion }: { top: number; present: boolean; reducedMotion: boolean }) {
   const env = useContext(NotchEnvironmentContext)
   const state = useSelect(env.surface, (s) => s.state)
   // Hidden until the stored answer says it was never seen; a failed read keeps it hidden.
@@ -36,9 +36,9 @@ export function FirstRunHint({ top, present }: { top: number; present: boolean }
   const shown = visible && present
   const [bob, setBob] = useState(0)
   useEffect(() => {
-    if (!shown) return
+    if (!shown || reducedMotion) return
     return runSteppedLoop((t) => swingAt(t, 1000, 0, 3), 50, setBob)
-  }, [shown])
+  }, [shown, reducedMotion])
 
   return (
     <AnimatePresence>

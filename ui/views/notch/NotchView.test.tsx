@@ -117,4 +117,20 @@ describe('NotchView', () => {
     act(() => s.hover(true))
     expect(s.values.get('seenFirstRunHint')).toBe('1')
   })
+
+  it.each([
+    [false, ['0px', '3px', '0px']],
+    [true, ['0px', '0px', '0px']],
+  ])('the hint bobs down 3 points and back every 2 s unless reduced motion is %s', async (reducedMotion, offsets) => {
+    vi.useFakeTimers({ now: new Date(2025, 0, 6, 10), toFake: ['setTimeout', 'clearTimeout', 'Date', 'performance'] })
+    renderNotch(<NotchView ticker={null} />, { reducedMotion })
+    await act(async () => {})
+    const bob = () => (screen.getByText('↑ click the notch') as HTMLElement).style.transform
+    const seen = [bob()]
+    for (const ms of [1000, 1000]) {
+      act(() => vi.advanceTimersByTime(ms))
+      seen.push(bob())
+    }
+    expect(seen).toEqual(offsets.map((y) => `translateY(${y})`))
+  })
 })

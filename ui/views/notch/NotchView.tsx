@@ -128,7 +128,7 @@ export function NotchView({ ticker }: { ticker: RemainingSource | null }) {
           {(mode === 'expanded-prepare' || mode === 'expanded-session') && (
             <SettingsButton menuBarHeight={menuBarHeight} onOpen={() => env.host.openWindow('settings')} />
           )}
-          <FirstRunHint top={size.height + 8} present={mode === 'collapsed-idle'} />
+          <FirstRunHint top={size.height + 8} present={mode === 'collapsed-idle'} reducedMotion={reducedMotion} />
         </motion.div>
       </div>
     </CompanionEnvironmentContext.Provider>

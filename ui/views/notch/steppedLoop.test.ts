@@ -14,20 +14,35 @@ describe('swingAt', () => {
 })
 
 describe('runSteppedLoop', () => {
-  it('reports only the whole-point changes of a slow motion', () => {
+  it('wakes only at the whole-point changes of a slow motion', () => {
     let now = 0
-    let tick = () => {}
+    let due: { at: number; fn: () => void } | null = null
     const shown: number[] = []
+    const wakes: number[] = []
     runSteppedLoop((t) => swingAt(t, 1000, 0, 3), 50, (v) => shown.push(v), {
       now: () => now,
-      setInterval: (fn) => ((tick = fn), 1),
-      clearInterval: () => {},
+      setTimeout: (fn, ms) => ((due = { at: now + ms, fn }), 1),
+      clearTimeout: () => (due = null),
     })
-    for (let i = 0; i < 40; i++) {
-      now += 50
-      tick()
+    while (due !== null && (due as { at: number }).at <= 4000) {
+      const { at, fn } = due as { at: number; fn: () => void }
+      now = at
+      wakes.push(at)
+      fn()
     }
-    // 40 checks over one 2 s cycle: down 0..3 and back, each value once per pass.
-    expect(shown).toEqual([0, 1, 2, 3, 2, 1, 0])
+    // Two 2 s cycles: down 0..3 and back, each value once per pass, and no wake-up in between.
+    expect(shown).toEqual([0, 1, 2, 3, 2, 1, 0, 1, 2, 3, 2, 1, 0])
+    expect(wakes).toHaveLength(12)
+  })
+
+  it('stops waking once stopped', () => {
+    let cleared = false
+    const stop = runSteppedLoop((t) => swingAt(t, 1000, 0, 3), 50, () => {}, {
+      now: () => 0,
+      setTimeout: () => 7,
+      clearTimeout: (id) => (cleared = id === 7),
+    })
+    stop()
+    expect(cleared).toBe(true)
   })
 })

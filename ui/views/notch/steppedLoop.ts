@@ -14,27 +14,45 @@ export function swingAt(elapsedMs: number, halfMs: number, from: number, to: num
 
 export interface LoopClock {
   now(): number
-  setInterval(fn: () => void, ms: number): number
-  clearInterval(id: number): void
+  setTimeout(fn: () => void, ms: number): number
+  clearTimeout(id: number): void
 }
 
 export const browserLoopClock: LoopClock = {
   now: () => performance.now(),
-  setInterval: (fn, ms) => window.setInterval(fn, ms),
-  clearInterval: (id) => window.clearInterval(id),
+  setTimeout: (fn, ms) => window.setTimeout(fn, ms),
+  clearTimeout: (id) => window.clearTimeout(id),
 }
 
-/** Calls `show` with `value(elapsed)` whenever it differs from the last value shown; returns stop. */
-export function runSteppedLoop(value: (elapsedMs: number) => number, checkMs: number, show: (v: number) => void, clock: LoopClock = browserLoopClock) {
+// How far ahead a change is looked for before the loop wakes anyway, in steps.
+const LOOKAHEAD_STEPS = 1_000
+
+/**
+ * Calls `show` with `value(elapsed)` whenever it differs from the last value shown, looking ahead in
+ * `stepMs` steps for the next change and sleeping until then: every wake-up of the page costs, so
+ * it wakes only when there is something to draw. Returns stop.
+ */
+export function runSteppedLoop(value: (elapsedMs: number) => number, stepMs: number, show: (v: number) => void, clock: LoopClock = browserLoopClock) {
   const start = clock.now()
   let shown = value(0)
   show(shown)
-  const id = clock.setInterval(() => {
-    const next = value(clock.now() - start)
-    if (next !== shown) {
-      shown = next
-      show(next)
+  let id = 0
+  const schedule = () => {
+    const elapsed = clock.now() - start
+    let wakeAt = elapsed
+    for (let i = 0; i < LOOKAHEAD_STEPS; i++) {
+      wakeAt = (Math.floor(wakeAt / stepMs) + 1) * stepMs
+      if (value(wakeAt) !== shown) break
     }
-  }, checkMs)
-  return () => clock.clearInterval(id)
+    id = clock.setTimeout(() => {
+      const next = value(clock.now() - start)
+      if (next !== shown) {
+        shown = next
+        show(next)
+      }
+      schedule()
+    }, wakeAt - elapsed)
+  }
+  schedule()
+  return () => clock.clearTimeout(id)
 }
