@@ -9,8 +9,11 @@
 // Each launch is fresh; the states are reached as a person reaches them (pointer moved
 // through XTest, clicks, typing), then checked on a screenshot before measuring.
 //
-//   node bench/surface.mjs [--runs N] [--settle S] [--window S] [--bin PATH] [--only a,b] [--strict]
-import { existsSync, rmSync } from 'node:fs';
+// With --reduced-motion every launch starts with GTK's animations off, which the web view reports as
+// prefers-reduced-motion: the companion then stands still, so the figures are the surface's own.
+//
+//   node bench/surface.mjs [--runs N] [--settle S] [--window S] [--bin PATH] [--only a,b] [--reduced-motion] [--strict]
+import { existsSync, mkdirSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { parseArgs } from 'node:util';
@@ -27,6 +30,7 @@ const { values: options } = parseArgs({
     window: { type: 'string', default: '20' },
     bin: { type: 'string' },
     only: { type: 'string' },
+    'reduced-motion': { type: 'boolean', default: false },
     strict: { type: 'boolean', default: false },
   },
 });
@@ -106,7 +110,11 @@ const STATES = {
 
 async function measureOnce(stage, name, index) {
   const state = STATES[name];
-  const { env } = freshHome(stage, `${name}-${index}`);
+  const { env, dirs } = freshHome(stage, `${name}-${index}`);
+  if (options['reduced-motion']) {
+    mkdirSync(join(dirs.config, 'gtk-3.0'), { recursive: true });
+    writeFileSync(join(dirs.config, 'gtk-3.0', 'settings.ini'), '[Settings]\ngtk-enable-animations=0\n');
+  }
   await moveTo(stage.display, AWAY);
   const child = stage.registry.spawn(name, binary, ['--report-ready', ...state.args], { env });
   try {
@@ -155,7 +163,7 @@ async function main() {
     await stage.stop();
   }
   const floor = median(results.floor);
-  console.log(`medians of ${runs} runs, ${windowMs / 1000} s each after ${settleMs / 1000} s settle (% of one core, whole tree)`);
+  console.log(`medians of ${runs} runs, ${windowMs / 1000} s each after ${settleMs / 1000} s settle (% of one core, whole tree)${options['reduced-motion'] ? ', reduced motion' : ''}`);
   console.log(`${'state'.padEnd(10)} ${'CPU'.padStart(6)} ${'− floor'.padStart(8)}  budget`);
   console.log(`${'floor'.padEnd(10)} ${floor.toFixed(2).padStart(6)}`);
   let over = false;
