@@ -35,10 +35,11 @@ const attempts = [
     'window.open on a click in the page',
     async (url) => {
       // A real click, so the engine treats it as a user gesture and does not block the pop-up itself.
+      // Inside the band the collapsed view still draws (the view is only as tall as the shape needs).
       await app.webdriver.executeScript(
         `const button = document.createElement('button');
          button.id = 'e2e-open';
-         button.style.cssText = 'position:fixed;left:200px;top:200px;width:80px;height:40px;z-index:2147483647';
+         button.style.cssText = 'position:fixed;left:20px;top:45px;width:80px;height:40px;z-index:2147483647';
          button.onclick = () => { window.__e2eOpened = String(window.open(arguments[0], '_blank')); };
          document.body.appendChild(button);`,
         url,
