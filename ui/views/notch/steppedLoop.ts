@@ -1,6 +1,8 @@
 // Slow decorative motion at whole points: the view repaints only when the drawn offset changes,
 // never on the frames in between.
 
+import { browserScheduler, type Scheduler } from '../companion/scheduler'
+
 export function easeInOut(t: number): number {
   return t < 0.5 ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t)
 }
@@ -12,18 +14,6 @@ export function swingAt(elapsedMs: number, halfMs: number, from: number, to: num
   return Math.round(from + (to - from) * easeInOut(t))
 }
 
-export interface LoopClock {
-  now(): number
-  setTimeout(fn: () => void, ms: number): number
-  clearTimeout(id: number): void
-}
-
-export const browserLoopClock: LoopClock = {
-  now: () => performance.now(),
-  setTimeout: (fn, ms) => window.setTimeout(fn, ms),
-  clearTimeout: (id) => window.clearTimeout(id),
-}
-
 // How far ahead a change is looked for before the loop wakes anyway, in steps.
 const LOOKAHEAD_STEPS = 1_000
 
@@ -32,7 +22,7 @@ const LOOKAHEAD_STEPS = 1_000
  * `stepMs` steps for the next change and sleeping until then: every wake-up of the page costs, so
  * it wakes only when there is something to draw. Returns stop.
  */
-export function runSteppedLoop(value: (elapsedMs: number) => number, stepMs: number, show: (v: number) => void, clock: LoopClock = browserLoopClock) {
+export function runSteppedLoop(value: (elapsedMs: number) => number, stepMs: number, show: (v: number) => void, clock: Scheduler = browserScheduler) {
   const start = clock.now()
   let shown = value(0)
   show(shown)
