@@ -197,6 +197,9 @@ describe('notch surface', () => {
     // Idle with a last task: "Restart Last Session" is enabled, so the second item down is it.
     await rightClick(display);
     await menuShown(display);
+    // Off the notch before choosing: a hover reported once the menu lets go of the pointer would open
+    // the running card and, by design, cancel the pending collapse and its focus hand-back.
+    await movers.xtest(display, NEAR);
     await keys(display, 'Down', 'Down', 'Return');
     await menuClosed(display);
     await zoneIs(310, 38); // running, collapsed
