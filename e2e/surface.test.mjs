@@ -14,7 +14,7 @@ import { useApp } from './harness/fixture.mjs';
 import { clickHere, movers } from './harness/notch.mjs';
 import { automationState } from './harness/page.mjs';
 import { waitFor } from './harness/procs.mjs';
-import { pixelAt, screenshot, twoFrames } from './harness/screen.mjs';
+import { pixelAt, screenshot, twoFrames, watchDarkPoints } from './harness/screen.mjs';
 
 const app = useApp();
 const shots = process.env.OMBREL_SHOTS ?? join(tmpdir(), 'ombrel-shots');
@@ -137,12 +137,18 @@ describe('notch surface', () => {
     await button('45').click();
     await shoot('4-composer-filled');
 
+    // Through the fold and the window's shrink a second later, the top of the notch never goes
+    // empty (a resized web view has no frame to show until its page renders again).
+    const watched = watchDarkPoints(display, 5000, [{ x: 756, y: 3 }, { x: 606, y: 10 }]);
     const started = Date.now();
     await button('Start Focus').click();
     await movers.warp(display, AWAY);
     await zoneIs(310, 38, 6000);
     const folded = Date.now() - started;
     assert.ok(folded >= 1900 && folded < 4000, `the card folded ${folded} ms after the start`);
+    const { lapses, samples } = await watched;
+    assert.ok(samples > 200, `only ${samples} samples of the screen`);
+    assert.deepEqual(lapses, [], 'the notch was not drawn for a moment');
     const countdown = await text('[data-collapsed] [role="timer"]');
     assert.match(countdown, /^4[45]:\d\d$/);
     await shoot('5-collapsed-running');

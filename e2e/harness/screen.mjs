@@ -5,6 +5,7 @@ import { promisify } from 'node:util';
 
 const run = promisify(execFile);
 const script = fileURLToPath(new URL('../screenshot.sh', import.meta.url));
+const pixelWatchScript = fileURLToPath(new URL('./pixel_watch.py', import.meta.url));
 
 /** Resolves after the page has painted two more frames, so a screenshot is not stale. */
 export async function twoFrames(webdriver) {
@@ -26,4 +27,18 @@ export async function pixelAt(path, x, y) {
   const match = stdout.match(/\((\d+),(\d+),(\d+)/);
   if (!match) throw new Error(`no pixel at ${x},${y} in ${path}: ${stdout}`);
   return match.slice(1, 4).map(Number);
+}
+
+/**
+ * Watches `points` of the screen for `ms` and resolves with every moment one of them was not dark
+ * ("<ms> <x>,<y> <r> <g> <b>") and the number of samples taken.
+ */
+export async function watchDarkPoints(display, ms, points) {
+  const { stdout } = await run('/usr/bin/python3', [pixelWatchScript, String(ms / 1000), ...points.map(({ x, y }) => `${x},${y}`)], {
+    env: { ...process.env, DISPLAY: display },
+    timeout: ms + 20000,
+  });
+  const lines = stdout.trim().split('\n');
+  const samples = Number(lines.pop().replace('samples ', ''));
+  return { lapses: lines, samples };
 }

@@ -9,6 +9,8 @@ namespace {
 
 // Longer than the collapse spring, so a folding card is never cut off.
 constexpr guint kShrinkDelayMs = 1000;
+// Long enough for the page to render one frame at its new size.
+constexpr guint kHoldMs = 200;
 
 }  // namespace
 
@@ -25,7 +27,13 @@ PaintedArea::PaintedArea(WebWindow& window, std::uint32_t window_width, std::uin
   gtk_widget_set_size_request(view, static_cast<int>(window_width), static_cast<int>(painted_));
 }
 
-PaintedArea::~PaintedArea() { cancel_shrink(); }
+PaintedArea::~PaintedArea() {
+  cancel_shrink();
+  if (thaw_timer_ != 0) {
+    g_source_remove(thaw_timer_);
+    on_thaw(this);
+  }
+}
 
 void PaintedArea::follow_zone(std::uint32_t zone_height) {
   const std::uint32_t wanted = painted_height(zone_height, window_height_);
@@ -52,8 +60,28 @@ void PaintedArea::cancel_shrink() {
 
 void PaintedArea::apply(std::uint32_t height) {
   if (height == painted_) return;
+  // Growing keeps the top of the old frame in place; only a shrink leaves the view empty for a frame.
+  if (height < painted_) hold_last_frame();
   painted_ = height;
   gtk_widget_set_size_request(GTK_WIDGET(window_.view()), static_cast<int>(window_width_), static_cast<int>(height));
+}
+
+void PaintedArea::hold_last_frame() {
+  // A resized web view draws nothing until its page has rendered at the new size: the window
+  // keeps showing its last frame until then instead of flashing empty.
+  GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(window_.gtk_window()));
+  if (window == nullptr) return;
+  if (thaw_timer_ == 0) gdk_window_freeze_updates(window);
+  else g_source_remove(thaw_timer_);
+  thaw_timer_ = g_timeout_add(kHoldMs, on_thaw, this);
+}
+
+gboolean PaintedArea::on_thaw(gpointer self) {
+  auto* area = static_cast<PaintedArea*>(self);
+  area->thaw_timer_ = 0;
+  GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(area->window_.gtk_window()));
+  if (window != nullptr) gdk_window_thaw_updates(window);
+  return G_SOURCE_REMOVE;
 }
 
 }  // namespace ombrel::shell

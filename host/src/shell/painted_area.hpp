@@ -24,6 +24,8 @@ class PaintedArea {
   static gboolean on_shrink(gpointer self);
   void cancel_shrink();
   void apply(std::uint32_t height);
+  void hold_last_frame();
+  static gboolean on_thaw(gpointer self);
 
   WebWindow& window_;
   std::uint32_t window_width_;
@@ -31,6 +33,7 @@ class PaintedArea {
   std::uint32_t painted_;
   std::uint32_t pending_ = 0;
   guint shrink_timer_ = 0;
+  guint thaw_timer_ = 0;
 };
 
 }  // namespace ombrel::shell
