@@ -26,8 +26,8 @@ import { median, treeCpuPercent } from './lib/treeCpu.mjs';
 const { values: options } = parseArgs({
   options: {
     runs: { type: 'string', default: '3' },
-    settle: { type: 'string', default: '6' },
-    window: { type: 'string', default: '20' },
+    settle: { type: 'string', default: '30' },
+    window: { type: 'string', default: '60' },
     bin: { type: 'string' },
     only: { type: 'string' },
     'reduced-motion': { type: 'boolean', default: false },
