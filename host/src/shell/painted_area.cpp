@@ -29,10 +29,7 @@ PaintedArea::PaintedArea(WebWindow& window, std::uint32_t window_width, std::uin
 
 PaintedArea::~PaintedArea() {
   cancel_shrink();
-  if (thaw_timer_ != 0) {
-    g_source_remove(thaw_timer_);
-    on_thaw(this);
-  }
+  release_hold();
 }
 
 void PaintedArea::follow_zone(std::uint32_t zone_height) {
@@ -61,7 +58,9 @@ void PaintedArea::cancel_shrink() {
 void PaintedArea::apply(std::uint32_t height) {
   if (height == painted_) return;
   // Growing keeps the top of the old frame in place; only a shrink leaves the view empty for a frame.
+  // A card opening during a hold is shown at once.
   if (height < painted_) hold_last_frame();
+  else release_hold();
   painted_ = height;
   gtk_widget_set_size_request(GTK_WIDGET(window_.view()), static_cast<int>(window_width_), static_cast<int>(height));
 }
@@ -74,6 +73,12 @@ void PaintedArea::hold_last_frame() {
   if (thaw_timer_ == 0) gdk_window_freeze_updates(window);
   else g_source_remove(thaw_timer_);
   thaw_timer_ = g_timeout_add(kHoldMs, on_thaw, this);
+}
+
+void PaintedArea::release_hold() {
+  if (thaw_timer_ == 0) return;
+  g_source_remove(thaw_timer_);
+  on_thaw(this);
 }
 
 gboolean PaintedArea::on_thaw(gpointer self) {

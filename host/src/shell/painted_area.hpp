@@ -25,6 +25,7 @@ class PaintedArea {
   void cancel_shrink();
   void apply(std::uint32_t height);
   void hold_last_frame();
+  void release_hold();
   static gboolean on_thaw(gpointer self);
 
   WebWindow& window_;
