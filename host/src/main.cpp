@@ -84,8 +84,8 @@ int run(const LaunchOptions& options) {
   if (options.automation) services.add(std::make_unique<shell::AutomationService>(zone, tray));
   if (options.automation) services.add(std::make_unique<shell::ProbeWindowService>(app));
   shell::NotchPanel panel(app);
+  std::optional<shell::PaintedArea> painted;  // before the command host, which points at it
   shell::ShellCommandHost command_host(app, panel);
-  std::optional<shell::PaintedArea> painted;
 
   app.set_message_handler([&](shell::WebWindow& sender, shell::PageMessage message, shell::MessageReply reply) {
     if (message.command.starts_with(shell::kServicePrefix)) {
@@ -98,7 +98,6 @@ int run(const LaunchOptions& options) {
       reply.reject("unknown command: " + invocation.name);
       return;
     }
-    if (invocation.name == "set_zone" && painted) painted->follow_zone(zone->height.load());
     answer(reply, *result);
   });
   app.set_window_event_handler([&](shell::WebWindow& window, shell::WindowEvent event) {
@@ -108,7 +107,7 @@ int run(const LaunchOptions& options) {
   constexpr WindowConfig config = main_window_config();
   shell::WebWindow& main_window =
       app.create_window(std::string(config.label), std::string(config.page), main_window_spec());
-  if (!options.floor_page) painted.emplace(main_window, config.width, config.height);
+  if (!options.floor_page) command_host.follow_zone_with(painted.emplace(main_window, config.width, config.height));
 
   shell::ShellStartupPlatform platform(app, panel);
   return app.run([&] { return setup_app(platform, zone, tray); });

@@ -26,6 +26,9 @@ class RecordingHost : public CommandHost {
   void release_focus(std::string_view window_label) override {
     calls.push_back("release_focus " + std::string{window_label});
   }
+  void zone_set(std::uint32_t width, std::uint32_t height) override {
+    calls.push_back("zone_set " + std::to_string(width) + " " + std::to_string(height));
+  }
   void set_tray_title(const std::string& text) override { calls.push_back("set_tray_title " + text); }
   void open_secondary(const std::string& kind) override { calls.push_back("open_secondary " + kind); }
   ExportOutcome export_data(const std::string& filename, const std::string& json) override {
@@ -201,7 +204,7 @@ TEST_F(DispatchCommand, EachCommandRepliesWithItsShape) {
   } cases[] = {
       {"get_geometry", Json::object(), "settings", Reply::Kind::value,
        R"({"menuBarHeight":24.5,"notchWidth":185.0,"hasNotch":true})", {"get_geometry settings"}},
-      {"set_zone", {{"width", 440}, {"height", 520}}, "main", Reply::Kind::value, "null", {}},
+      {"set_zone", {{"width", 440}, {"height", 520}}, "main", Reply::Kind::value, "null", {"zone_set 440 520"}},
       {"release_focus", nullptr, "statistics", Reply::Kind::value, "null", {"release_focus statistics"}},
       {"tray_status", {{"status", "running"}}, "main", Reply::Kind::value, "null", {}},
       {"set_tray_title", {{"text", "25:00"}}, "main", Reply::Kind::value, "null", {"set_tray_title 25:00"}},

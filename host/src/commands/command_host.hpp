@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,8 @@ class CommandHost {
   virtual ~CommandHost() = default;
   virtual NotchGeometry get_geometry(std::string_view window_label) = 0;
   virtual void release_focus(std::string_view window_label) = 0;
+  // After the page set the hover zone, which is also the shape's size.
+  virtual void zone_set(std::uint32_t width, std::uint32_t height) = 0;
   virtual void set_tray_title(const std::string& text) = 0;
   virtual void open_secondary(const std::string& kind) = 0;  // only called for "settings" and "statistics"
   virtual ExportOutcome export_data(const std::string& filename, const std::string& json) = 0;

@@ -19,13 +19,14 @@ Reply run_get_geometry(const Invocation& call, CommandHost& host, CommandState) 
   return Reply::of(to_json(host.get_geometry(call.window_label)));
 }
 
-Reply run_set_zone(const Invocation& call, CommandHost&, CommandState state) {
+Reply run_set_zone(const Invocation& call, CommandHost& host, CommandState state) {
   ArgReader args{call.name, call.args};
   const auto width = args.unsigned32("width");
   if (!width) return Reply::failure(args.error());
   const auto height = args.unsigned32("height");
   if (!height) return Reply::failure(args.error());
   set_zone(state.zone, *width, *height);
+  host.zone_set(*width, *height);
   return Reply::of(nullptr);
 }
 

@@ -13,6 +13,10 @@ NotchGeometry ShellCommandHost::get_geometry(std::string_view) { return panel_.m
 
 void ShellCommandHost::release_focus(std::string_view) { panel_.release_focus(); }
 
+void ShellCommandHost::zone_set(std::uint32_t, std::uint32_t height) {
+  if (painted_ != nullptr) painted_->follow_zone(height);
+}
+
 void ShellCommandHost::set_tray_title(const std::string&) {}
 
 void ShellCommandHost::open_secondary(const std::string&) {}
