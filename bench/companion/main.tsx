@@ -4,6 +4,8 @@
 //   smooth   the same with breathing as an endless CSS animation (the straightforward way)
 //   still    reduced motion: nothing moves at all (the page's own floor)
 //   tick     the bare sprite blinking once a second: the cost of one redraw of the companion
+//   peeks    the companion as shipped, its idle gesture always "peek" (the walk out and back), ~28 s
+//            apart: its heaviest idle load, the same in every run
 //   gallery  every mood at 20, 44 and 48 points
 
 import { useEffect, useState, type ReactNode } from 'react'
@@ -107,6 +109,14 @@ function Tick() {
 }
 
 const stillEnvironment: CompanionEnvironment = { ...browserEnvironment, prefersReducedMotion: () => true }
+// 0.1 is never a wave (< 0.07) and always the first idle gesture, "peek"; delays 25 s + 3 s.
+const peeksEnvironment: CompanionEnvironment = { ...browserEnvironment, random: () => 0.1 }
+
+function environmentOf(name: string): CompanionEnvironment {
+  if (name === 'still') return stillEnvironment
+  if (name === 'peeks') return peeksEnvironment
+  return browserEnvironment
+}
 
 function Page() {
   if (variant === 'gallery') return <Gallery />
@@ -118,7 +128,7 @@ function Page() {
     )
   }
   return (
-    <CompanionEnvironmentContext.Provider value={variant === 'still' ? stillEnvironment : browserEnvironment}>
+    <CompanionEnvironmentContext.Provider value={environmentOf(variant)}>
       {variant === 'smooth' && <style>{smoothBreathing}</style>}
       <CollapsedNotch>
         <Companion size={20} />

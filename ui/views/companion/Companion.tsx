@@ -7,6 +7,12 @@ import type { Scheduler } from './scheduler'
 import { moodOpacity, spriteFrame, type Mood } from './sprite'
 import { horizontalSpring, playSteppedSpring, verticalSpring, type SpringConfig, type SteppedSpring } from './spring'
 
+// A sprite pixel of a companion this small is little more than a device pixel, and its glides
+// (a walk redraws it ~26 times a second) are most of its idle repaints: they are drawn on a beat
+// of 12 a second.
+const SMALL_SIZE = 32
+const SMALL_GLIDE_CADENCE_MS = 83
+
 export interface CompanionProps {
   /** The image width in points. */
   size: number
@@ -23,8 +29,10 @@ export function Companion({ size, poke = false }: CompanionProps) {
   const view = useCompanionView(env, reducedMotion)
   const breath = useBreath(view && !reducedMotion ? view.mood : null, size, pixelRatio, env.scheduler)
   const devicePerUnit = (size / spriteFrame.width) * pixelRatio
-  const dx = useSpringOffset(view?.frame.dx ?? 0, horizontalSpring, devicePerUnit, env.scheduler)
-  const dy = useSpringOffset(view?.frame.dy ?? 0, verticalSpring, devicePerUnit, env.scheduler)
+  const cadenceMs = size < SMALL_SIZE ? SMALL_GLIDE_CADENCE_MS : 0
+  const glide = { devicePerUnit, cadenceMs, scheduler: env.scheduler }
+  const dx = useSpringOffset(view?.frame.dx ?? 0, horizontalSpring, glide)
+  const dy = useSpringOffset(view?.frame.dy ?? 0, verticalSpring, glide)
   if (!view) return null
 
   const unit = size / spriteFrame.width
@@ -108,20 +116,26 @@ function useBreath(mood: Mood | null, size: number, pixelRatio: number, schedule
   return scale
 }
 
+interface Glide {
+  devicePerUnit: number
+  cadenceMs: number
+  scheduler: Scheduler
+}
+
 /** Follows `target` (sprite pixels) on a spring, redrawn only when it crosses a device pixel. */
-function useSpringOffset(target: number, config: SpringConfig, devicePerUnit: number, scheduler: Scheduler): number {
+function useSpringOffset(target: number, config: SpringConfig, { devicePerUnit, cadenceMs, scheduler }: Glide): number {
   const [offset, setOffset] = useState(target)
   const spring = useRef<SteppedSpring | null>(null)
   const targetRef = useRef(target)
   targetRef.current = target
   useEffect(() => {
-    const started = playSteppedSpring(config, devicePerUnit, scheduler, setOffset, targetRef.current)
+    const started = playSteppedSpring(config, devicePerUnit, scheduler, setOffset, targetRef.current, cadenceMs)
     spring.current = started
     return () => {
       started.stop()
       spring.current = null
     }
-  }, [config, devicePerUnit, scheduler])
+  }, [config, devicePerUnit, cadenceMs, scheduler])
   useEffect(() => spring.current?.moveTo(target), [target])
   return offset
 }

@@ -1,3 +1,4 @@
+import { memo } from 'react'
 import { BREATH_ORIGIN, type BreathScale } from './breathing'
 import { bodies, spriteColors, spriteFrame, type Frame, type Pixel } from './sprite'
 
@@ -8,7 +9,7 @@ const pixelRects = (pixels: readonly Pixel[]) =>
  * One frame of the companion as a crisp vector image `size` points wide: body, then face, both
  * breathing about the bottom centre, then the overlay, which does not breathe.
  */
-export function CompanionSprite({ frame, size, breath }: { frame: Frame; size: number; breath: BreathScale }) {
+export const CompanionSprite = memo(function CompanionSprite({ frame, size, breath }: { frame: Frame; size: number; breath: BreathScale }) {
   const { x: ox, y: oy } = BREATH_ORIGIN
   const breathing = breath.sx !== 1 || breath.sy !== 1
   return (
@@ -35,4 +36,4 @@ export function CompanionSprite({ frame, size, breath }: { frame: Frame; size: n
       <g fill={spriteColors.overlay}>{pixelRects(frame.overlay)}</g>
     </svg>
   )
-}
+})

@@ -24,10 +24,10 @@ describe('springAt', () => {
 })
 
 describe('playSteppedSpring', () => {
-  function trace(config: SpringConfig, devicePerUnit: number, moves: [number, number][]) {
+  function trace(config: SpringConfig, devicePerUnit: number, moves: [number, number][], cadenceMs = 0) {
     const clock = createFakeScheduler()
     const drawn: [number, number][] = []
-    const spring = playSteppedSpring(config, devicePerUnit, clock, (units) => drawn.push([clock.now(), units]))
+    const spring = playSteppedSpring(config, devicePerUnit, clock, (units) => drawn.push([clock.now(), units]), 0, cadenceMs)
     for (const [atMs, target] of moves) {
       clock.advance(atMs - clock.now())
       spring.moveTo(target)
@@ -46,15 +46,19 @@ describe('playSteppedSpring', () => {
     expect(pending).toBe(0)
   })
 
+  const walk: [number, number][] = [
+    [0, 2], [170, 4], [340, 6], [510, 8], [680, 36], [2000, -1.3], [2170, 0],
+  ]
+
   it.each([
-    ['a 36-pixel walk out and back at 20 pt', horizontalSpring, 1.25],
-    ['the same at 48 pt on a 2× screen', horizontalSpring, 6],
-    ['a stretch at 44 pt', verticalSpring, 2.75],
-  ])('%s: every redraw is a whole device pixel within half a pixel of the spring, and it ends on target', (_, config, devicePerUnit) => {
-    const moves: [number, number][] = [
-      [0, 2], [170, 4], [340, 6], [510, 8], [680, 36], [2000, -1.3], [2170, 0],
-    ]
-    const { drawn, pending } = trace(config, devicePerUnit, moves)
+    ['a 36-pixel walk out and back at 20 pt', horizontalSpring, 1.25, 0],
+    ['the same at 48 pt on a 2× screen', horizontalSpring, 6, 0],
+    ['a stretch at 44 pt', verticalSpring, 2.75, 0],
+    ['the walk at 20 pt on an 83 ms beat', horizontalSpring, 1.25, 83],
+    ['a stretch at 20 pt on an 83 ms beat', verticalSpring, 1.25, 83],
+  ])('%s: every redraw is a whole device pixel within half a pixel of the spring, and it ends on target', (_, config, devicePerUnit, cadenceMs) => {
+    const moves = walk
+    const { drawn, pending } = trace(config, devicePerUnit, moves, cadenceMs)
     // Replay the continuous motion the same way and compare at each redraw.
     let [target, start, y0, v0] = [0, 0, 0, 0]
     let m = 0
@@ -71,10 +75,19 @@ describe('playSteppedSpring', () => {
       expect(device).toBeCloseTo(Math.round(device), 9)
       expect(Math.abs(device - exact)).toBeLessThanOrEqual(0.5 + 1e-9)
       expect(device).not.toBeCloseTo(last, 9)
+      if (cadenceMs > 0) expect(at % cadenceMs).toBe(0)
       last = device
     }
     expect(drawn.at(-1)![1]).toBe(0)
     expect(pending).toBe(0)
+  })
+
+  it('on a beat, the walk is drawn in fewer steps, none closer together than the beat', () => {
+    const free = trace(horizontalSpring, 1.25, walk).drawn
+    const beat = trace(horizontalSpring, 1.25, walk, 83).drawn
+    expect(beat.length).toBeLessThan(free.length * 0.75)
+    const gaps = beat.slice(1).map(([at], i) => at - beat[i]![0])
+    expect(Math.min(...gaps)).toBeGreaterThanOrEqual(83)
   })
 
   it('a new target mid-flight keeps the speed it had', () => {

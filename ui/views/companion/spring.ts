@@ -54,7 +54,9 @@ export interface SteppedSpring {
 
 /**
  * A spring in sprite pixels, drawn `devicePerUnit` device pixels to the sprite pixel: `onOffset`
- * gets the offset rounded to the nearest device pixel, and only when that changes.
+ * gets the offset rounded to the nearest device pixel, and only when that changes. With a
+ * `cadenceMs`, redraws wait for the next multiple of it on the clock, so several springs on the
+ * same cadence change together and a glide costs at most one redraw per beat.
  */
 export function playSteppedSpring(
   config: SpringConfig,
@@ -62,6 +64,7 @@ export function playSteppedSpring(
   scheduler: Scheduler,
   onOffset: (units: number) => void,
   at = 0,
+  cadenceMs = 0,
 ): SteppedSpring {
   const timer = new TimerSlot(scheduler)
   let target = at
@@ -87,7 +90,8 @@ export function playSteppedSpring(
     const end = start + SETTLE_MS
     for (let ms = Math.floor(from) + 1; ms <= end; ms++) {
       if (levelAt(ms) !== drawn) {
-        timer.set(ms - scheduler.now(), () => draw(scheduler.now()))
+        const due = cadenceMs > 0 ? Math.ceil(ms / cadenceMs) * cadenceMs : ms
+        timer.set(due - scheduler.now(), () => draw(scheduler.now()))
         return
       }
     }
