@@ -30,9 +30,8 @@ export function Companion({ size, poke = false }: CompanionProps) {
   const breath = useBreath(view && !reducedMotion ? view.mood : null, size, pixelRatio, env.scheduler)
   const devicePerUnit = (size / spriteFrame.width) * pixelRatio
   const cadenceMs = size < SMALL_SIZE ? SMALL_GLIDE_CADENCE_MS : 0
-  const glide = { devicePerUnit, cadenceMs, scheduler: env.scheduler }
-  const dx = useSpringOffset(view?.frame.dx ?? 0, horizontalSpring, glide)
-  const dy = useSpringOffset(view?.frame.dy ?? 0, verticalSpring, glide)
+  const dx = useSpringOffset(view?.frame.dx ?? 0, horizontalSpring, devicePerUnit, cadenceMs, env.scheduler)
+  const dy = useSpringOffset(view?.frame.dy ?? 0, verticalSpring, devicePerUnit, cadenceMs, env.scheduler)
   if (!view) return null
 
   const unit = size / spriteFrame.width
@@ -116,14 +115,14 @@ function useBreath(mood: Mood | null, size: number, pixelRatio: number, schedule
   return scale
 }
 
-interface Glide {
-  devicePerUnit: number
-  cadenceMs: number
-  scheduler: Scheduler
-}
-
 /** Follows `target` (sprite pixels) on a spring, redrawn only when it crosses a device pixel. */
-function useSpringOffset(target: number, config: SpringConfig, { devicePerUnit, cadenceMs, scheduler }: Glide): number {
+function useSpringOffset(
+  target: number,
+  config: SpringConfig,
+  devicePerUnit: number,
+  cadenceMs: number,
+  scheduler: Scheduler,
+): number {
   const [offset, setOffset] = useState(target)
   const spring = useRef<SteppedSpring | null>(null)
   const targetRef = useRef(target)

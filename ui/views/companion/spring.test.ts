@@ -57,15 +57,14 @@ describe('playSteppedSpring', () => {
     ['the walk at 20 pt on an 83 ms beat', horizontalSpring, 1.25, 83],
     ['a stretch at 20 pt on an 83 ms beat', verticalSpring, 1.25, 83],
   ])('%s: every redraw is a whole device pixel within half a pixel of the spring, and it ends on target', (_, config, devicePerUnit, cadenceMs) => {
-    const moves = walk
-    const { drawn, pending } = trace(config, devicePerUnit, moves, cadenceMs)
+    const { drawn, pending } = trace(config, devicePerUnit, walk, cadenceMs)
     // Replay the continuous motion the same way and compare at each redraw.
     let [target, start, y0, v0] = [0, 0, 0, 0]
     let m = 0
     let last = 0
     for (const [at, units] of drawn) {
-      while (m < moves.length && moves[m]![0] <= at) {
-        const [moveAt, next] = moves[m++]!
+      while (m < walk.length && walk[m]![0] <= at) {
+        const [moveAt, next] = walk[m++]!
         const { y, v } = springAt(config, y0, v0, (moveAt - start) / 1000)
         ;[y0, v0, start] = [target + y - next, v, moveAt]
         target = next
