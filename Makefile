@@ -1,11 +1,11 @@
 # make run  — set everything up and run Ombrel (on a virtual display when there is none)
-# make test — set everything up and run every test: host unit tests, interface tests, end-to-end journeys
+# make test — set everything up and run every test: lint, host unit tests, interface tests, end-to-end journeys
 
 BUILD ?= build
 JOBS ?= 2
 BIN := $(BUILD)/host/ombrel
 
-.PHONY: all deps ui host run test test-host test-ui test-e2e bench clean
+.PHONY: all deps ui host configure run lint format test test-host test-ui test-e2e bench clean
 
 all: host
 
@@ -18,6 +18,10 @@ ui/node_modules/.ci-stamp: ui/package-lock.json | deps
 	cd ui && npm ci --no-audit --no-fund
 	@touch $@
 
+node_modules/.ci-stamp: package-lock.json | deps
+	npm ci --no-audit --no-fund
+	@touch $@
+
 e2e/node_modules/.ci-stamp: e2e/package-lock.json | deps
 	cd e2e && npm ci --no-audit --no-fund
 	@touch $@
@@ -25,8 +29,10 @@ e2e/node_modules/.ci-stamp: e2e/package-lock.json | deps
 ui: ui/node_modules/.ci-stamp
 	cd ui && npm run build
 
-host: ui
+configure: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+host: ui configure
 	cmake --build $(BUILD) -j$(JOBS)
 
 run: host
@@ -41,7 +47,18 @@ test-ui: ui/node_modules/.ci-stamp
 test-e2e: host e2e/node_modules/.ci-stamp
 	cd e2e && OMBREL_BIN=../$(BIN) npm test
 
-test: test-host test-ui test-e2e
+# Formatting and lint of every source: clang-format and clang-tidy for the host, ESLint and Prettier for the scripts.
+lint: node_modules/.ci-stamp configure
+	tools/lint-host.sh $(BUILD) $(JOBS)
+	npx eslint --max-warnings 0 .
+	npx prettier --check --log-level warn .
+
+# Rewrites every source in the house style.
+format: node_modules/.ci-stamp
+	git ls-files -z 'host/*.cpp' 'host/*.hpp' | xargs -0 clang-format -i
+	npx prettier --write --log-level warn .
+
+test: lint test-host test-ui test-e2e
 
 bench: host e2e/node_modules/.ci-stamp
 	node bench/idle.mjs

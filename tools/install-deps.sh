@@ -8,6 +8,8 @@ packages=(
   libgtk-3-dev libwebkit2gtk-4.1-dev nlohmann-json3-dev libsqlite3-dev
   libx11-dev libxi-dev libxtst-dev libnotify-dev
   libgtest-dev libgmock-dev googletest
+  # lint
+  clang-format clang-tidy
   # interface build and tests
   nodejs npm
   # running without a display, and the end-to-end tests

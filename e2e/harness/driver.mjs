@@ -64,7 +64,9 @@ export async function launchApp(stage, { binary, args = [], browserName = 'Ombre
     webdriver = await Promise.race([session, timeout]);
   } catch (error) {
     session.catch(() => {}); // settles when teardown stops the driver
-    throw new Error(`no session with ${binary}: ${error.message}\n--- driver stderr ---\n${service.process.stderrText}`);
+    throw new Error(`no session with ${binary}: ${error.message}\n--- driver stderr ---\n${service.process.stderrText}`, {
+      cause: error,
+    });
   } finally {
     clearTimeout(timer);
   }
