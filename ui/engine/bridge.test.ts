@@ -31,8 +31,9 @@ describe('commands that only inform the host', () => {
     ['openWindow', (b: Bridge) => b.workspace.openWindow('statistics'), 'open_secondary', { kind: 'statistics' }],
     ['setTrayTitle', (b: Bridge) => b.tray.setTrayTitle('12:00'), 'set_tray_title', { text: '12:00' }],
   ])('%s sends its command, returns nothing and swallows a rejection', async (_, run, cmd, args) => {
+    // What the host answers for a feature that has not landed on its side yet.
     host.replies[cmd] = () => {
-      throw 'host broke'
+      throw `${cmd}: not available yet`
     }
     expect(run(bridge)).toBeUndefined()
     await settle()

@@ -12,8 +12,6 @@ export interface PageWindow {
   matchMedia?(query: string): { matches: boolean }
   setInterval(fn: () => void, ms: number): number
   clearInterval(id: number): void
-  setTimeout(fn: () => void, ms: number): number
-  clearTimeout(id: number): void
 }
 
 export interface PageDeps {
