@@ -12,13 +12,17 @@ import { useEffect, useState, type ReactNode } from 'react'
 import { createRoot } from 'react-dom/client'
 import { createStore } from 'zustand/vanilla'
 import '../../ui/assets/style.css'
-import { connectShell } from '../../ui/engine/bridge'
+import { createBridge } from '../../ui/engine/bridge'
+import { createGestureStore } from '../../ui/engine/timer/gestureStore'
 import { createTimerStore, type TimerStatus } from '../../ui/engine/timer/timerStore'
+import { createShellTransport, type ShellWindow } from '../../ui/engine/transport'
 import { Companion } from '../../ui/views/companion/Companion'
 import { CompanionSprite } from '../../ui/views/companion/CompanionSprite'
 import { moodFrames } from '../../ui/views/companion/sprite'
-import { browserEnvironment, CompanionEnvironmentContext, type CompanionEnvironment } from '../../ui/views/companion/environment'
-import type { SurfaceState } from '../../ui/views/companion/mood'
+import { CompanionEnvironmentContext, type CompanionEnvironment } from '../../ui/views/companion/environment'
+import { createNotchPresence } from '../../ui/views/companion/notchPresence'
+import { browserScheduler } from '../../ui/views/companion/scheduler'
+import { createSurfaceStore, type SurfaceState } from '../../ui/views/notch/surfaceStore'
 
 const variant: string = import.meta.env.VITE_COMPANION_VARIANT ?? 'stepped'
 
@@ -57,6 +61,20 @@ const smoothBreathing = `
   transform-origin: 10px 16px;
   animation: bench-breathe 8s ease-in-out infinite;
 }`
+
+// This page's own composition: its transport announces the page to the host, and the companion
+// gets the stores and host question a notch window would give it.
+const bridge = createBridge(createShellTransport(window as unknown as ShellWindow))
+const browserEnvironment: CompanionEnvironment = {
+  timer: createTimerStore(),
+  gestures: createGestureStore(),
+  surface: createSurfaceStore(),
+  notch: createNotchPresence(bridge.notch.getGeometry),
+  scheduler: browserScheduler,
+  random: Math.random,
+  prefersReducedMotion: () => window.matchMedia?.('(prefers-reduced-motion: reduce)').matches === true,
+  devicePixelRatio: () => window.devicePixelRatio || 1,
+}
 
 function environmentFor(status: TimerStatus, state: SurfaceState, typing = false): CompanionEnvironment {
   const timer = createTimerStore()
@@ -137,6 +155,5 @@ function Page() {
   )
 }
 
-connectShell()
 const container = document.getElementById('root')
 if (container) createRoot(container).render(<Page />)

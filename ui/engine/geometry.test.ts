@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import type { NotchGeometry } from './bridge'
+import type { NotchGeometry } from './host/notchClient'
 import { createGeometryReader, defaultGeometry, type GeometrySources, type SizeKey } from './geometry'
 
 const settle = () => new Promise((resolve) => setTimeout(resolve, 0))

@@ -1,7 +1,7 @@
 // The geometry the notch surface draws with: what the host measured, with the user's size overrides.
 
 import { createStore } from 'zustand/vanilla'
-import type { NotchGeometry } from './bridge'
+import type { NotchGeometry } from './host/notchClient'
 import { settings } from './settings'
 
 export const defaultGeometry: Readonly<NotchGeometry> = { menuBarHeight: 38, notchWidth: 190, hasNotch: false }

@@ -24,8 +24,6 @@ export type SettingKey = (typeof settingKeys)[number]
 export const ambientChoices = ['none', 'rain', 'ocean', 'wind', 'fire', 'noise'] as const
 export type AmbientChoice = (typeof ambientChoices)[number]
 
-export const dailyGoalOptions = [60, 120, 180, 240] as const
-
 export interface Setting<T, F = T> {
   readonly key: SettingKey
   /** What a reader assumes when the row is absent or its value counts as absent. */

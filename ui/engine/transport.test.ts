@@ -1,7 +1,17 @@
 import { describe, expect, it } from 'vitest'
-import { createShellTransport, type ShellWindow } from './transport'
+import { createShellTransport, HostError, type ShellWindow } from './transport'
 
 type Message = { cmd: string; args: Record<string, unknown> }
+
+/** What the promise rejected with; fails the test when it resolved. */
+async function rejection(promise: Promise<unknown>): Promise<unknown> {
+  return promise.then(
+    (value) => {
+      throw new Error(`resolved with ${JSON.stringify(value)}`)
+    },
+    (reason: unknown) => reason,
+  )
+}
 
 /** A stand-in for WebKit's message handler: records messages and answers with `answer`. */
 function fakeWindow(answer: (m: Message) => Promise<unknown> = () => Promise.resolve('null')) {
@@ -52,10 +62,12 @@ describe('shell transport', () => {
   })
 
   it.each([['not JSON', '{oops'], ['not text', { menuBarHeight: 38 }]])(
-    'rejects a reply that is %s with a text',
+    'rejects a reply that is %s with a host error',
     async (_, raw) => {
       const { win } = fakeWindow(() => Promise.resolve(raw))
-      await expect(createShellTransport(win).invoke('get_geometry')).rejects.toMatch(/^malformed reply/)
+      const error = await rejection(createShellTransport(win).invoke('get_geometry'))
+      expect(error).toBeInstanceOf(HostError)
+      expect(error).toMatchObject({ message: expect.stringMatching(/^malformed reply/), command: 'get_geometry' })
     },
   )
 
@@ -64,17 +76,25 @@ describe('shell transport', () => {
     ['an Error', new Error('write failed: disk full'), 'write failed: disk full'],
     ['an object with a message', { message: 'missing argument: width' }, 'missing argument: width'],
     ['something else', 42, '42'],
-  ])('turns a rejection with %s into its text', async (_, reason, text) => {
+  ])('turns a rejection with %s into a host error with its text', async (_, reason, text) => {
     const { win } = fakeWindow(() => Promise.reject(reason))
-    await expect(createShellTransport(win).invoke('nope')).rejects.toBe(text)
+    const error = await rejection(createShellTransport(win).invoke('nope'))
+    expect(error).toBeInstanceOf(HostError)
+    expect(error).toMatchObject({ name: 'HostError', message: text, command: 'nope' })
+    // What a page script sees when it prints the error.
+    expect(String(error)).toBe(`HostError: ${text}`)
   })
 
-  it('rejects with a text when posting throws or there is no host', async () => {
+  it('rejects with a host error when posting throws or there is no host', async () => {
     const { win } = fakeWindow(() => {
       throw new TypeError('handler detached')
     })
-    await expect(createShellTransport(win).invoke('get_geometry')).rejects.toBe('handler detached')
-    await expect(createShellTransport({}).invoke('get_geometry')).rejects.toBeTypeOf('string')
+    const thrown = await rejection(createShellTransport(win).invoke('get_geometry'))
+    expect(thrown).toBeInstanceOf(HostError)
+    expect(thrown).toMatchObject({ message: 'handler detached', command: 'get_geometry' })
+    const missing = await rejection(createShellTransport({}).invoke('get_geometry'))
+    expect(missing).toBeInstanceOf(HostError)
+    expect(missing).toMatchObject({ message: 'no host message handler', command: 'get_geometry' })
   })
 
   it('routes events by name to listeners in registration order', async () => {

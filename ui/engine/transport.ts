@@ -2,8 +2,20 @@
 
 export type EventCallback = (payload: unknown) => void
 
+/** Every failure of a host command as the page sees it: `message` is the host's text as it stands. */
+export class HostError extends Error {
+  override readonly name = 'HostError'
+  /** The command that failed, when known. */
+  readonly command: string | undefined
+
+  constructor(message: string, command?: string) {
+    super(message)
+    this.command = command
+  }
+}
+
 export interface Transport {
-  /** Sends a command; rejects with the host's error text. */
+  /** Sends a command; rejects with a `HostError` carrying the host's text. */
   invoke(cmd: string, args?: Record<string, unknown>): Promise<unknown>
   /** Registers a listener; resolves with its id once registration has completed. */
   listen(event: string, cb: EventCallback): Promise<number>
@@ -29,11 +41,11 @@ export interface ShellWindow {
  * object does not keep member order, and the order is part of the contract.
  */
 export function parseReply(raw: unknown): unknown {
-  if (typeof raw !== 'string') throw `malformed reply from the host: ${String(raw)}`
+  if (typeof raw !== 'string') throw new Error(`malformed reply from the host: ${String(raw)}`)
   try {
     return JSON.parse(raw)
   } catch {
-    throw `malformed reply from the host: ${raw}`
+    throw new Error(`malformed reply from the host: ${raw}`)
   }
 }
 
@@ -48,19 +60,33 @@ export function errorText(reason: unknown): string {
   return String(reason)
 }
 
+/**
+ * Installs the page's event receiver on `win` and tells the host the window is ready: the one
+ * transport of a page, made once by its composition root.
+ */
 export function createShellTransport(win: ShellWindow): Transport {
   const listeners = new Map<number, { event: string; cb: EventCallback }>()
   let nextId = 1
 
   const invoke = (cmd: string, args: Record<string, unknown> = {}): Promise<unknown> => {
+    const fail = (reason: unknown) => new HostError(errorText(reason), cmd)
     try {
       const handler = win.webkit?.messageHandlers?.ombrel
-      if (!handler) return Promise.reject('no host message handler')
-      return Promise.resolve(handler.postMessage({ cmd, args })).then(parseReply, (reason: unknown) => {
-        throw errorText(reason)
-      })
+      if (!handler) return Promise.reject(new HostError('no host message handler', cmd))
+      return Promise.resolve(handler.postMessage({ cmd, args })).then(
+        (raw) => {
+          try {
+            return parseReply(raw)
+          } catch (reason) {
+            throw fail(reason)
+          }
+        },
+        (reason: unknown) => {
+          throw fail(reason)
+        },
+      )
     } catch (reason) {
-      return Promise.reject(errorText(reason))
+      return Promise.reject(fail(reason))
     }
   }
 
@@ -95,12 +121,4 @@ export function createShellTransport(win: ShellWindow): Transport {
       listeners.delete(id)
     },
   }
-}
-
-let shared: Transport | undefined
-
-/** The transport of this page, created (and announced to the host) on first use. */
-export function shellTransport(): Transport {
-  shared ??= createShellTransport(window as unknown as ShellWindow)
-  return shared
 }

@@ -1,19 +1,22 @@
 import { useEffect } from 'react'
-import { startMainEngine } from './mainEngine'
-import { profileStore } from './composer/profileStore'
-import { mainSoundStore } from './notch/environment'
+import { CompanionEnvironmentContext } from './companion/environment'
+import { NotchEnvironmentContext } from './notch/environment'
 import { NotchView } from './notch/NotchView'
-import { surfaceStore } from './notch/surfaceStore'
 import { useSessionTicker } from './timer/useSessionTicker'
+import type { MainWindow } from './windows/mainWindow'
 
 /** The notch window: the ticker runs so a session ends on time; the surface is drawn inside. */
-export function MainRoot() {
-  const ticker = useSessionTicker()
+export function MainRoot({ main }: { main: MainWindow }) {
+  const ticker = useSessionTicker(main.startTicker)
   // Once the view is first shown: recovery, the lifecycle, the stores and the weekly review.
-  useEffect(() => startMainEngine({ sound: mainSoundStore, surface: surfaceStore, profiles: profileStore }), [])
+  useEffect(() => main.start(), [main])
   return (
-    <div className="main-root" data-window="main">
-      <NotchView ticker={ticker} />
-    </div>
+    <CompanionEnvironmentContext.Provider value={main.companion}>
+      <NotchEnvironmentContext.Provider value={main.notch}>
+        <div className="main-root" data-window="main">
+          <NotchView ticker={ticker} />
+        </div>
+      </NotchEnvironmentContext.Provider>
+    </CompanionEnvironmentContext.Provider>
   )
 }

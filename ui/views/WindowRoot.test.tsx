@@ -1,18 +1,21 @@
 import { act } from 'react'
 import { createRoot } from 'react-dom/client'
 import { afterEach, describe, expect, it } from 'vitest'
-import { initialTimerRecord, timerStore } from '../engine/timer/timerStore'
-import { WindowRoot } from './WindowRoot'
+import { createShellTransport } from '../engine/transport'
+import { composeWindow, WindowRoot, type ComposedWindow } from './WindowRoot'
 
 Object.assign(globalThis, { IS_REACT_ACT_ENVIRONMENT: true })
 
 let cleanup: (() => void) | undefined
 afterEach(() => cleanup?.())
 
-function render(search: string): HTMLElement {
+// A page without a host: every command fails, as in a plain browser.
+const compose = (search: string) => composeWindow(search, { transport: createShellTransport({}), win: window, now: Date.now })
+
+function render(composed: ComposedWindow | null): HTMLElement {
   const container = document.createElement('div')
   const root = createRoot(container)
-  act(() => root.render(<WindowRoot search={search} />))
+  act(() => root.render(<WindowRoot window={composed} />))
   cleanup = () => act(() => root.unmount())
   return container
 }
@@ -25,7 +28,7 @@ describe('WindowRoot', () => {
     ['?window=statistics', 'Statistics', null],
     ['?window=unknown', null, null],
   ])('%j shows heading %j and root %j', (search, heading, root) => {
-    const container = render(search)
+    const container = render(compose(search))
     expect(container.querySelector('h1')?.textContent ?? null).toBe(heading)
     expect(container.querySelector('[data-window]')?.getAttribute('data-window') ?? null).toBe(root)
     if (heading === null && root === null) expect(container.innerHTML).toBe('')
@@ -33,17 +36,26 @@ describe('WindowRoot', () => {
   it.each([
     ['', 'completed'],
     ['?window=main', 'completed'],
-    ['?window=settings', 'running'],
-    ['?window=statistics', 'running'],
+    ['?window=settings', 'no timer'],
+    ['?window=statistics', 'no timer'],
   ])('%j ends an overdue session only in the main window (%s)', async (search, status) => {
-    render(search)
-    try {
-      await act(async () => {
-        timerStore.merge({ status: 'running', task: 'Focus', startedAt: Date.now() - 30 * 60_000, endsAt: Date.now() - 1 })
-      })
-      expect(timerStore.getState().status).toBe(status)
-    } finally {
-      timerStore.merge({ ...initialTimerRecord })
-    }
+    const composed = compose(search)
+    render(composed)
+    const timer = composed?.kind === 'main' ? composed.notch.timer : null
+    await act(async () => {
+      timer?.merge({ status: 'running', task: 'Focus', startedAt: Date.now() - 30 * 60_000, endsAt: Date.now() - 1 })
+    })
+    expect(timer?.getState().status ?? 'no timer').toBe(status)
   })
+  it.each(['', '?window=settings', '?window=statistics'])(
+    '%j reaches the database through its own host clients',
+    async (search) => {
+      const composed = compose(search)
+      await expect(composed?.data.db.getState('hardBlock')).rejects.toMatchObject({
+        name: 'HostError',
+        message: 'no host message handler',
+        command: 'shell:sql.load',
+      })
+    },
+  )
 })

@@ -1,17 +1,20 @@
 import { StrictMode } from 'react'
 import { createRoot } from 'react-dom/client'
-import { connectShell } from '../engine/bridge'
+import { createShellTransport, type ShellWindow } from '../engine/transport'
 import '../assets/style.css'
-import { WindowRoot } from './WindowRoot'
+import { composeWindow, WindowRoot } from './WindowRoot'
+import { exposeToDriver } from './windows/page'
 
-// Announce the page to the host first: it holds this window's events until then.
-connectShell()
+// The page's one transport, first of all: the host holds this window's events until it announces itself.
+const transport = createShellTransport(window as unknown as ShellWindow)
+const composed = composeWindow(window.location.search, { transport, win: window, now: Date.now })
+if (composed) exposeToDriver(window, '__ombrelBridge', composed.driverBridge())
 
 const container = document.getElementById('root')
 if (container) {
   createRoot(container).render(
     <StrictMode>
-      <WindowRoot search={window.location.search} />
+      <WindowRoot window={composed} />
     </StrictMode>,
   )
 }

@@ -179,7 +179,7 @@ describe('settings', () => {
   it('a failed write rejects and announces nothing', async () => {
     await open()
     sql.raw.exec('DROP TABLE settings')
-    await expect(db.setState('hardBlock', '1')).rejects.toMatch('no such table: settings')
+    await expect(db.setState('hardBlock', '1')).rejects.toThrow('no such table: settings')
     expect(broadcasts).toEqual([])
   })
 })

@@ -69,13 +69,13 @@ describe('taskStore', () => {
 
     const toggling = store.toggle(a!)
     expect(titles()).toEqual(['b', 'a ✓'])
-    await expect(toggling).rejects.toMatch('no such table')
+    await expect(toggling).rejects.toThrow('no such table')
 
     const removing = store.remove(b!)
     expect(titles()).toEqual(['a ✓'])
-    await expect(removing).rejects.toMatch('no such table')
+    await expect(removing).rejects.toThrow('no such table')
 
-    await expect(store.add('c')).rejects.toMatch('no such table')
+    await expect(store.add('c')).rejects.toThrow('no such table')
     expect(titles()).toEqual(['a ✓'])
   })
 })

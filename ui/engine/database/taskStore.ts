@@ -2,7 +2,6 @@
 // write is not rolled back (the next `load` brings the list back in line).
 
 import { createStore } from 'zustand/vanilla'
-import { bridge } from '../bridge'
 import type { Db, Task } from './db'
 
 export interface TaskRecord {
@@ -52,5 +51,3 @@ export function createTaskStore(db: TaskDb) {
 
 export type TaskStore = ReturnType<typeof createTaskStore>
 
-/** This window's task list. */
-export const taskStore = createTaskStore(bridge.db)

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import type { PushPayload } from '../bridge'
+import type { PushPayload } from '../host/workspaceClient'
 import { startMainWindow, type MainStartDeps } from './mainStart'
 
 type Listener<T> = (payload: T) => void

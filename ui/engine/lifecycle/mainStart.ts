@@ -3,7 +3,7 @@
 // sound settings, so a restored session plays the stored ambient at the stored volume, and its
 // chime honours the stored switch.
 
-import type { PushPayload } from '../bridge'
+import type { PushPayload } from '../host/workspaceClient'
 import { settings } from '../settings'
 import type { PersistenceStart } from './sessionPersistence'
 

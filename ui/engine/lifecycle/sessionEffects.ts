@@ -1,7 +1,7 @@
 // Turns each change of the timer's status into sound, notifications and the status item's
 // status, and carries out the status item's commands.
 
-import type { TrayCommand } from '../bridge'
+import type { TrayCommand } from '../host/trayClient'
 import type { TimerRecord, TimerStore } from '../timer/timerStore'
 
 export type ChimeKind = 'start' | 'pause' | 'complete'

@@ -6,8 +6,8 @@ import type { Db, RecentSession, SessionRecord } from '../database/db'
 import { settings } from '../settings'
 import type { TimerRecord, TimerStore } from '../timer/timerStore'
 import { activeSessionText, parseActiveSession, type ActiveSession } from './activeSession'
+import { MINUTE_MS } from '../time'
 
-const MINUTE_MS = 60_000
 // A session ended with less than this left counts as completed.
 const COMPLETE_WITHIN_MS = 1_000
 // A session that ran out while the program was down ended before anything recorded since.

@@ -3,9 +3,8 @@
 
 import type { FocusStats } from '../stats/getStats'
 import { settings } from '../settings'
+import { DAY_MS, MINUTE_MS } from '../time'
 
-const DAY_MS = 86_400_000
-const MINUTE_MS = 60_000
 
 /** The ISO 8601 week of a local date with its week-numbering year, e.g. "2026-W53", "2027-W1". */
 export function isoWeekKey(date: Date): string {

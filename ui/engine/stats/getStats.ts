@@ -4,6 +4,7 @@
 
 import type { Database } from '../database/openDatabase'
 import { readSetting, settings } from '../settings'
+import { DAY_MS } from '../time'
 
 export interface FocusStats {
   todayMs: number
@@ -20,7 +21,6 @@ export interface EndedSession {
   ended_at: number
 }
 
-export const DAY_MS = 86_400_000
 export const WINDOW_DAYS = 90
 
 /** The local calendar date of an instant, e.g. "2026-0-5" for 5 January 2026 (month from 0). */

@@ -1,13 +1,13 @@
 // An in-memory host for engine tests: scripted command replies and a listener registry
 // whose registrations complete only when the test says so.
 
-import type { EventCallback, Transport } from '../transport'
+import { errorText, HostError, type EventCallback, type Transport } from '../transport'
 
 export type Reply = (args: Record<string, unknown>) => unknown
 
 export interface FakeTransport extends Transport {
   readonly calls: { cmd: string; args: Record<string, unknown> }[]
-  /** Replies by command; a reply that throws rejects the call with what it threw. */
+  /** Replies by command; a reply that throws rejects the call with a `HostError` of what it threw. */
   replies: Record<string, Reply>
   /** Completes every registration started so far. */
   completeRegistrations(): Promise<void>
@@ -27,8 +27,13 @@ export function createFakeTransport(replies: Record<string, Reply> = {}): FakeTr
     invoke(cmd, args = {}) {
       fake.calls.push({ cmd, args })
       const reply = fake.replies[cmd]
-      if (!reply) return Promise.reject(`unknown command: ${cmd}`)
-      return Promise.resolve().then(() => reply(args))
+      // Rejections take the shape the page's transport gives them.
+      if (!reply) return Promise.reject(new HostError(`unknown command: ${cmd}`, cmd))
+      return Promise.resolve()
+        .then(() => reply(args))
+        .catch((reason: unknown) => {
+          throw new HostError(errorText(reason), cmd)
+        })
     },
     listen(event, cb) {
       return new Promise((resolve) => {

@@ -23,4 +23,3 @@ export function createGestureStore() {
 
 export type GestureStore = ReturnType<typeof createGestureStore>
 
-export const gestureStore: GestureStore = createGestureStore()

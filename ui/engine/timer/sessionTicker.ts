@@ -1,12 +1,11 @@
 // Samples the clock while a session runs or a break lasts: derives the remaining time, ends the
 // session or break at zero, and asks for the once-per-session milestones and long-focus notice.
 
-import { bridge } from '../bridge'
-import { gestureStore, type GestureStore } from './gestureStore'
-import { timerStore, type TimerRecord, type TimerStore } from './timerStore'
+import { MINUTE_MS } from '../time'
+import type { GestureStore } from './gestureStore'
+import type { TimerRecord, TimerStore } from './timerStore'
 
 export const SAMPLE_INTERVAL_MS = 250
-const MINUTE_MS = 60_000
 const LONG_FOCUS_MS = 90 * MINUTE_MS
 
 export const longFocusTitle = 'You’ve been focused a while'
@@ -132,14 +131,3 @@ export function startSessionTicker(deps: TickerDeps): SessionTicker {
   }
 }
 
-/** The main window's ticker, on the wall clock and the page's timers. */
-export function startMainSessionTicker(): SessionTicker {
-  return startSessionTicker({
-    timer: timerStore,
-    gestures: gestureStore,
-    notify: bridge.notify,
-    now: Date.now,
-    setInterval: (fn, ms) => window.setInterval(fn, ms),
-    clearInterval: (id) => window.clearInterval(id),
-  })
-}

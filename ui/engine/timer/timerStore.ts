@@ -1,6 +1,7 @@
 // The state of the current focus session or break, and the operations that move it.
 
 import { createStore } from 'zustand/vanilla'
+import { MINUTE_MS } from '../time'
 
 export type TimerStatus = 'idle' | 'running' | 'paused' | 'completed' | 'break'
 
@@ -27,8 +28,6 @@ export const initialTimerRecord: Readonly<TimerRecord> = {
 }
 
 export type TimerListener = (next: TimerRecord, previous: TimerRecord) => void
-
-const MINUTE_MS = 60_000
 
 export function createTimerStore(now: () => number = Date.now) {
   // zustand's vanilla store merges into a fresh object and notifies on every set, even when the
@@ -93,5 +92,3 @@ export function createTimerStore(now: () => number = Date.now) {
 
 export type TimerStore = ReturnType<typeof createTimerStore>
 
-/** The main window's one timer. */
-export const timerStore: TimerStore = createTimerStore()

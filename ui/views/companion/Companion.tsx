@@ -1,8 +1,8 @@
-import { useContext, useEffect, useLayoutEffect, useMemo, useRef, useState, type MouseEvent } from 'react'
+import { useEffect, useLayoutEffect, useMemo, useRef, useState, type MouseEvent } from 'react'
 import { breathCycleFor, breathSteps, NO_BREATH, playBreath, type BreathScale } from './breathing'
 import { startCompanionPlayer, type CompanionInputs, type CompanionView } from './companionPlayer'
 import { CompanionSprite } from './CompanionSprite'
-import { CompanionEnvironmentContext, type CompanionEnvironment } from './environment'
+import { useCompanionEnvironment, type CompanionEnvironment } from './environment'
 import type { Scheduler } from './scheduler'
 import { moodOpacity, spriteFrame, type Mood } from './sprite'
 import { horizontalSpring, playSteppedSpring, verticalSpring, type SpringConfig, type SteppedSpring } from './spring'
@@ -22,7 +22,7 @@ export interface CompanionProps {
 
 /** The pixel companion: its mood, loops, gestures and breathing, drawn `size` points wide. */
 export function Companion({ size, poke = false }: CompanionProps) {
-  const env = useContext(CompanionEnvironmentContext)
+  const env = useCompanionEnvironment()
   // Both are read once, when the instance appears.
   const [reducedMotion] = useState(() => env.prefersReducedMotion())
   const [pixelRatio] = useState(() => env.devicePixelRatio())

@@ -1,12 +1,12 @@
 // What a companion reads and writes outside itself, in one injectable record: the window's
-// stores, the notch question, the clock, the random source and the display preferences.
+// stores, the notch question, the clock, the random source and the display preferences. The
+// window's composition root builds it; tests build their own.
 
-import { createContext } from 'react'
-import { gestureStore } from '../../engine/timer/gestureStore'
-import { timerStore, type TimerStatus } from '../../engine/timer/timerStore'
-import { surfaceStore, type SurfaceState } from '../notch/surfaceStore'
-import { notchPresence, type NotchPresence } from './notchPresence'
-import { browserScheduler, type Scheduler } from './scheduler'
+import { createContext, useContext } from 'react'
+import type { TimerStatus } from '../../engine/timer/timerStore'
+import type { SurfaceState } from '../notch/surfaceStore'
+import type { NotchPresence } from './notchPresence'
+import type { Scheduler } from './scheduler'
 
 interface Readable<T> {
   getState(): T
@@ -26,15 +26,11 @@ export interface CompanionEnvironment {
   devicePixelRatio: () => number
 }
 
-export const browserEnvironment: CompanionEnvironment = {
-  timer: timerStore,
-  gestures: gestureStore,
-  surface: surfaceStore,
-  notch: notchPresence,
-  scheduler: browserScheduler,
-  random: Math.random,
-  prefersReducedMotion: () => window.matchMedia?.('(prefers-reduced-motion: reduce)').matches === true,
-  devicePixelRatio: () => window.devicePixelRatio || 1,
-}
+export const CompanionEnvironmentContext = createContext<CompanionEnvironment | null>(null)
 
-export const CompanionEnvironmentContext = createContext<CompanionEnvironment>(browserEnvironment)
+/** The environment its window's root provides; a companion outside one is a wiring fault. */
+export function useCompanionEnvironment(): CompanionEnvironment {
+  const env = useContext(CompanionEnvironmentContext)
+  if (env === null) throw new Error('a companion was rendered without its window’s environment')
+  return env
+}

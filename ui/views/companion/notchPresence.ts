@@ -1,8 +1,6 @@
 // Whether the screen has a camera notch: asked of the host once per window run, shared by every
 // companion of the window, and false until the answer comes (or if it never does).
 
-import { bridge } from '../../engine/bridge'
-
 export interface NotchPresence {
   hasNotch(): boolean
   subscribe(listener: () => void): () => void
@@ -34,4 +32,3 @@ export function createNotchPresence(ask: () => Promise<{ hasNotch: boolean }>): 
   }
 }
 
-export const notchPresence: NotchPresence = createNotchPresence(() => bridge.getGeometry())

@@ -1,7 +1,7 @@
 import { motion } from 'motion/react'
-import { useContext, useEffect, useState } from 'react'
+import { useEffect, useState } from 'react'
 import { Companion } from '../companion/Companion'
-import { NotchEnvironmentContext } from '../notch/environment'
+import { useNotchEnvironment } from '../notch/environment'
 import { secondaryAt } from '../notch/tokens'
 import { useSelect } from '../notch/useSelect'
 import { BREAKS } from './durations'
@@ -13,7 +13,7 @@ export const TODAY_DELAY_MS = 400
 
 /** The finished session's card: praise, today's total, another session or a break. */
 export function CompletionView({ reducedMotion }: { reducedMotion: boolean }) {
-  const env = useContext(NotchEnvironmentContext)
+  const env = useNotchEnvironment()
   const planned = useSelect(env.timer, (s) => s.durationMinutes)
   const todayMs = useTodayMs()
 
@@ -78,7 +78,7 @@ export function CompletionView({ reducedMotion }: { reducedMotion: boolean }) {
 
 /** Today's focused time, asked 400 ms after the card appears; null until answered or when asking fails. */
 function useTodayMs(): number | null {
-  const env = useContext(NotchEnvironmentContext)
+  const env = useNotchEnvironment()
   const [todayMs, setTodayMs] = useState<number | null>(null)
   useEffect(() => {
     let live = true

@@ -1,8 +1,8 @@
 import { Plus } from 'lucide-react'
 import { AnimatePresence, motion } from 'motion/react'
-import { useContext, useEffect, useRef, useState, type KeyboardEvent } from 'react'
+import { useEffect, useRef, useState, type KeyboardEvent } from 'react'
 import { Companion } from '../companion/Companion'
-import { NotchEnvironmentContext } from '../notch/environment'
+import { useNotchEnvironment } from '../notch/environment'
 import { useSelect } from '../notch/useSelect'
 import type { SoundChoice } from '../sound/soundChoices'
 import { isSoundChoice } from '../sound/soundChoices'
@@ -19,7 +19,7 @@ export const MAX_TASK_LENGTH = 60
 
 /** The card for starting a session: what, how long, which sound. */
 export function Composer({ reducedMotion }: { reducedMotion: boolean }) {
-  const env = useContext(NotchEnvironmentContext)
+  const env = useNotchEnvironment()
   const [greeting] = useState(() => greetingFor(new Date(env.now()).getHours()))
   const [text, setText] = useState('')
   const [choice, setChoice] = useState<DurationChoice>(() => choiceFor(env.timer.getState().lastDurationMinutes))

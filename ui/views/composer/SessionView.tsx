@@ -1,7 +1,8 @@
 import { motion } from 'motion/react'
-import { useContext, useSyncExternalStore } from 'react'
+import { useSyncExternalStore } from 'react'
+import { MINUTE_MS } from '../../engine/time'
 import { Companion } from '../companion/Companion'
-import { NotchEnvironmentContext, type RemainingSource } from '../notch/environment'
+import { noRemaining, useNotchEnvironment, type RemainingSource } from '../notch/environment'
 import { formatCountdown } from '../notch/formatCountdown'
 import { countdownReveal } from '../notch/motionPresets'
 import { PixelDigits } from '../notch/PixelDigits'
@@ -11,18 +12,16 @@ import { PrimaryPillButton } from './PrimaryPillButton'
 import { Reveal } from './Reveal'
 import { TaskList } from './TaskList'
 
-const noRemaining: RemainingSource = { subscribe: () => () => {}, remainingMs: () => 0 }
-
 /** Share of the session already behind, 0…1. */
 export function progressOf(remainingMs: number, durationMinutes: number): number {
-  const total = durationMinutes * 60_000
+  const total = durationMinutes * MINUTE_MS
   if (total <= 0) return 0
   return Math.min(1, Math.max(0, 1 - remainingMs / total))
 }
 
 /** The running session's card: the task, the big countdown, pause or resume, and finishing early. */
 export function SessionView({ reducedMotion, ticker }: { reducedMotion: boolean; ticker: RemainingSource | null }) {
-  const env = useContext(NotchEnvironmentContext)
+  const env = useNotchEnvironment()
   const task = useSelect(env.timer, (s) => s.task)
   const paused = useSelect(env.timer, (s) => s.status === 'paused')
   const hasTasks = useSelect(env.tasks, (s) => s.tasks.length > 0)
@@ -90,7 +89,7 @@ export function SessionView({ reducedMotion, ticker }: { reducedMotion: boolean;
 
 /** Digits and progress bar: re-rendered only when the shown second changes. */
 function BigCountdown({ ticker }: { ticker: RemainingSource | null }) {
-  const env = useContext(NotchEnvironmentContext)
+  const env = useNotchEnvironment()
   const source = ticker ?? noRemaining
   const duration = useSelect(env.timer, (s) => s.durationMinutes)
   // The bar follows whole seconds too, so both change on the same repaint.

@@ -1,8 +1,7 @@
 import { Check, X } from 'lucide-react'
 import { AnimatePresence, motion } from 'motion/react'
-import { useContext } from 'react'
 import type { Task } from '../../engine/database/db'
-import { NotchEnvironmentContext } from '../notch/environment'
+import { useNotchEnvironment } from '../notch/environment'
 import { contentSpring } from '../notch/motionPresets'
 import { secondaryAt, whiteAt } from '../notch/tokens'
 import { useSelect } from '../notch/useSelect'
@@ -14,7 +13,7 @@ export interface TaskListProps {
 
 /** Today's tasks: tick, pick and delete. */
 export function TaskList({ onPick, compact = false }: TaskListProps) {
-  const env = useContext(NotchEnvironmentContext)
+  const env = useNotchEnvironment()
   const tasks = useSelect(env.tasks, (s) => s.tasks)
   if (tasks.length === 0) return null
   return (
@@ -34,7 +33,7 @@ export function TaskList({ onPick, compact = false }: TaskListProps) {
 }
 
 function TaskRow({ task, onPick }: { task: Task; onPick: TaskListProps['onPick'] }) {
-  const env = useContext(NotchEnvironmentContext)
+  const env = useNotchEnvironment()
   return (
     <motion.div
       role="listitem"

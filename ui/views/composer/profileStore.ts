@@ -1,7 +1,6 @@
 // Quick-launch profiles: newest first, at most six, names unique without regard to case.
 
 import { createStore } from 'zustand/vanilla'
-import { bridge } from '../../engine/bridge'
 import { settings } from '../../engine/settings'
 
 export interface Profile {
@@ -12,7 +11,7 @@ export interface Profile {
 }
 
 export const MAX_PROFILES = 6
-const KEY = 'focusProfiles'
+const stored = settings.focusProfiles
 
 export interface ProfileStoreDeps {
   getSetting(key: string): Promise<string | null>
@@ -24,13 +23,13 @@ export function createProfileStore(deps: ProfileStoreDeps) {
   const persist = (profiles: Profile[]) => {
     store.setState({ profiles })
     // The list in memory already changed; a failed write is not reported.
-    deps.setSetting(KEY, settings.focusProfiles.write(profiles)).catch(() => {})
+    deps.setSetting(stored.key, stored.write(profiles)).catch(() => {})
   }
   return {
     getState: store.getState,
     subscribe: store.subscribe,
     async load(): Promise<void> {
-      const list = settings.focusProfiles.read(await deps.getSetting(KEY))
+      const list = stored.read(await deps.getSetting(stored.key))
       if (list) store.setState({ profiles: list as Profile[] })
     },
     save(profile: Profile): void {
@@ -46,7 +45,3 @@ export function createProfileStore(deps: ProfileStoreDeps) {
 
 export type ProfileStore = ReturnType<typeof createProfileStore>
 
-export const profileStore: ProfileStore = createProfileStore({
-  getSetting: (key) => bridge.db.getState(key),
-  setSetting: (key, value) => bridge.db.setState(key, value),
-})

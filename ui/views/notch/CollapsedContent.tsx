@@ -1,11 +1,9 @@
 import { memo, useSyncExternalStore } from 'react'
 import { Companion } from '../companion/Companion'
-import type { RemainingSource } from './environment'
+import { noRemaining, type RemainingSource } from './environment'
 import { formatCountdown } from './formatCountdown'
 import { TimerText } from './TimerText'
 import { secondaryAt } from './tokens'
-
-const noRemaining: RemainingSource = { subscribe: () => () => {}, remainingMs: () => 0 }
 
 /** The countdown of the right wing: re-renders only when its text changes. */
 const WingCountdown = memo(function WingCountdown({ ticker, paused }: { ticker: RemainingSource | null; paused: boolean }) {

@@ -1,23 +1,24 @@
 import { AnimatePresence, motion } from 'motion/react'
-import { useContext, useEffect, useState } from 'react'
-import { NotchEnvironmentContext } from './environment'
+import { useEffect, useState } from 'react'
+import { readSetting, settings } from '../../engine/settings'
+import { useNotchEnvironment } from './environment'
 import { runSteppedLoop, swingAt } from './steppedLoop'
 import { secondaryAt } from './tokens'
 import { useSelect } from './useSelect'
 
-const KEY = 'seenFirstRunHint'
+const seen = settings.seenFirstRunHint
 
 /** "↑ click the notch" under the collapsed shape, until the surface first leaves idle. */
 export function FirstRunHint({ top, present, reducedMotion }: { top: number; present: boolean; reducedMotion: boolean }) {
-  const env = useContext(NotchEnvironmentContext)
+  const env = useNotchEnvironment()
   const state = useSelect(env.surface, (s) => s.state)
   // Hidden until the stored answer says it was never seen; a failed read keeps it hidden.
   const [visible, setVisible] = useState(false)
   useEffect(() => {
     let live = true
-    env.host.getSetting(KEY).then(
+    env.host.getSetting(seen.key).then(
       (value) => {
-        if (live && (value === null || value === '')) setVisible(true)
+        if (live && !readSetting(seen, value)) setVisible(true)
       },
       () => {},
     )
@@ -29,7 +30,7 @@ export function FirstRunHint({ top, present, reducedMotion }: { top: number; pre
   useEffect(() => {
     if (visible && state !== 'idle') {
       setVisible(false)
-      env.host.setSetting(KEY, '1').catch(() => {})
+      env.host.setSetting(seen.key, seen.write(true)).catch(() => {})
     }
   }, [visible, state, env])
 

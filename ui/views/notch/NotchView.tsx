@@ -1,12 +1,12 @@
 import { motion } from 'motion/react'
-import { useContext, useEffect, useLayoutEffect, useMemo, useRef, useState, type MouseEvent } from 'react'
-import { CompanionEnvironmentContext } from '../companion/environment'
+import { useEffect, useLayoutEffect, useMemo, useRef, useState, type MouseEvent } from 'react'
+import { CompanionEnvironmentContext, useCompanionEnvironment } from '../companion/environment'
 import { CompletionView } from '../composer/CompletionView'
 import { Composer } from '../composer/Composer'
 import { SessionView } from '../composer/SessionView'
 import { CollapsedContent } from './CollapsedContent'
 import { showContextMenu } from './contextMenu'
-import { NotchEnvironmentContext, type RemainingSource } from './environment'
+import { useNotchEnvironment, type RemainingSource } from './environment'
 import { FirstRunHint } from './FirstRunHint'
 import { isCollapsed, layoutModeFor, shapeSize, type LayoutMode } from './layout'
 import { collapseSpring, expandSpring, panelReveal } from './motionPresets'
@@ -26,7 +26,7 @@ const onControl = (target: EventTarget | null) => target instanceof Element && t
 
 /** The notch window's one view: the black shape, its collapsed wings and its cards. */
 export function NotchView({ ticker }: { ticker: RemainingSource | null }) {
-  const env = useContext(NotchEnvironmentContext)
+  const env = useNotchEnvironment()
   const [reducedMotion] = useState(() => env.prefersReducedMotion())
   const state = useSelect(env.surface, (s) => s.state)
   const status = useSelect(env.timer, (s) => s.status)
@@ -48,7 +48,7 @@ export function NotchView({ ticker }: { ticker: RemainingSource | null }) {
 
   const controller = useController()
 
-  const outerCompanionEnv = useContext(CompanionEnvironmentContext)
+  const outerCompanionEnv = useCompanionEnvironment()
   const companionEnv = useMemo(
     () => ({ ...outerCompanionEnv, surface: env.surface, timer: env.timer }),
     [outerCompanionEnv, env],
@@ -176,7 +176,7 @@ function useMeasuredHeight(mode: LayoutMode) {
 }
 
 function useController() {
-  const env = useContext(NotchEnvironmentContext)
+  const env = useNotchEnvironment()
   const ref = useRef<SurfaceController | null>(null)
   useEffect(() => {
     const controller = createSurfaceController({

@@ -1,6 +1,6 @@
 // The right-click menu: built afresh at each right click, so its enabled flags are judged as it opens.
 
-import type { PopupMenuItem } from '../../engine/bridge'
+import type { PopupMenuItem } from '../../engine/host/notchClient'
 import type { TimerStore } from '../../engine/timer/timerStore'
 import type { SurfaceStore } from './surfaceStore'
 

@@ -1,22 +1,25 @@
-// Everything the notch view and its cards read and call outside themselves, in one injectable record.
+// Everything the notch view and its cards read and call outside themselves, in one injectable
+// record. The window's composition root builds it; tests build their own.
 
-import { createContext } from 'react'
-import { bridge, type SecondaryWindow } from '../../engine/bridge'
-import { taskStore, type TaskStore } from '../../engine/database/taskStore'
-import { createGeometryReader, type GeometryReader } from '../../engine/geometry'
-import { gestureStore, type GestureStore } from '../../engine/timer/gestureStore'
-import { timerStore, type TimerStore } from '../../engine/timer/timerStore'
-import { profileStore, type ProfileStore } from '../composer/profileStore'
-import { createSoundStore, type SoundStore } from '../sound/soundStore'
-import { soundEngine } from '../sound/soundEngine'
+import { createContext, useContext } from 'react'
+import type { TaskStore } from '../../engine/database/taskStore'
+import type { GeometryReader } from '../../engine/geometry'
+import type { SecondaryWindow } from '../../engine/host/workspaceClient'
+import type { GestureStore } from '../../engine/timer/gestureStore'
+import type { TimerStore } from '../../engine/timer/timerStore'
+import type { ProfileStore } from '../composer/profileStore'
+import type { SoundStore } from '../sound/soundStore'
 import type { PopupItem } from './contextMenu'
-import { noNotices, type NoticeSource } from './notices'
-import { surfaceStore, type SurfaceStore } from './surfaceStore'
+import type { NoticeSource } from './notices'
+import type { SurfaceStore } from './surfaceStore'
 
 export interface RemainingSource {
   subscribe(listener: () => void): () => void
   remainingMs(): number
 }
+
+/** Stands in for a ticker that has not started yet. */
+export const noRemaining: RemainingSource = { subscribe: () => () => {}, remainingMs: () => 0 }
 
 export interface NotchHost {
   setZone(width: number, height: number): void
@@ -46,45 +49,11 @@ export interface NotchEnvironment {
   now(): number
 }
 
-const db = bridge.db
+export const NotchEnvironmentContext = createContext<NotchEnvironment | null>(null)
 
-export const mainSoundStore: SoundStore = createSoundStore({
-  engine: soundEngine,
-  getSetting: (key) => db.getState(key),
-  setSetting: (key, value) => db.setState(key, value),
-})
-
-export const mainGeometry: GeometryReader = createGeometryReader({
-  getGeometry: bridge.getGeometry,
-  getSetting: (key) => db.getState(key),
-  onStateChanged: bridge.onStateChanged,
-})
-
-export const browserNotchEnvironment: NotchEnvironment = {
-  surface: surfaceStore,
-  timer: timerStore,
-  gestures: gestureStore,
-  tasks: taskStore,
-  sound: mainSoundStore,
-  profiles: profileStore,
-  notices: noNotices,
-  geometry: mainGeometry,
-  host: {
-    setZone: bridge.setZone,
-    releaseFocus: bridge.releaseFocus,
-    openWindow: bridge.openWindow,
-    onNotchHover: bridge.onNotchHover,
-    onWindowBlur: bridge.onWindowBlur,
-    showPopupMenu: bridge.showPopupMenu,
-    quit: () => {
-      bridge.quit().catch(() => {})
-    },
-    getTodayMs: () => bridge.getStats().then((stats) => stats.todayMs),
-    getSetting: (key) => db.getState(key),
-    setSetting: (key, value) => db.setState(key, value),
-  },
-  prefersReducedMotion: () => window.matchMedia?.('(prefers-reduced-motion: reduce)').matches === true,
-  now: Date.now,
+/** The environment its window's root provides; a notch view outside one is a wiring fault. */
+export function useNotchEnvironment(): NotchEnvironment {
+  const env = useContext(NotchEnvironmentContext)
+  if (env === null) throw new Error('a notch view was rendered without its window’s environment')
+  return env
 }
-
-export const NotchEnvironmentContext = createContext<NotchEnvironment>(browserNotchEnvironment)

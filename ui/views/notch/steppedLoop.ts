@@ -1,17 +1,15 @@
 // Slow decorative motion at whole points: the view repaints only when the drawn offset changes,
 // never on the frames in between.
 
+import { easeInOut } from '../companion/breathing'
 import { browserScheduler, type Scheduler } from '../companion/scheduler'
-
-export function easeInOut(t: number): number {
-  return t < 0.5 ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t)
-}
 
 /** −amplitude → +amplitude → −amplitude, `halfMs` each way, eased; rounded to whole points. */
 export function swingAt(elapsedMs: number, halfMs: number, from: number, to: number): number {
   const phase = (elapsedMs % (2 * halfMs)) / halfMs
   const t = phase <= 1 ? phase : 2 - phase
-  return Math.round(from + (to - from) * easeInOut(t))
+  // The eased midpoint may land a hair below zero: −0 is shown as 0.
+  return Math.round(from + (to - from) * easeInOut(t)) || 0
 }
 
 // How far ahead a change is looked for before the loop wakes anyway, in steps.

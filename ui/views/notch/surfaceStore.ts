@@ -35,5 +35,3 @@ export function createSurfaceStore() {
 
 export type SurfaceStore = ReturnType<typeof createSurfaceStore>
 
-/** The notch window's surface. */
-export const surfaceStore: SurfaceStore = createSurfaceStore()

@@ -1,15 +1,6 @@
-// Colours and font stacks of every view; the style sheet defines the same names as CSS variables.
+// Colour helpers of every view; the colours and font stacks themselves are CSS variables (tokens.css).
 
 import '../../assets/tokens.css'
-
-export const colors = {
-  background: '#09090b',
-  surface: '#111113',
-  primary: '#fff',
-  secondary: '#a1a1aa',
-  placeholder: '#71717a',
-  success: '#30d158',
-} as const
 
 /** The secondary colour at `percent` % alpha. */
 export const secondaryAt = (percent: number) => `rgb(161 161 170 / ${percent / 100})`

@@ -1,9 +1,8 @@
 // The three chimes: short sine tones, each with its own exponential swell and decay, played
 // straight to the output so they sound over any ambient fade.
 
+import type { ChimeKind } from '../../engine/lifecycle/sessionEffects'
 import { FLOOR, type AudioContextLike } from './audioGraph'
-
-export type ChimeKind = 'start' | 'pause' | 'complete'
 
 interface Tone {
   /** Seconds after now. */

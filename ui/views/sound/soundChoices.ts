@@ -4,8 +4,10 @@ import fireUrl from '../../assets/fire.m4a'
 import oceanUrl from '../../assets/ocean.m4a'
 import rainUrl from '../../assets/rain.m4a'
 import windUrl from '../../assets/wind.m4a'
+import { ambientChoices, type AmbientChoice } from '../../engine/settings'
 
-export type SoundChoice = 'none' | 'rain' | 'ocean' | 'wind' | 'fire' | 'noise'
+/** The choices are the settings registry's; this file adds how each is shown and played. */
+export type SoundChoice = AmbientChoice
 export type RecordedKind = 'rain' | 'ocean' | 'wind' | 'fire'
 
 export interface SoundChoiceEntry {
@@ -33,7 +35,7 @@ export const recordings: Readonly<Record<RecordedKind, { url: string; loopGain: 
 export const noiseLoopGain = 0.12
 
 export function isSoundChoice(value: unknown): value is SoundChoice {
-  return soundChoices.some((choice) => choice.value === value)
+  return (ambientChoices as readonly unknown[]).includes(value)
 }
 
 export function isRecordedKind(value: string): value is RecordedKind {

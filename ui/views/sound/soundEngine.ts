@@ -195,5 +195,3 @@ export function createSoundEngine(overrides: Partial<SoundEngineDeps> = {}) {
 
 export type SoundEngine = ReturnType<typeof createSoundEngine>
 
-/** This window's engine; its audio context is created on the first sound. */
-export const soundEngine: SoundEngine = createSoundEngine()

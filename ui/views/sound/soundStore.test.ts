@@ -1,11 +1,12 @@
 import { describe, expect, it } from 'vitest'
+import { readSetting, settings } from '../../engine/settings'
 import { createSoundStore, type SoundRecord } from './soundStore'
 
 type Stored = Record<string, string | null>
 
 function setup(stored: Stored = {}) {
   const engineCalls: [string, number | boolean][] = []
-  const writes: [string, string][] = []
+  const writes: [string, string | null][] = []
   const settings = { ...stored }
   const store = createSoundStore({
     engine: {
@@ -39,12 +40,15 @@ describe('soundStore.load', () => {
     ['valid values', stored('rain', '0.25', '1'), { ambient: 'rain', volume: 0.25, chimesEnabled: true }, 0.25],
     ['the edges of the volume range', stored('noise', '1', '0'), { ambient: 'noise', volume: 1, chimesEnabled: false }, 1],
     ['silence at volume 0', stored('none', '0', '0'), { ambient: 'none', volume: 0, chimesEnabled: false }, 0],
-    ['nothing stored', stored(null, null, null), { ambient: 'ocean', volume: 0.3, chimesEnabled: true }, 0.8],
+    // Absent rows read as the registry's fallbacks, not as what was loaded before.
+    ['nothing stored', stored(null, null, null), { ambient: 'none', volume: 0.8, chimesEnabled: true }, 0.8],
     ['an unknown ambient, a volume above 1, a switch other than "1"',
-      stored('thunder', '1.5', 'true'), { ambient: 'ocean', volume: 0.3, chimesEnabled: false }, 0.8],
-    ...['', 'abc', '-0.1', '0x1', '1e-1', ' 0.5', 'NaN', 'Infinity', '.'].map(
-      (text): [string, Stored, SoundRecord, number] => [`the volume text ${JSON.stringify(text)}`,
-        stored('wind', text, '1'), { ambient: 'wind', volume: 0.3, chimesEnabled: true }, 0.8],
+      stored('thunder', '1.5', 'true'), { ambient: 'none', volume: 0.8, chimesEnabled: false }, 0.8],
+    ...([
+      ['', 0.8], ['abc', 0.8], ['-0.1', 0.8], ['0x1', 1], ['1e-1', 0.1], [' 0.5', 0.5], ['NaN', 0.8], ['Infinity', 0.8], ['.', 0.8],
+    ] as const).map(
+      ([text, volume]): [string, Stored, SoundRecord, number] => [`the volume text ${JSON.stringify(text)}`,
+        stored('wind', text, '1'), { ambient: 'wind', volume, chimesEnabled: true }, volume],
     ),
   ]
 
@@ -58,6 +62,23 @@ describe('soundStore.load', () => {
     await env.store.load()
     expect(env.store.getState()).toEqual(expected)
     expect(env.engineCalls).toEqual([['applyVolume', appliedVolume], ['applyChimesEnabled', expected.chimesEnabled]])
+  })
+
+  // The registry writes a volume as the shortest text of the number (1e-7 included), so the store
+  // must read back whatever the registry reads.
+  it.each([
+    ['5e-1', 0.5],
+    ['1e-7', 1e-7],
+    ['0.8', 0.8],
+    ['2', 0.8],
+    ['abc', 0.8],
+    [null, 0.8],
+  ])('reads the volume %j as the settings registry does (%d)', async (text, volume) => {
+    expect(readSetting(settings.soundVolume, text)).toBe(volume)
+    const { store, engineCalls } = setup({ soundVolume: text })
+    await store.load()
+    expect(store.getState().volume).toBe(volume)
+    expect(engineCalls[0]).toEqual(['applyVolume', volume])
   })
 
   it('a setting that cannot be read counts as missing', async () => {

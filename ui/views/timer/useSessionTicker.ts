@@ -1,24 +1,13 @@
-import { useEffect, useState, useSyncExternalStore } from 'react'
-import { startMainSessionTicker, type SessionTicker } from '../../engine/timer/sessionTicker'
+import { useEffect, useState } from 'react'
+import type { SessionTicker } from '../../engine/timer/sessionTicker'
 
-/** Runs the main window's ticker while the calling view is mounted. */
-export function useSessionTicker(): SessionTicker | null {
+/** Runs the window's ticker, made by `start`, while the calling view is mounted. */
+export function useSessionTicker(start: () => SessionTicker): SessionTicker | null {
   const [ticker, setTicker] = useState<SessionTicker | null>(null)
   useEffect(() => {
-    const started = startMainSessionTicker()
+    const started = start()
     setTicker(started)
     return () => started.stop()
-  }, [])
+  }, [start])
   return ticker
-}
-
-const noTicker = {
-  subscribe: () => () => {},
-  remainingMs: () => 0,
-}
-
-/** The remaining time of the ticker; the caller re-renders only when it changes. */
-export function useRemainingMs(ticker: SessionTicker | null): number {
-  const source = ticker ?? noTicker
-  return useSyncExternalStore(source.subscribe, source.remainingMs)
 }

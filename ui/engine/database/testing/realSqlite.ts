@@ -1,9 +1,12 @@
 // The SQL service contract of the host over a real SQLite (better-sqlite3), so that database
 // tests run real statements: only "sqlite:ombrel.db" loads, $n placeholders bind by number (a
 // number may repeat), booleans are stored as 1/0, lists and objects as JSON text, and result
-// columns come back as numbers, strings and null.
+// columns come back as numbers, strings and null. Failures reach the caller as the page's transport
+// gives them: a `HostError` with the host's text.
 
 import BetterSqlite3 from 'better-sqlite3'
+import { HostError } from '../../transport'
+import { commands } from '../../wireNames'
 import { connectionText } from '../schema'
 import type { ExecuteResult, SqlService } from '../sqlService'
 
@@ -32,13 +35,13 @@ export function createRealSqlite(file = ':memory:'): RealSqlite {
   let loads = 0
   const totalChanges = () => (raw.prepare('SELECT total_changes() AS n').get() as { n: number }).n
 
-  const run = async <T>(db: string, action: () => T): Promise<T> => {
-    if (!loaded || db !== connectionText) throw `database not loaded: ${db}`
+  const run = async <T>(command: string, db: string, action: () => T): Promise<T> => {
+    if (!loaded || db !== connectionText) throw new HostError(`database not loaded: ${db}`, command)
     try {
       return action()
     } catch (error) {
       // The host rejects with SQLite's message as text.
-      throw message(error)
+      throw new HostError(message(error), command)
     }
   }
 
@@ -55,12 +58,14 @@ export function createRealSqlite(file = ':memory:'): RealSqlite {
     },
     async load(db) {
       loads += 1
-      if (db !== connectionText) throw `refused database "${db}": only "${connectionText}" can be opened`
+      if (db !== connectionText) {
+        throw new HostError(`refused database "${db}": only "${connectionText}" can be opened`, commands.sqlLoad)
+      }
       loaded = true
       return db
     },
     execute: (db, query, values) =>
-      run(db, (): ExecuteResult => {
+      run(commands.sqlExecute, db, (): ExecuteResult => {
         const before = totalChanges()
         try {
           const { prepared, args } = statement(query, values)
@@ -75,7 +80,7 @@ export function createRealSqlite(file = ':memory:'): RealSqlite {
         return { rowsAffected: totalChanges() - before, lastInsertId }
       }),
     select: <T>(db: string, query: string, values: readonly unknown[]) =>
-      run(db, () => {
+      run(commands.sqlSelect, db, () => {
         const { prepared, args } = statement(query, values)
         if (!prepared.reader) {
           prepared.run(...args)

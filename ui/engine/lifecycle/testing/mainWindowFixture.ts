@@ -3,7 +3,8 @@
 // listeners) started the way the real one starts, with the sound engine, the host events and
 // notifications recorded.
 
-import type { PushPayload, TrayCommand } from '../../bridge'
+import type { TrayCommand } from '../../host/trayClient'
+import type { PushPayload } from '../../host/workspaceClient'
 import { createDb, getRecentSessions, type RecentSession } from '../../database/db'
 import { createOpener } from '../../database/openDatabase'
 import { createRealSqlite } from '../../database/testing/realSqlite'

@@ -1,9 +1,13 @@
 import { describe, expect, it } from 'vitest'
 import { createBridge } from '../bridge'
-import { createFakeTransport } from '../testing/fakeTransport'
+import { HostError } from '../transport'
+import { createFakeTransport, type FakeTransport } from '../testing/fakeTransport'
+import { createDataLayer } from './dataLayer'
 
-// The database operations as the bridge sends them to the host's SQL service.
-describe('bridge database wiring', () => {
+const dataOver = (transport: FakeTransport, now?: () => number) => createDataLayer(createBridge(transport).storage, now)
+
+// The database operations as the storage client sends them to the host's SQL service.
+describe('database layer wiring', () => {
   const host = () =>
     createFakeTransport({
       'shell:sql.load': (args) => args.db,
@@ -14,9 +18,9 @@ describe('bridge database wiring', () => {
 
   it('opens "sqlite:ombrel.db" once, then setState writes before it announces the key', async () => {
     const transport = host()
-    const bridge = createBridge(transport, () => 5)
-    await bridge.db.setState('hardBlock', '1')
-    await bridge.db.setState('hardBlock', null)
+    const data = dataOver(transport, () => 5)
+    await data.db.setState('hardBlock', '1')
+    await data.db.setState('hardBlock', null)
     expect(transport.calls.map((c) => [c.cmd, c.args.values ?? c.args.payload ?? c.args.db])).toEqual([
       ['shell:sql.load', 'sqlite:ombrel.db'],
       ['shell:sql.execute', []],
@@ -34,10 +38,10 @@ describe('bridge database wiring', () => {
 
   it('getRecentSessions asks for 20 rows unless told otherwise; createTask takes the id the host reports', async () => {
     const transport = host()
-    const bridge = createBridge(transport, () => 5)
-    await bridge.getRecentSessions()
-    await bridge.getRecentSessions(30)
-    expect((await bridge.db.createTask('x')).id).toBe(7)
+    const data = dataOver(transport, () => 5)
+    await data.getRecentSessions()
+    await data.getRecentSessions(30)
+    expect((await data.db.createTask('x')).id).toBe(7)
     const selects = transport.calls.filter((c) => c.cmd === 'shell:sql.select').map((c) => c.args.values)
     expect(selects).toEqual([[20], [30]])
   })
@@ -47,9 +51,11 @@ describe('bridge database wiring', () => {
     transport.replies['shell:sql.load'] = () => {
       throw 'no configuration folder for sqlite:ombrel.db'
     }
-    const bridge = createBridge(transport)
-    await expect(bridge.getStats()).rejects.toBe('no configuration folder for sqlite:ombrel.db')
-    await expect(bridge.db.exportAll()).rejects.toBe('no configuration folder for sqlite:ombrel.db')
+    const data = dataOver(transport)
+    const refused = { message: 'no configuration folder for sqlite:ombrel.db', command: 'shell:sql.load' }
+    await expect(data.getStats()).rejects.toMatchObject(refused)
+    await expect(data.db.exportAll()).rejects.toMatchObject(refused)
+    await expect(data.db.exportAll()).rejects.toBeInstanceOf(HostError)
     expect(transport.calls.filter((c) => c.cmd === 'shell:sql.load')).toHaveLength(1)
   })
 })

@@ -1,0 +1,16 @@
+// The status item: the session status it shows, its title text, and the commands chosen from its menu.
+
+import { commands, events } from '../wireNames'
+import type { HostChannel } from './channel'
+
+export type TrayCommand = 'start' | 'pause' | 'resume' | 'complete'
+
+export function createTrayClient({ fire, subscribe }: HostChannel) {
+  return {
+    trayStatus: (status: string): void => fire(commands.trayStatus, { status }),
+    setTrayTitle: (text: string): void => fire(commands.setTrayTitle, { text }),
+    onTrayCommand: (cb: (command: TrayCommand) => void) => subscribe<TrayCommand>(events.trayCommand, cb),
+  }
+}
+
+export type TrayClient = ReturnType<typeof createTrayClient>

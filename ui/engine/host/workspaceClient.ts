@@ -1,0 +1,43 @@
+// The desktop around the program: other windows, files, the frontmost application, the login item,
+// updates, notifications, sleep and wake, pushes, and the interface's own broadcasts.
+
+import { commands, events } from '../wireNames'
+import type { HostChannel } from './channel'
+
+export type SecondaryWindow = 'settings' | 'statistics'
+
+export interface PushPayload {
+  kind: string
+  title: string
+  body: string
+  version: string
+}
+
+export function createWorkspaceClient({ call, fire, subscribe }: HostChannel) {
+  const postNotification = async (title: string, body: string): Promise<void> => {
+    let granted = (await call(commands.notificationGranted)) === true
+    if (!granted) granted = (await call(commands.notificationRequest)) === 'granted'
+    if (granted) await call(commands.notificationNotify, { title, body })
+  }
+
+  return {
+    openWindow: (kind: SecondaryWindow): void => fire(commands.openSecondary, { kind }),
+    exportData: (filename: string, json: string) => call(commands.exportData, { filename, json }) as Promise<string>,
+    frontmostApp: () => call(commands.frontmostApp) as Promise<string>,
+    hideFrontmostApp: () => call(commands.hideFrontmostApp) as Promise<string>,
+    getLoginItem: () => call(commands.autostartEnabled).then((on) => on === true),
+    setLoginItem: (on: boolean) => call(on ? commands.autostartEnable : commands.autostartDisable).then(() => {}),
+    restartToUpdate: () => call(commands.restartToUpdate).then(() => {}),
+    /** Posts a notification when the desktop allows it; never fails. */
+    notify: (title: string, body: string): void => {
+      postNotification(title, body).catch(() => {})
+    },
+    onPowerSuspend: (cb: () => void) => subscribe(events.powerSuspend, () => cb()),
+    onPowerResume: (cb: () => void) => subscribe(events.powerResume, () => cb()),
+    onPush: (cb: (push: PushPayload) => void) => subscribe<PushPayload>(events.pushShow, cb),
+    /** Broadcasts one of the interface's own events to every window, this one included. */
+    emit: (event: string, payload: unknown) => call(commands.emit, { event, payload }).then(() => {}),
+  }
+}
+
+export type WorkspaceClient = ReturnType<typeof createWorkspaceClient>

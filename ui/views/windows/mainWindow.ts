@@ -1,0 +1,151 @@
+// The notch window's composition root: its host clients, database layer, stores, sound, ticker and
+// focus engine are made here, once per page, and handed down to the views through their
+// environments. Nothing is started until `start` (the root view's first showing).
+
+import { createBridge } from '../../engine/bridge'
+import { createDataLayer } from '../../engine/database/dataLayer'
+import { createTaskStore } from '../../engine/database/taskStore'
+import { createGeometryReader } from '../../engine/geometry'
+import { startMainWindow } from '../../engine/lifecycle/mainStart'
+import { createSessionEffects } from '../../engine/lifecycle/sessionEffects'
+import { createSessionPersistence } from '../../engine/lifecycle/sessionPersistence'
+import { runWeeklyReview } from '../../engine/lifecycle/weeklyReview'
+import { createGestureStore } from '../../engine/timer/gestureStore'
+import { startSessionTicker, type SessionTicker } from '../../engine/timer/sessionTicker'
+import { createTimerStore } from '../../engine/timer/timerStore'
+import type { CompanionEnvironment } from '../companion/environment'
+import { createNotchPresence } from '../companion/notchPresence'
+import { browserScheduler } from '../companion/scheduler'
+import { createProfileStore } from '../composer/profileStore'
+import type { NotchEnvironment } from '../notch/environment'
+import { noNotices } from '../notch/notices'
+import { createSurfaceStore } from '../notch/surfaceStore'
+import { createSoundEngine } from '../sound/soundEngine'
+import { createSoundStore } from '../sound/soundStore'
+import { driverBridge, exposeToDriver, prefersReducedMotion, type PageDeps } from './page'
+
+export function composeMainWindow({ transport, win, now }: PageDeps) {
+  const bridge = createBridge(transport)
+  const { notch: host, tray, storage, workspace } = bridge
+  const data = createDataLayer(storage, now)
+  const { db } = data
+  const getSetting = (key: string) => db.getState(key)
+  const setSetting = (key: string, value: string | null) => db.setState(key, value)
+
+  const timer = createTimerStore(now)
+  const gestures = createGestureStore()
+  const surface = createSurfaceStore()
+  const tasks = createTaskStore(db)
+  const profiles = createProfileStore({ getSetting, setSetting })
+  const soundEngine = createSoundEngine()
+  const sound = createSoundStore({ engine: soundEngine, getSetting, setSetting })
+  const geometry = createGeometryReader({
+    getGeometry: host.getGeometry,
+    getSetting,
+    onStateChanged: storage.onStateChanged,
+  })
+
+  const notch: NotchEnvironment = {
+    surface,
+    timer,
+    gestures,
+    tasks,
+    sound,
+    profiles,
+    notices: noNotices,
+    geometry,
+    host: {
+      setZone: host.setZone,
+      releaseFocus: host.releaseFocus,
+      openWindow: workspace.openWindow,
+      onNotchHover: host.onNotchHover,
+      onWindowBlur: host.onWindowBlur,
+      showPopupMenu: host.showPopupMenu,
+      quit: () => {
+        host.quit().catch(() => {})
+      },
+      getTodayMs: () => data.getStats().then((stats) => stats.todayMs),
+      getSetting,
+      setSetting,
+    },
+    prefersReducedMotion: () => prefersReducedMotion(win),
+    now,
+  }
+
+  const companion: CompanionEnvironment = {
+    timer,
+    gestures,
+    surface,
+    notch: createNotchPresence(host.getGeometry),
+    scheduler: browserScheduler,
+    random: Math.random,
+    prefersReducedMotion: () => prefersReducedMotion(win),
+    devicePixelRatio: () => win.devicePixelRatio || 1,
+  }
+
+  // Their start runs at most once per page, however often the root view mounts.
+  const persistence = createSessionPersistence({
+    timer,
+    db,
+    recentSessions: data.getRecentSessions,
+    now,
+    onPowerSuspend: workspace.onPowerSuspend,
+    onPowerResume: workspace.onPowerResume,
+    expandSurface: surface.expand,
+  })
+  const effects = createSessionEffects({
+    timer,
+    sound: soundEngine,
+    ambient: () => sound.getState().ambient,
+    notify: workspace.notify,
+    trayStatus: tray.trayStatus,
+    onTrayCommand: tray.onTrayCommand,
+    expandSurface: surface.expand,
+  })
+
+  return {
+    kind: 'main' as const,
+    bridge,
+    data,
+    notch,
+    companion,
+
+    /** The ticker on the wall clock and the page's timers; the root view runs it while mounted. */
+    startTicker: (): SessionTicker =>
+      startSessionTicker({
+        timer,
+        gestures,
+        notify: workspace.notify,
+        now,
+        setInterval: (fn, ms) => win.setInterval(fn, ms),
+        clearInterval: (id) => win.clearInterval(id),
+      }),
+
+    /** Recovery, the lifecycle, the stores and the weekly review; returns the teardown of the root's listeners. */
+    start(): () => void {
+      // A driven page may move the timer as the views would.
+      exposeToDriver(win, '__ombrelTimer', timer)
+      return startMainWindow({
+        persistence,
+        effects,
+        tasks,
+        sound,
+        profiles,
+        weeklyReview: () =>
+          runWeeklyReview({
+            now,
+            getState: db.getState,
+            setState: db.setState,
+            getStats: data.getStats,
+            notify: workspace.notify,
+          }),
+        onPush: workspace.onPush,
+        onStateChanged: storage.onStateChanged,
+      })
+    },
+
+    driverBridge: () => driverBridge(bridge, data),
+  }
+}
+
+export type MainWindow = ReturnType<typeof composeMainWindow>

@@ -1,0 +1,45 @@
+// What every window's composition root starts from: the page's one transport, the browser
+// window around it and the clock; and what a WebDriver-driven page lets the driver reach.
+
+import type { Bridge } from '../../engine/bridge'
+import type { DataLayer } from '../../engine/database/dataLayer'
+import type { Transport } from '../../engine/transport'
+
+/** The parts of the browser window the roots use; tests may pass the test page's own window. */
+export interface PageWindow {
+  navigator: { webdriver: boolean }
+  devicePixelRatio: number
+  matchMedia?(query: string): { matches: boolean }
+  setInterval(fn: () => void, ms: number): number
+  clearInterval(id: number): void
+}
+
+export interface PageDeps {
+  transport: Transport
+  win: PageWindow
+  now: () => number
+}
+
+export const prefersReducedMotion = (win: PageWindow) =>
+  win.matchMedia?.('(prefers-reduced-motion: reduce)').matches === true
+
+/** On a page driven by WebDriver (end-to-end tests, benchmarks), puts `value` where the driver finds it. */
+export function exposeToDriver(win: PageWindow, name: '__ombrelBridge' | '__ombrelTimer', value: unknown): void {
+  if (win.navigator.webdriver) (win as unknown as Record<string, unknown>)[name] = value
+}
+
+/**
+ * The one flat object the driver's scripts call (`bridge.db.setState`, `bridge.emit`, `bridge.getStats`, …):
+ * the host clients' members side by side with the window's database layer.
+ */
+export function driverBridge(bridge: Bridge, data: DataLayer) {
+  return {
+    ...bridge.notch,
+    ...bridge.tray,
+    ...bridge.workspace,
+    onStateChanged: bridge.storage.onStateChanged,
+    db: data.db,
+    getStats: data.getStats,
+    getRecentSessions: data.getRecentSessions,
+  }
+}
