@@ -83,10 +83,11 @@ int run(const LaunchOptions& options) {
                    .automation = automation ? &*automation : nullptr},
       ProgramState{.zone = *zone, .tray = *tray});
 
-  app.set_message_handler([&](shell::WebWindow& sender, shell::PageMessage message, shell::MessageReply reply) {
-    commands.dispatch(message.command, message.args,
-                      CommandCall{sender.label(), shell::main_thread_reply(std::move(reply))});
-  });
+  app.set_message_handler(
+      [&](shell::WebWindow& sender, shell::PageMessage message, shell::MessageReply reply) {
+        commands.dispatch(message.command, message.args,
+                          CommandCall{sender.label(), shell::main_thread_reply(std::move(reply))});
+      });
   app.set_window_event_handler([&](shell::WebWindow& window, shell::WindowEvent event) {
     handle_window_event(app, panel, window, event);
   });

@@ -41,7 +41,9 @@ TEST_F(CommandRegistryTest, DecodesBeforeTheHandlerRunsAndRejectsUnknownNames) {
     std::vector<std::string> handled;
   } cases[] = {
       {"count", {{"count", 3}}, "resolved 3", {"main 3"}},
-      {"count", {{"count", "3"}}, "rejected invalid args for command count: count must be an unsigned 32-bit integer",
+      {"count",
+       {{"count", "3"}},
+       "rejected invalid args for command count: count must be an unsigned 32-bit integer",
        {}},
       {"count", Json::object(), "rejected invalid args for command count: count is missing", {}},
       {"Count", {{"count", 3}}, "rejected unknown command: Count", {}},
@@ -68,7 +70,8 @@ TEST(Reply, AnswersOnceAndRejectsWhenDroppedUnanswered) {
   } cases[] = {
       {"resolve", [](const Reply& r) { r.resolve(Json{{"b", 1}, {"a", 2}}); }, R"(resolved {"b":1,"a":2})"},
       {"resolve text", [](const Reply& r) { r.resolve_text("[1,2]"); }, "resolved [1,2]"},
-      {"reject", [](const Reply& r) { r.reject(Error{ErrorKind::storage, "disk full"}); }, "rejected disk full"},
+      {"reject", [](const Reply& r) { r.reject(Error{ErrorKind::storage, "disk full"}); },
+       "rejected disk full"},
       {"abandon", [](const Reply& r) { r.abandon(); }, "abandoned"},
       {"second answer ignored",
        [](const Reply& r) {

@@ -9,75 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "fake_ports.hpp"
 #include "reply_recorder.hpp"
 
 namespace ombrel {
 namespace {
-
-// Every port of the program, recording each call with its decoded arguments; answers come from the fields.
-class FakePorts final : public NotchPort,
-                        public PageLinkPort,
-                        public ProcessPort,
-                        public SqlPort,
-                        public NotificationPort,
-                        public PopupMenuPort,
-                        public ExportPort,
-                        public AutomationPort {
- public:
-  NotchGeometry geometry{.menu_bar_height = 24.5, .notch_width = 185.0, .has_notch = true};
-  Result<std::string> exported = std::string("downloads/ombrel-export-2024-05-06.json");
-  Result<std::string> sql_answer = std::string(R"([{"n":1}])");
-  bool server_up = true;
-  std::optional<std::string> menu_choice = "b";
-  const ReplyRecorder* current = nullptr;  // the call under test, to see what was answered before an exit
-  std::vector<std::string> calls;
-
-  NotchGeometry measure_geometry(std::string_view window_label) override {
-    calls.push_back("measure_geometry " + std::string{window_label});
-    return geometry;
-  }
-  void release_focus(std::string_view window_label) override {
-    calls.push_back("release_focus " + std::string{window_label});
-  }
-  void zone_set(std::uint32_t width, std::uint32_t height) override {
-    calls.push_back("zone_set " + std::to_string(width) + " " + std::to_string(height));
-  }
-  void page_ready(std::string_view window_label) override { calls.push_back("page_ready " + std::string{window_label}); }
-  void emit(std::string event, Json payload) override { calls.push_back("emit " + event + " " + payload.dump()); }
-  void exit(int code) override {
-    calls.push_back("exit " + std::to_string(code) + " after " + (current ? current->seen() : "?"));
-  }
-  void restart() override { calls.push_back("restart"); }
-  void run(SqlRequest request, std::function<void(Result<std::string>)> done) override {
-    static const char* const operations[] = {"load", "execute", "select"};
-    calls.push_back("sql " + std::string{operations[static_cast<int>(request.operation)]} + " " +
-                    request.connection + "|" + request.query + "|" + request.values.dump());
-    done(sql_answer);
-  }
-  void server_answers(std::function<void(bool)> answer) override {
-    calls.push_back("server_answers");
-    answer(server_up);
-  }
-  void post(std::string title, std::string body, std::function<void()> done) override {
-    calls.push_back("post " + title + "|" + body);
-    done();
-  }
-  void show(std::string_view window_label, std::vector<MenuEntry> entries,
-            std::function<void(std::optional<std::string>)> closed) override {
-    std::string listed;
-    for (const auto& e : entries) {
-      if (!listed.empty()) listed += ",";
-      listed += e.separator ? "-" : e.id + ":" + e.text + (e.enabled ? ":on" : ":off");
-    }
-    calls.push_back("show " + std::string{window_label} + " " + listed);
-    closed(menu_choice);
-  }
-  Result<std::string> export_data(const std::string& filename, const std::string& json) override {
-    calls.push_back("export_data " + filename + " " + json);
-    return exported;
-  }
-  void open_probe() override { calls.push_back("open_probe"); }
-};
 
 class ProgramCommands : public testing::Test {
  protected:
@@ -110,8 +46,7 @@ class ProgramCommands : public testing::Test {
   Zone zone_;
   SharedTrayState tray_;
   FakePorts ports_;
-  CommandRegistry registry_ = program_commands(
-      ProgramPorts{ports_, ports_, ports_, ports_, ports_, ports_, ports_, &ports_}, ProgramState{zone_, tray_});
+  CommandRegistry registry_ = program_commands(ports_of(ports_, &ports_), ProgramState{zone_, tray_});
 };
 
 struct U32Case {
@@ -171,13 +106,15 @@ TEST_F(ProgramCommands, ArgumentsThatAreNotAnObjectHaveNoMembers) {
   for (const char* args : {"null", "[]", "[254, 38]", R"("width")", "7"}) {
     SCOPED_TRACE(args);
     reset();
-    EXPECT_EQ(dispatch("set_zone", Json::parse(args)), "rejected invalid args for command set_zone: width is missing");
+    EXPECT_EQ(dispatch("set_zone", Json::parse(args)),
+              "rejected invalid args for command set_zone: width is missing");
     expect_untouched();
   }
 }
 
 TEST_F(ProgramCommands, ArgumentsAreReadInOrderAndExtraMembersIgnored) {
-  EXPECT_EQ(dispatch("set_zone", {{"height", -1}}), "rejected invalid args for command set_zone: width is missing");
+  EXPECT_EQ(dispatch("set_zone", {{"height", -1}}),
+            "rejected invalid args for command set_zone: width is missing");
   EXPECT_EQ(dispatch("export_data", Json::object()),
             "rejected invalid args for command export_data: filename is missing");
   expect_untouched();
@@ -205,8 +142,8 @@ TEST_F(ProgramCommands, TextArgumentsMustBeStrings) {
       {"shell:sql.execute", {{"db", "sqlite:ombrel.db"}, {"query", "SELECT 1"}}, "db"},
       {"shell:sql.select", {{"db", "sqlite:ombrel.db"}, {"query", "SELECT 1"}}, "query"},
   };
-  const std::optional<Json> bad_values[] = {Json(42), Json(2.5), Json(true), Json(nullptr), Json::array({"x"}),
-                                            Json::object(), std::nullopt};
+  const std::optional<Json> bad_values[] = {Json(42),           Json(2.5),      Json(true),  Json(nullptr),
+                                            Json::array({"x"}), Json::object(), std::nullopt};
   for (const auto& c : commands) {
     for (const auto& bad : bad_values) {
       SCOPED_TRACE(std::string{c.command} + " " + c.argument + " = " + (bad ? bad->dump() : "missing"));
@@ -242,8 +179,10 @@ TEST_F(ProgramCommands, OtherArgumentRulesRefuseWithTheCommandsName) {
       {"shell:popup_menu.show", {{"items", {{"id", "a"}}}}, "items must be an array"},
       {"shell:popup_menu.show", {{"items", {1}}}, "items[0] must be an object"},
       {"shell:popup_menu.show", {{"items", {{{"id", "a"}}}}}, "items[0].text must be a string"},
-      {"shell:popup_menu.show", {{"items", {{{"separator", true}}, {{"text", "x"}}}}}, "items[1].id must be a string"},
-      {"shell:popup_menu.show", {{"items", {{{"separator", false}, {"text", "x"}}}}}, "items[0].id must be a string"},
+      {"shell:popup_menu.show", {{"items", {{{"separator", true}}, {{"text", "x"}}}}},
+       "items[1].id must be a string"},
+      {"shell:popup_menu.show", {{"items", {{{"separator", false}, {"text", "x"}}}}},
+       "items[0].id must be a string"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string{c.command} + " " + c.args.dump());
@@ -265,8 +204,7 @@ TEST_F(ProgramCommands, NamesNobodyRegisteredAreRejected) {
 }
 
 TEST_F(ProgramCommands, AutomationCommandsExistOnlyWithAutomation) {
-  CommandRegistry plain = program_commands(ProgramPorts{ports_, ports_, ports_, ports_, ports_, ports_, ports_, nullptr},
-                                           ProgramState{zone_, tray_});
+  const CommandRegistry plain = program_commands(ports_of(ports_, nullptr), ProgramState{zone_, tray_});
   for (const char* name : {"shell:automation.state", "shell:automation.open_probe"}) {
     SCOPED_TRACE(name);
     ReplyRecorder recorder;
@@ -309,29 +247,32 @@ const struct {
   const char* answer;
   std::vector<std::string> port_calls;
 } kReachPorts[] = {
-    {"get_geometry", Json::object(), "settings", R"(resolved {"menuBarHeight":24.5,"notchWidth":185.0,"hasNotch":true})",
-     {"measure_geometry settings"}},
+    {"get_geometry", Json::object(), "settings",
+     R"(resolved {"menuBarHeight":24.5,"notchWidth":185.0,"hasNotch":true})", {"measure_geometry settings"}},
     {"set_zone", {{"width", 440}, {"height", 520}}, "main", "resolved null", {"zone_set 440 520"}},
     {"release_focus", nullptr, "statistics", "resolved null", {"release_focus statistics"}},
     {"tray_status", {{"status", "running"}}, "main", "resolved null", {}},
     {"export_data", {{"filename", "ombrel-export-2024-05-06.json"}, {"json", "{}"}}, "settings",
-     R"(resolved "downloads/ombrel-export-2024-05-06.json")", {"export_data ombrel-export-2024-05-06.json {}"}},
+     R"(resolved "downloads/ombrel-export-2024-05-06.json")",
+     {"export_data ombrel-export-2024-05-06.json {}"}},
     // The page hears back before the loop ends.
     {"shell:process.exit", {{"code", 3}}, "main", "resolved null", {"exit 3 after resolved null"}},
     {"shell:process.exit", {{"code", 255}}, "main", "resolved null", {"exit 255 after resolved null"}},
     {"restart_to_update", Json::object(), "main", "abandoned", {"restart"}},
     {"shell:ready", Json::object(), "probe", "resolved null", {"page_ready probe"}},
-    {"shell:emit", {{"event", "state:changed"}, {"payload", {{"key", "soundVolume"}}}}, "settings", "resolved null",
-     {R"(emit state:changed {"key":"soundVolume"})"}},
+    {"shell:emit", {{"event", "state:changed"}, {"payload", {{"key", "soundVolume"}}}}, "settings",
+     "resolved null", {R"(emit state:changed {"key":"soundVolume"})"}},
     {"shell:emit", {{"event", "tray:command"}}, "main", "resolved null", {"emit tray:command null"}},
     {"shell:sql.load", {{"db", "sqlite:ombrel.db"}, {"query", 5}}, "main", R"(resolved [{"n":1}])",
      {"sql load sqlite:ombrel.db||[]"}},
-    {"shell:sql.execute", {{"db", "sqlite:ombrel.db"}, {"query", "INSERT INTO t VALUES ($1, $2)"}, {"values", {1, "a"}}},
-     "main", R"(resolved [{"n":1}])", {R"(sql execute sqlite:ombrel.db|INSERT INTO t VALUES ($1, $2)|[1,"a"])"}},
-    {"shell:sql.select", {{"db", "sqlite:ombrel.db"}, {"query", "SELECT 1"}}, "statistics", R"(resolved [{"n":1}])",
-     {"sql select sqlite:ombrel.db|SELECT 1|[]"}},
+    {"shell:sql.execute",
+     {{"db", "sqlite:ombrel.db"}, {"query", "INSERT INTO t VALUES ($1, $2)"}, {"values", {1, "a"}}}, "main",
+     R"(resolved [{"n":1}])", {R"(sql execute sqlite:ombrel.db|INSERT INTO t VALUES ($1, $2)|[1,"a"])"}},
+    {"shell:sql.select", {{"db", "sqlite:ombrel.db"}, {"query", "SELECT 1"}}, "statistics",
+     R"(resolved [{"n":1}])", {"sql select sqlite:ombrel.db|SELECT 1|[]"}},
     {"shell:notification.is_permission_granted", Json::object(), "main", "resolved true", {"server_answers"}},
-    {"shell:notification.request_permission", Json::object(), "main", R"(resolved "granted")", {"server_answers"}},
+    {"shell:notification.request_permission", Json::object(), "main", R"(resolved "granted")",
+     {"server_answers"}},
     {"shell:notification.notify", {{"title", "Done"}, {"body", "25 minutes"}}, "main", "resolved null",
      {"post Done|25 minutes"}},
     {"shell:popup_menu.show",
@@ -341,8 +282,8 @@ const struct {
         {{"id", "b"}, {"text", "Beta"}, {"enabled", false}},
         {{"id", "c"}, {"text", "Gamma"}, {"enabled", true}, {"separator", false}}}}},
      "main", R"(resolved "b")", {"show main a:Alpha:on,-,b:Beta:off,c:Gamma:on"}},
-    {"shell:automation.state", Json::object(), "main", R"(resolved {"zone":{"width":254,"height":38},"trayStatus":"idle"})",
-     {}},
+    {"shell:automation.state", Json::object(), "main",
+     R"(resolved {"zone":{"width":254,"height":38},"trayStatus":"idle"})", {}},
     {"shell:automation.open_probe", Json::object(), "main", "resolved null", {"open_probe"}},
 };
 
@@ -387,14 +328,16 @@ TEST_F(ProgramCommands, PortsAnswersOtherThanTheDefaultReachThePage) {
     Json args;
     const char* answer;
   } cases[] = {
-      {"export fails", [](FakePorts& p) { p.exported = Error{ErrorKind::storage, "write failed: Permission denied"}; },
+      {"export fails",
+       [](FakePorts& p) { p.exported = Error{ErrorKind::storage, "write failed: Permission denied"}; },
        "export_data", {{"filename", "a.json"}, {"json", "{}"}}, "rejected write failed: Permission denied"},
-      {"database fails", [](FakePorts& p) { p.sql_answer = Error{ErrorKind::not_found, "database not loaded: x"}; },
+      {"database fails",
+       [](FakePorts& p) { p.sql_answer = Error{ErrorKind::not_found, "database not loaded: x"}; },
        "shell:sql.select", {{"db", "x"}, {"query", "SELECT 1"}}, "rejected database not loaded: x"},
-      {"no server asked", [](FakePorts& p) { p.server_up = false; }, "shell:notification.is_permission_granted",
-       Json::object(), "resolved false"},
-      {"no server requested", [](FakePorts& p) { p.server_up = false; }, "shell:notification.request_permission",
-       Json::object(), R"(resolved "denied")"},
+      {"no server asked", [](FakePorts& p) { p.server_up = false; },
+       "shell:notification.is_permission_granted", Json::object(), "resolved false"},
+      {"no server requested", [](FakePorts& p) { p.server_up = false; },
+       "shell:notification.request_permission", Json::object(), R"(resolved "denied")"},
       {"menu closed without a choice", [](FakePorts& p) { p.menu_choice.reset(); }, "shell:popup_menu.show",
        {{"items", Json::array()}}, "resolved null"},
   };
@@ -402,8 +345,7 @@ TEST_F(ProgramCommands, PortsAnswersOtherThanTheDefaultReachThePage) {
     SCOPED_TRACE(c.name);
     FakePorts fresh;
     c.arrange(fresh);
-    const CommandRegistry registry = program_commands(
-        ProgramPorts{fresh, fresh, fresh, fresh, fresh, fresh, fresh, nullptr}, ProgramState{zone_, tray_});
+    const CommandRegistry registry = program_commands(ports_of(fresh, nullptr), ProgramState{zone_, tray_});
     ReplyRecorder recorder;
     registry.dispatch(c.command, c.args, CommandCall{"main", recorder.reply()});
     EXPECT_EQ(recorder.seen(), c.answer);

@@ -1,5 +1,6 @@
 #pragma once
-// A reply port for tests: records what a command answered, and lets a test wait for an answer sent from a worker.
+// A reply port for tests: records what a command answered, and lets a test wait for an answer sent from a
+// worker thread.
 
 #include <gtest/gtest.h>
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "commands/program_commands.hpp"
+#include "fake_ports.hpp"
 
 namespace ombrel {
 namespace {
@@ -30,46 +31,29 @@ std::set<std::string> interface_command_names() {
   return names;
 }
 
-class NoPorts final : public NotchPort,
-                      public PageLinkPort,
-                      public ProcessPort,
-                      public SqlPort,
-                      public NotificationPort,
-                      public PopupMenuPort,
-                      public ExportPort,
-                      public AutomationPort {
-  NotchGeometry measure_geometry(std::string_view) override { return {}; }
-  void release_focus(std::string_view) override {}
-  void zone_set(std::uint32_t, std::uint32_t) override {}
-  void page_ready(std::string_view) override {}
-  void emit(std::string, Json) override {}
-  void exit(int) override {}
-  void restart() override {}
-  void run(SqlRequest, std::function<void(Result<std::string>)>) override {}
-  void server_answers(std::function<void(bool)>) override {}
-  void post(std::string, std::string, std::function<void()>) override {}
-  void show(std::string_view, std::vector<MenuEntry>, std::function<void(std::optional<std::string>)>) override {}
-  Result<std::string> export_data(const std::string&, const std::string&) override { return std::string(); }
-  void open_probe() override {}
-};
-
 TEST(WireNames, TheInterfaceAndTheHostListTheSameCommands) {
   const std::set<std::string> sent = interface_command_names();
   ASSERT_GT(sent.size(), 1u) << "no command names found in " << OMBREL_UI_WIRE_NAMES;
 
-  NoPorts ports;
+  FakePorts ports;
   Zone zone;
   SharedTrayState tray;
-  const CommandRegistry registry = program_commands(
-      ProgramPorts{ports, ports, ports, ports, ports, ports, ports, &ports}, ProgramState{zone, tray});
+  const CommandRegistry registry = program_commands(ports_of(ports, &ports), ProgramState{zone, tray});
   std::set<std::string> answered;
   for (const auto& entry : registry.list()) {
-    // The tests' own commands, and the transport's handshake, which it sends by itself, not from the table.
-    if (entry.audience == CommandAudience::page && entry.name != "shell:ready") answered.insert(std::string{entry.name});
+    // Not the end-to-end tests' own commands, nor the transport's handshake, which the transport sends by
+    // itself rather than from the table.
+    if (entry.audience == CommandAudience::page && entry.name != "shell:ready") {
+      answered.insert(std::string{entry.name});
+    }
   }
 
-  for (const auto& name : sent) EXPECT_TRUE(answered.count(name)) << "the interface sends " << name << ", no host command answers it";
-  for (const auto& name : answered) EXPECT_TRUE(sent.count(name)) << "the host answers " << name << ", the interface does not list it";
+  for (const auto& name : sent) {
+    EXPECT_TRUE(answered.count(name)) << "the interface sends " << name << ", no host command answers it";
+  }
+  for (const auto& name : answered) {
+    EXPECT_TRUE(sent.count(name)) << "the host answers " << name << ", the interface does not list it";
+  }
 }
 
 }  // namespace

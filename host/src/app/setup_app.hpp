@@ -36,7 +36,8 @@ class StartupPlatform {
   virtual std::optional<std::filesystem::path> user_config_dir() { return std::nullopt; }
 };
 
-// Runs once on the main thread after the main window exists and before the event loop. An error stops start-up.
+// Runs once on the main thread after the main window exists and before the event loop. An error stops
+// start-up.
 Result<void> setup_app(StartupPlatform& platform, std::shared_ptr<Zone> zone);
 
 }  // namespace ombrel

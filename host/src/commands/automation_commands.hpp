@@ -10,7 +10,8 @@ namespace ombrel {
 class AutomationPort {
  public:
   virtual ~AutomationPort() = default;
-  // Opens the window "probe" showing the page as the settings window would; a second call keeps the one window.
+  // Opens the window "probe" showing the page as the settings window would; a second call keeps the one
+  // window.
   virtual void open_probe() = 0;
 };
 

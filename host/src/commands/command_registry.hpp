@@ -40,22 +40,24 @@ class CommandRegistry {
     CommandAudience audience;
   };
 
-  // `decode(const ArgReader&)` returns Result<Args>; `handle(Args, CommandCall&)` runs only when every argument
-  // was read, so a bad argument changes nothing. Throws std::logic_error when `name` is taken.
+  // `decode(const ArgReader&)` returns Result<Args>; `handle(Args, CommandCall&)` runs only when every
+  // argument was read, so a bad argument changes nothing. Throws std::logic_error when `name` is taken.
   template <typename Decode, typename Handle>
   void add(std::string name, Decode decode, Handle handle, CommandAudience audience = CommandAudience::page) {
-    insert(std::move(name), audience,
-           [decode = std::move(decode), handle = std::move(handle)](const ArgReader& args, CommandCall& call) {
-             auto decoded = decode(args);
-             if (!decoded) {
-               call.reply.reject(decoded.error());
-               return;
-             }
-             handle(std::move(*decoded), call);
-           });
+    auto run = [decode = std::move(decode), handle = std::move(handle)](const ArgReader& args,
+                                                                         CommandCall& call) {
+      auto decoded = decode(args);
+      if (!decoded) {
+        call.reply.reject(decoded.error());
+        return;
+      }
+      handle(std::move(*decoded), call);
+    };
+    insert(std::move(name), audience, std::move(run));
   }
 
-  // Answers through `call.reply` in every case; a name nobody registered rejects with "unknown command: NAME".
+  // Answers through `call.reply` in every case; a name nobody registered rejects with
+  // "unknown command: NAME".
   void dispatch(std::string_view name, const Json& args, CommandCall call) const;
 
   std::vector<Listing> list() const;

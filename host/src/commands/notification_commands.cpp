@@ -28,10 +28,12 @@ void add_notification_commands(CommandRegistry& registry, NotificationPort& port
     port.server_answers([reply = call.reply](bool granted) { reply.resolve(granted); });
   });
   registry.add("shell:notification.request_permission", no_args, [&port](NoArgs, CommandCall& call) {
-    port.server_answers([reply = call.reply](bool granted) { reply.resolve(granted ? "granted" : "denied"); });
+    port.server_answers(
+        [reply = call.reply](bool granted) { reply.resolve(granted ? "granted" : "denied"); });
   });
   registry.add("shell:notification.notify", decode_notice, [&port](Notice notice, CommandCall& call) {
-    port.post(std::move(notice.title), std::move(notice.body), [reply = call.reply] { reply.resolve(nullptr); });
+    port.post(std::move(notice.title), std::move(notice.body),
+              [reply = call.reply] { reply.resolve(nullptr); });
   });
 }
 

@@ -19,8 +19,11 @@ Result<std::vector<MenuEntry>> decode_items(const ArgReader& args) {
       entries.push_back(MenuEntry{.separator = true, .id = {}, .text = {}, .enabled = true});
       continue;
     }
-    if (!item.contains("id") || !item["id"].is_string()) return args.invalid(where + ".id must be a string");
-    if (!item.contains("text") || !item["text"].is_string()) return args.invalid(where + ".text must be a string");
+    for (const char* member : {"id", "text"}) {
+      if (!item.contains(member) || !item[member].is_string()) {
+        return args.invalid(where + "." + member + " must be a string");
+      }
+    }
     entries.push_back(MenuEntry{.separator = false,
                                 .id = item["id"].get<std::string>(),
                                 .text = item["text"].get<std::string>(),
@@ -32,11 +35,13 @@ Result<std::vector<MenuEntry>> decode_items(const ArgReader& args) {
 }  // namespace
 
 void add_popup_menu_commands(CommandRegistry& registry, PopupMenuPort& port) {
-  registry.add("shell:popup_menu.show", decode_items, [&port](std::vector<MenuEntry> entries, CommandCall& call) {
-    port.show(call.window_label, std::move(entries), [reply = call.reply](std::optional<std::string> chosen) {
-      reply.resolve(chosen ? Json(*chosen) : Json(nullptr));
-    });
-  });
+  registry.add("shell:popup_menu.show", decode_items,
+               [&port](std::vector<MenuEntry> entries, CommandCall& call) {
+                 port.show(call.window_label, std::move(entries),
+                           [reply = call.reply](std::optional<std::string> chosen) {
+                             reply.resolve(chosen ? Json(*chosen) : Json(nullptr));
+                           });
+               });
 }
 
 }  // namespace ombrel

@@ -18,7 +18,9 @@ CommandRegistry program_commands(const ProgramPorts& ports, ProgramState state) 
   add_notification_commands(registry, ports.notifications);
   add_popup_menu_commands(registry, ports.popup_menus);
   add_autostart_commands(registry);
-  if (ports.automation != nullptr) add_automation_commands(registry, *ports.automation, state.zone, state.tray);
+  if (ports.automation != nullptr) {
+    add_automation_commands(registry, *ports.automation, state.zone, state.tray);
+  }
   return registry;
 }
 

@@ -20,8 +20,9 @@ void add_tray_commands(CommandRegistry& registry, SharedTrayState& tray) {
     call.reply.resolve(nullptr);
   });
   // The status item has not landed: nothing would show the title.
-  registry.add("set_tray_title", decode_title,
-               [](const std::string&, CommandCall& call) { call.reply.reject(not_available_yet("set_tray_title")); });
+  registry.add("set_tray_title", decode_title, [](const std::string&, CommandCall& call) {
+    call.reply.reject(not_available_yet("set_tray_title"));
+  });
 }
 
 }  // namespace ombrel

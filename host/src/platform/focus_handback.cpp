@@ -9,7 +9,8 @@ namespace ombrel::platform {
 struct FocusHandback::Watch {
   explicit Watch(GdkDisplay* d) : display(d), root(gdk_get_default_root_window()) {
     // The manager announces every activation as a change of _NET_ACTIVE_WINDOW on the root window.
-    gdk_window_set_events(root, static_cast<GdkEventMask>(gdk_window_get_events(root) | GDK_PROPERTY_CHANGE_MASK));
+    const auto events = static_cast<GdkEventMask>(gdk_window_get_events(root) | GDK_PROPERTY_CHANGE_MASK);
+    gdk_window_set_events(root, events);
     gdk_window_add_filter(root, on_root_event, this);
     note_active_window();
   }
@@ -19,9 +20,8 @@ struct FocusHandback::Watch {
 
   static GdkFilterReturn on_root_event(GdkXEvent* xevent, GdkEvent*, gpointer self) {
     auto* watch = static_cast<Watch*>(self);
-    if (is_active_window_change(gdk_x11_display_get_xdisplay(watch->display), *static_cast<XEvent*>(xevent))) {
-      watch->note_active_window();
-    }
+    Display* xdisplay = gdk_x11_display_get_xdisplay(watch->display);
+    if (is_active_window_change(xdisplay, *static_cast<XEvent*>(xevent))) watch->note_active_window();
     return GDK_FILTER_CONTINUE;
   }
 

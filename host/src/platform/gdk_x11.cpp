@@ -14,8 +14,8 @@ guint32 server_time(GdkWindow* window) {
 
 bool window_has_wm_state(GdkWindow* window, const char* state) {
   if (!is_x11_window(window)) return false;
-  return has_wm_state(gdk_x11_display_get_xdisplay(gdk_window_get_display(window)), gdk_x11_window_get_xid(window),
-                      state);
+  Display* display = gdk_x11_display_get_xdisplay(gdk_window_get_display(window));
+  return has_wm_state(display, gdk_x11_window_get_xid(window), state);
 }
 
 }  // namespace ombrel::platform

@@ -67,12 +67,12 @@ Result<void> bind_all(sqlite3* db, sqlite3_stmt* statement, const Json& values) 
   for (int index = 1; index <= count; ++index) {
     const auto number = value_number(statement, index);
     if (!number) {
-      return Error{ErrorKind::invalid_argument, std::string("unsupported placeholder ") +
-                                                    sqlite3_bind_parameter_name(statement, index) + ": use $1, $2, ..."};
+      const std::string name = sqlite3_bind_parameter_name(statement, index);
+      return Error{ErrorKind::invalid_argument, "unsupported placeholder " + name + ": use $1, $2, ..."};
     }
     if (*number > values.size()) {
-      return Error{ErrorKind::invalid_argument, "no value for placeholder $" + std::to_string(*number) + " (" +
-                                                    std::to_string(values.size()) + " given)"};
+      return Error{ErrorKind::invalid_argument, "no value for placeholder $" + std::to_string(*number) +
+                                                    " (" + std::to_string(values.size()) + " given)"};
     }
     if (bind_value(statement, index, values[*number - 1]) != SQLITE_OK) return storage_error(db);
   }

@@ -7,7 +7,9 @@ namespace ombrel {
 
 namespace {
 
-std::string json_text(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
+std::string json_text(const Json& value) {
+  return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
 
 }  // namespace
 
@@ -15,8 +17,8 @@ Result<std::string> SqlRequests::run(const SqlRequest& request) {
   if (request.operation == SqlRequest::Operation::load) return load(request.connection);
   SqlDatabase* database = find(request.connection);
   if (database == nullptr) return Error{ErrorKind::not_found, "database not loaded: " + request.connection};
-  if (request.operation == SqlRequest::Operation::execute) return database->execute(request.query, request.values);
-  return database->select(request.query, request.values);
+  if (request.operation == SqlRequest::Operation::select) return database->select(request.query, request.values);
+  return database->execute(request.query, request.values);
 }
 
 Result<std::string> SqlRequests::load(const std::string& connection) {
@@ -29,7 +31,9 @@ Result<std::string> SqlRequests::load(const std::string& connection) {
 
   std::error_code error;
   std::filesystem::create_directories(*config_dir_, error);
-  if (error) return Error{ErrorKind::storage, "cannot create " + config_dir_->string() + ": " + error.message()};
+  if (error) {
+    return Error{ErrorKind::storage, "cannot create " + config_dir_->string() + ": " + error.message()};
+  }
   auto opened = SqlDatabase::open(*config_dir_ / std::string(kDatabaseFile));
   if (!opened) return opened.error();
   open_.emplace(connection, std::move(*opened));

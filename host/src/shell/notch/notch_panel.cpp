@@ -47,7 +47,7 @@ void NotchPanel::setup_notch_panel(WebWindow& window) {
 void NotchPanel::apply_overlay_behaviors(WebWindow& window) {
   GtkWindow* gtk_window = window.gtk_window();
   GdkWindow* gdk_window = gtk_widget_get_window(GTK_WIDGET(gtk_window));
-  if (gdk_window == nullptr || !gtk_widget_get_mapped(GTK_WIDGET(gtk_window)) || !platform::is_x11_window(gdk_window)) {
+  if (!gtk_widget_get_mapped(GTK_WIDGET(gtk_window)) || !platform::is_x11_window(gdk_window)) {
     // GTK keeps both requests for the first map.
     gtk_window_set_keep_above(gtk_window, TRUE);
     gtk_window_stick(gtk_window);

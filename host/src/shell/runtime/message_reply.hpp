@@ -1,6 +1,6 @@
 #pragma once
-// One pending reply to a page's message; answers exactly once (rejects with "no reply" if dropped unanswered).
-// Main thread only.
+// One pending reply to a page's message; answers exactly once, and rejects with "no reply" when dropped
+// unanswered. Main thread only.
 
 #include <webkit2/webkit2.h>
 

@@ -73,10 +73,11 @@ void NotificationService::server_answers(std::function<void(bool)> answer) {
 }
 
 void NotificationService::post(std::string title, std::string body, std::function<void()> done) {
-  worker_.post([link = link_.get(), title = std::move(title), body = std::move(body), done = std::move(done)] {
-    link->post(title, body);
-    done();
-  });
+  worker_.post(
+      [link = link_.get(), title = std::move(title), body = std::move(body), done = std::move(done)] {
+        link->post(title, body);
+        done();
+      });
 }
 
 }  // namespace ombrel::shell
