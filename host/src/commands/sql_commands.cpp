@@ -12,7 +12,9 @@ template <Operation operation>
 Result<SqlRequest> decode_sql(const ArgReader& args) {
   auto connection = args.text("db");
   if (!connection) return connection.error();
-  if (operation == Operation::load) return SqlRequest{operation, std::move(*connection), {}, Json::array()};
+  if constexpr (operation == Operation::load) {
+    return SqlRequest{operation, std::move(*connection), {}, Json::array()};
+  }
   auto query = args.text("query");
   if (!query) return query.error();
   // A statement without placeholders may leave the list out.
