@@ -142,7 +142,9 @@ TEST(DatabaseMove, SetupAppCopiesBeforeLookingForTheMainWindow) {
   Folders f;
   write(f.old_file, "old data");
   FolderPlatform platform(f);
-  EXPECT_EQ(setup_app(platform, std::make_shared<Zone>(), std::make_shared<SharedTrayState>()), "main window");
+  const auto started = setup_app(platform, std::make_shared<Zone>());
+  ASSERT_FALSE(started);
+  EXPECT_EQ(started.error().text, "main window");
   EXPECT_EQ(read(f.new_file), "old data");
 }
 

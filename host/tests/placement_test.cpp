@@ -1,4 +1,4 @@
-#include "app/placement.hpp"
+#include "notch/placement.hpp"
 
 #include <gtest/gtest.h>
 

@@ -88,8 +88,8 @@ TEST(SetupApp, RunsItsStepsInOrderAndStopsOnlyWithoutTheMainWindow) {
     RecordingPlatform platform;
     c.arrange(platform);
     const auto zone = std::make_shared<Zone>();
-    const auto result = setup_app(platform, zone, std::make_shared<SharedTrayState>());
-    EXPECT_EQ(result, c.expected_result);
+    const auto result = setup_app(platform, zone);
+    EXPECT_EQ(result ? std::nullopt : std::optional(result.error().text), c.expected_result);
     EXPECT_EQ(platform.calls, c.expected_calls);
     // The watcher shares the zone the commands write, not a copy.
     if (platform.hover_zone) {

@@ -1,3 +1,5 @@
+#include "storage/sql_service.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -6,18 +8,42 @@
 #include <string>
 #include <vector>
 
-#include "app/json.hpp"
-#include "services/config_paths.hpp"
-#include "services/serial_worker.hpp"
-#include "services/sql_requests.hpp"
+#include "commands/sql_commands.hpp"
+#include "core/json.hpp"
+#include "reply_recorder.hpp"
+#include "storage/config_paths.hpp"
+#include "storage/serial_worker.hpp"
+#include "storage/sql_requests.hpp"
 
 namespace ombrel {
 namespace {
 
 namespace fs = std::filesystem;
 
-// The reply the page would get.
-Json value(const SqlOutcome& outcome) { return outcome.ok ? Json::parse(outcome.json) : Json(nullptr); }
+// What the page would get.
+struct SqlReply {
+  bool ok = false;
+  std::string json;   // when ok
+  std::string error;  // otherwise
+};
+
+SqlReply reply_of(const std::string& seen) {
+  const std::string resolved = "resolved ";
+  const std::string rejected = "rejected ";
+  if (seen.starts_with(resolved)) return {true, seen.substr(resolved.size()), {}};
+  if (seen.starts_with(rejected)) return {false, {}, seen.substr(rejected.size())};
+  return {false, {}, seen};
+}
+
+SqlReply reply_of(const Result<std::string>& result) {
+  return result ? SqlReply{true, *result, {}} : SqlReply{false, {}, result.error().text};
+}
+
+Json value(const SqlReply& reply) { return reply.ok ? Json::parse(reply.json) : Json(nullptr); }
+
+SqlRequest load_request(std::string connection) {
+  return SqlRequest{SqlRequest::Operation::load, std::move(connection), {}, Json::array()};
+}
 
 class TempDir {
  public:
@@ -32,23 +58,30 @@ class TempDir {
   fs::path path_;
 };
 
-// A loaded service over a fresh configuration folder, with shorthands for the three operations.
+// A loaded service over a fresh configuration folder, called the way the page calls it, with shorthands for the
+// three operations.
 class SqlServiceTest : public ::testing::Test {
  protected:
-  SqlOutcome call(std::string_view operation, Json args) {
-    return requests_.handle(operation, "shell:sql." + std::string(operation), args);
+  SqlReply call(std::string_view operation, Json args) {
+    ReplyRecorder recorder;
+    registry_.dispatch("shell:sql." + std::string(operation), args, CommandCall{"main", recorder.reply()});
+    return reply_of(recorder.wait());
   }
-  SqlOutcome execute(const std::string& query, Json values = Json::array()) {
+  SqlReply execute(const std::string& query, Json values = Json::array()) {
     return call("execute", {{"db", kDatabaseConnection}, {"query", query}, {"values", std::move(values)}});
   }
-  SqlOutcome select(const std::string& query, Json values = Json::array()) {
+  SqlReply select(const std::string& query, Json values = Json::array()) {
     return call("select", {{"db", kDatabaseConnection}, {"query", query}, {"values", std::move(values)}});
   }
-  void SetUp() override { ASSERT_TRUE(call("load", {{"db", kDatabaseConnection}}).ok); }
+  void SetUp() override {
+    add_sql_commands(registry_, service_);
+    ASSERT_TRUE(call("load", {{"db", kDatabaseConnection}}).ok);
+  }
 
   TempDir home_;
   fs::path config_dir_ = home_.path() / "config" / "com.ombrel.app";
-  SqlRequests requests_{config_dir_};
+  SqlService service_{config_dir_};
+  CommandRegistry registry_;
 };
 
 TEST_F(SqlServiceTest, LoadCreatesTheFileWithItsFoldersAndAnswersTheConnectionText) {
@@ -189,7 +222,7 @@ TEST(SqlService, RefusesEveryOtherConnectionTextAndOpensNothing) {
   SqlRequests requests{config_dir};
   for (const char* text : {"sqlite:other.db", "sqlite:../ombrel.db", "sqlite:/tmp/ombrel.db", "sqlite:ombrel.db ",
                            "sqlite:", "ombrel.db", "sqlite::memory:", ""}) {
-    const auto result = requests.handle("load", "shell:sql.load", {{"db", text}});
+    const auto result = reply_of(requests.run(load_request(text)));
     EXPECT_FALSE(result.ok) << text;
     EXPECT_NE(result.error.find("only \"sqlite:ombrel.db\""), std::string::npos) << text << " gave: " << result.error;
   }
@@ -199,7 +232,7 @@ TEST(SqlService, RefusesEveryOtherConnectionTextAndOpensNothing) {
 
 TEST(SqlService, WithoutAConfigurationFolderLoadingFails) {
   SqlRequests requests{std::nullopt};
-  const auto result = requests.handle("load", "shell:sql.load", {{"db", kDatabaseConnection}});
+  const auto result = reply_of(requests.run(load_request(std::string(kDatabaseConnection))));
   EXPECT_FALSE(result.ok);
   EXPECT_NE(result.error.find("no configuration folder"), std::string::npos) << result.error;
 }
@@ -208,34 +241,38 @@ TEST(SqlService, WritesAreDurableAndSeenByAnotherConnectionToTheFile) {
   TempDir home;
   SqlRequests first{home.path()};
   SqlRequests second{home.path()};  // as a second process of the program would
-  const Json load = {{"db", kDatabaseConnection}};
-  ASSERT_TRUE(first.handle("load", "load", load).ok);
-  ASSERT_TRUE(second.handle("load", "load", load).ok);
-  const auto run = [](SqlRequests& requests, std::string_view op, const char* query) {
-    return requests.handle(op, op, {{"db", kDatabaseConnection}, {"query", query}});
+  const SqlRequest load = load_request(std::string(kDatabaseConnection));
+  ASSERT_TRUE(first.run(load).ok());
+  ASSERT_TRUE(second.run(load).ok());
+  const auto run = [](SqlRequests& requests, SqlRequest::Operation op, const char* query) {
+    return reply_of(requests.run(SqlRequest{op, std::string(kDatabaseConnection), query, Json::array()}));
   };
+  using Operation = SqlRequest::Operation;
   // Write-ahead log with every commit synced: survives a killed process and a power cut.
-  EXPECT_EQ(value(run(first, "select", "PRAGMA journal_mode"))[0]["journal_mode"], "wal");
-  EXPECT_EQ(value(run(first, "select", "PRAGMA synchronous"))[0]["synchronous"], 2);
-  ASSERT_TRUE(run(first, "execute", "CREATE TABLE t (x INTEGER); INSERT INTO t VALUES (7)").ok);
-  EXPECT_EQ(value(run(second, "select", "SELECT x FROM t")), Json::parse(R"([{"x":7}])"));
+  EXPECT_EQ(value(run(first, Operation::select, "PRAGMA journal_mode"))[0]["journal_mode"], "wal");
+  EXPECT_EQ(value(run(first, Operation::select, "PRAGMA synchronous"))[0]["synchronous"], 2);
+  ASSERT_TRUE(run(first, Operation::execute, "CREATE TABLE t (x INTEGER); INSERT INTO t VALUES (7)").ok);
+  EXPECT_EQ(value(run(second, Operation::select, "SELECT x FROM t")), Json::parse(R"([{"x":7}])"));
 }
 
 TEST(SqlService, TheWorkerAppliesWritesInTheOrderTheyWerePosted) {
   TempDir home;
   SqlRequests requests{home.path()};
-  const auto op = [&requests](std::string_view operation, const std::string& query, Json values = Json::array()) {
-    return requests.handle(operation, operation, {{"db", kDatabaseConnection}, {"query", query}, {"values", values}});
+  using Operation = SqlRequest::Operation;
+  const auto op = [&requests](Operation operation, const std::string& query, Json values = Json::array()) {
+    return reply_of(requests.run(SqlRequest{operation, std::string(kDatabaseConnection), query, std::move(values)}));
   };
   {
     SerialWorker worker;
-    worker.post([&] { ASSERT_TRUE(requests.handle("load", "load", {{"db", kDatabaseConnection}}).ok); });
-    worker.post([&] { ASSERT_TRUE(op("execute", "CREATE TABLE log (n INTEGER)").ok); });
+    worker.post([&] { ASSERT_TRUE(requests.run(load_request(std::string(kDatabaseConnection))).ok()); });
+    worker.post([&] { ASSERT_TRUE(op(Operation::execute, "CREATE TABLE log (n INTEGER)").ok); });
     worker.post([] { throw std::runtime_error("a failing job"); });
     // Posted without waiting, like the timer's persistence writes.
-    for (int n = 0; n < 300; ++n) worker.post([&op, n] { op("execute", "INSERT INTO log VALUES ($1)", {n}); });
+    for (int n = 0; n < 300; ++n) {
+      worker.post([&op, n] { (void)op(Operation::execute, "INSERT INTO log VALUES ($1)", {n}); });
+    }
   }  // the worker runs what was posted before it stops
-  const auto rows = value(op("select", "SELECT n FROM log ORDER BY rowid"));
+  const auto rows = value(op(Operation::select, "SELECT n FROM log ORDER BY rowid"));
   ASSERT_EQ(rows.size(), 300u);
   for (int n = 0; n < 300; ++n) ASSERT_EQ(rows[n]["n"], n);
 }

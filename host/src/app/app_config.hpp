@@ -25,14 +25,9 @@ struct WindowConfig {
   int height;
   bool decorations;
   bool transparent;
-  bool shadow;
   bool resizable;
   bool skip_taskbar;
-  bool visible;
   bool focused;
-  bool always_on_top;  // the overlay keeps itself above by its own means
-  bool visible_on_all_workspaces;
-  bool accept_first_mouse;  // a click on the inactive window acts at once
 };
 
 // The only window that exists at start; it has no position of its own, start-up places it.
@@ -45,14 +40,9 @@ constexpr WindowConfig main_window_config() {
       .height = 580,
       .decorations = false,
       .transparent = true,
-      .shadow = false,
       .resizable = false,
       .skip_taskbar = true,
-      .visible = true,
       .focused = true,
-      .always_on_top = false,
-      .visible_on_all_workspaces = false,
-      .accept_first_mouse = true,
   };
 }
 

@@ -2,7 +2,7 @@
 
 namespace ombrel {
 
-LaunchParse parse_launch_options(const std::vector<std::string>& arguments) {
+Result<LaunchOptions> parse_launch_options(const std::vector<std::string>& arguments) {
   LaunchOptions options;
   for (const auto& argument : arguments) {
     if (argument == "--automation") {
@@ -12,10 +12,10 @@ LaunchParse parse_launch_options(const std::vector<std::string>& arguments) {
     } else if (argument == "--report-ready") {
       options.report_ready = true;
     } else {
-      return {std::nullopt, "unknown option: " + argument};
+      return Error{ErrorKind::invalid_argument, "unknown option: " + argument};
     }
   }
-  return {options, {}};
+  return options;
 }
 
 }  // namespace ombrel

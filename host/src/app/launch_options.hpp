@@ -1,9 +1,10 @@
 #pragma once
 // The command line of the executable.
 
-#include <optional>
 #include <string>
 #include <vector>
+
+#include "core/result.hpp"
 
 namespace ombrel {
 
@@ -13,12 +14,7 @@ struct LaunchOptions {
   bool report_ready = false;  // --report-ready: print "ready" once the first page is ready
 };
 
-struct LaunchParse {
-  std::optional<LaunchOptions> options;  // nullopt: `error` says why
-  std::string error;
-};
-
-LaunchParse parse_launch_options(const std::vector<std::string>& arguments);
+Result<LaunchOptions> parse_launch_options(const std::vector<std::string>& arguments);
 
 inline constexpr const char* kLaunchUsage = "usage: ombrel [--automation] [--floor] [--report-ready]";
 

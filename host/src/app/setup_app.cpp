@@ -5,7 +5,7 @@
 
 #include "app/app_config.hpp"
 #include "app/database_move.hpp"
-#include "app/placement.hpp"
+#include "notch/placement.hpp"
 
 namespace ombrel {
 
@@ -26,8 +26,7 @@ void place_at_top_centre(StartupPlatform& platform, std::string_view label, int 
 
 }  // namespace
 
-std::optional<std::string> setup_app(StartupPlatform& platform, std::shared_ptr<Zone> zone,
-                                     [[maybe_unused]] std::shared_ptr<SharedTrayState> tray) {
+Result<void> setup_app(StartupPlatform& platform, std::shared_ptr<Zone> zone) {
   constexpr WindowConfig main_window = main_window_config();
 
   platform.set_accessory_policy();
@@ -35,7 +34,7 @@ std::optional<std::string> setup_app(StartupPlatform& platform, std::shared_ptr<
   // Copy "ombrel.db" once from the older "ombrel" folder; every failure is ignored.
   if (const auto app_dir = platform.app_config_dir()) move_database_once(app_dir, platform.user_config_dir());
 
-  if (!platform.has_window(main_window.label)) return std::string{"main window"};
+  if (!platform.has_window(main_window.label)) return Error{ErrorKind::not_found, "main window"};
 
   place_at_top_centre(platform, main_window.label, main_window.width);
 
@@ -44,13 +43,11 @@ std::optional<std::string> setup_app(StartupPlatform& platform, std::shared_ptr<
   // Clicks pass through to the application below until the pointer first enters the zone.
   (void)platform.set_ignore_pointer(main_window.label, true);
 
-  // Extension point: create the status item (a failure stops start-up), then rebuild its menu under the tray lock.
-  // Extension point: observe sleep and wake.
-  // Extension point: start the periodic update checks with the tray handle.
   // Without the hover watcher the notch could never be reached: start-up stops.
-  if (!platform.start_hover_watcher(main_window.label, std::move(zone))) return std::string{"hover watcher thread"};
-
-  return std::nullopt;
+  if (!platform.start_hover_watcher(main_window.label, std::move(zone))) {
+    return Error{ErrorKind::platform, "hover watcher thread"};
+  }
+  return {};
 }
 
 }  // namespace ombrel

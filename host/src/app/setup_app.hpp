@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <string>
 #include <string_view>
 
-#include "app/shared_state.hpp"
+#include "core/result.hpp"
+#include "core/shared_state.hpp"
 
 namespace ombrel {
 
@@ -36,9 +36,8 @@ class StartupPlatform {
   virtual std::optional<std::filesystem::path> user_config_dir() { return std::nullopt; }
 };
 
-// Runs once on the main thread after the main window exists and before the event loop.
-// Returns an error message that stops start-up, or nullopt on success.
-std::optional<std::string> setup_app(StartupPlatform& platform, std::shared_ptr<Zone> zone,
-                                     std::shared_ptr<SharedTrayState> tray);
+// Runs once on the main thread after the main window exists and before the event loop. An error stops
+// start-up.
+Result<void> setup_app(StartupPlatform& platform, std::shared_ptr<Zone> zone);
 
 }  // namespace ombrel

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <optional>
 
-#include "app/shared_state.hpp"
+#include "core/shared_state.hpp"
 
 namespace ombrel {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/json.hpp"
+#include "core/json.hpp"
 
 namespace ombrel {
 

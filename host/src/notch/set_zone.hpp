@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "app/shared_state.hpp"
+#include "core/shared_state.hpp"
 
 namespace ombrel {
 

@@ -7,7 +7,6 @@ namespace ombrel {
 void tray_status(SharedTrayState& tray, std::string status) {
   const std::lock_guard lock{tray.mutex};
   tray.state.status = std::move(status);
-  // Extension point: rebuild the status-item menu here, still under the lock, so each menu shows one consistent state.
 }
 
 }  // namespace ombrel

@@ -11,7 +11,7 @@
 namespace ombrel {
 namespace {
 
-ExportOutcome failed(int error) { return {false, std::string("write failed: ") + std::strerror(error)}; }
+Error failed(int error) { return Error{ErrorKind::storage, std::string("write failed: ") + std::strerror(error)}; }
 
 // Replaces bytes that are not valid UTF-8 by U+FFFD, so the reply is always valid JSON text.
 std::string valid_utf8(std::string_view text) {
@@ -43,7 +43,7 @@ std::string export_file_name(std::string_view filename) {
   return name;
 }
 
-ExportOutcome write_export(const std::filesystem::path& folder, std::string_view filename,
+Result<std::string> write_export(const std::filesystem::path& folder, std::string_view filename,
                            std::string_view json) {
   const std::filesystem::path target = folder / export_file_name(filename);
   std::error_code probe;
@@ -76,7 +76,7 @@ ExportOutcome write_export(const std::filesystem::path& folder, std::string_view
     ::unlink(temp.c_str());
     return failed(error);
   }
-  return {true, valid_utf8(target.string())};
+  return valid_utf8(target.string());
 }
 
 }  // namespace ombrel

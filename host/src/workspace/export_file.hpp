@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "commands/command_host.hpp"
+#include "core/result.hpp"
 
 namespace ombrel {
 
@@ -14,8 +14,8 @@ std::string export_file_name(std::string_view filename);
 
 // Writes `json` as `folder`/export_file_name(filename), replacing an existing file. The new content
 // goes to a temporary file first, so a failed write never leaves a truncated export behind.
-// Fails with "write failed: " and the system's text.
-ExportOutcome write_export(const std::filesystem::path& folder, std::string_view filename,
+// Answers the full path written, or fails with "write failed: " and the system's text.
+Result<std::string> write_export(const std::filesystem::path& folder, std::string_view filename,
                            std::string_view json);
 
 }  // namespace ombrel

@@ -1,0 +1,39 @@
+#include "commands/notch_commands.hpp"
+
+#include "notch/set_zone.hpp"
+
+namespace ombrel {
+
+namespace {
+
+struct ZoneSize {
+  std::uint32_t width;
+  std::uint32_t height;
+};
+
+Result<ZoneSize> decode_zone_size(const ArgReader& args) {
+  const auto width = args.unsigned32("width");
+  if (!width) return width.error();
+  const auto height = args.unsigned32("height");
+  if (!height) return height.error();
+  return ZoneSize{*width, *height};
+}
+
+}  // namespace
+
+void add_notch_commands(CommandRegistry& registry, NotchPort& port, Zone& zone) {
+  registry.add("get_geometry", no_args, [&port](NoArgs, CommandCall& call) {
+    call.reply.resolve(to_json(port.measure_geometry(call.window_label)));
+  });
+  registry.add("set_zone", decode_zone_size, [&port, &zone](ZoneSize size, CommandCall& call) {
+    set_zone(zone, size.width, size.height);
+    port.zone_set(size.width, size.height);
+    call.reply.resolve(nullptr);
+  });
+  registry.add("release_focus", no_args, [&port](NoArgs, CommandCall& call) {
+    port.release_focus(call.window_label);
+    call.reply.resolve(nullptr);
+  });
+}
+
+}  // namespace ombrel

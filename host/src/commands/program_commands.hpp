@@ -1,0 +1,35 @@
+#pragma once
+// Every command of the program in one registry, over the ports the shell implements.
+
+#include "commands/automation_commands.hpp"
+#include "commands/command_registry.hpp"
+#include "commands/notch_commands.hpp"
+#include "commands/notification_commands.hpp"
+#include "commands/page_link_commands.hpp"
+#include "commands/popup_menu_commands.hpp"
+#include "commands/process_commands.hpp"
+#include "commands/sql_commands.hpp"
+#include "commands/workspace_commands.hpp"
+#include "core/shared_state.hpp"
+
+namespace ombrel {
+
+struct ProgramPorts {
+  NotchPort& notch;
+  PageLinkPort& page_link;
+  ProcessPort& process;
+  SqlPort& sql;
+  NotificationPort& notifications;
+  PopupMenuPort& popup_menus;
+  ExportPort& exports;
+  AutomationPort* automation = nullptr;  // set only with --automation; its commands exist only then
+};
+
+struct ProgramState {
+  Zone& zone;
+  SharedTrayState& tray;
+};
+
+CommandRegistry program_commands(const ProgramPorts& ports, ProgramState state);
+
+}  // namespace ombrel

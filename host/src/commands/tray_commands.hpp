@@ -1,0 +1,11 @@
+#pragma once
+// The status item's commands: tray_status and set_tray_title.
+
+#include "commands/command_registry.hpp"
+#include "core/shared_state.hpp"
+
+namespace ombrel {
+
+void add_tray_commands(CommandRegistry& registry, SharedTrayState& tray);
+
+}  // namespace ombrel

@@ -1,0 +1,18 @@
+#include "notch/placement.hpp"
+
+#include <cmath>
+#include <limits>
+
+namespace ombrel {
+
+int centred_window_x(std::int64_t monitor_width_px, double scale_factor, int window_width) {
+  const double centred =
+      std::round((static_cast<double>(monitor_width_px) / scale_factor - window_width) * 0.5);
+  // Converting an out-of-range double to int is undefined; clamp instead.
+  if (std::isnan(centred)) return 0;
+  if (centred >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+  if (centred <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+  return static_cast<int>(centred);
+}
+
+}  // namespace ombrel

@@ -1,0 +1,26 @@
+#pragma once
+// The notch commands' port over the notch panel and the main window's painted area.
+
+#include "commands/notch_commands.hpp"
+#include "shell/notch/notch_panel.hpp"
+#include "shell/notch/painted_area.hpp"
+
+namespace ombrel::shell {
+
+class NotchPortAdapter final : public NotchPort {
+ public:
+  explicit NotchPortAdapter(NotchPanel& panel) : panel_(panel) {}
+
+  // The main window's painted area follows the zone from then on; it must outlive this adapter.
+  void follow_zone_with(PaintedArea& painted) { painted_ = &painted; }
+
+  NotchGeometry measure_geometry(std::string_view window_label) override;
+  void release_focus(std::string_view window_label) override;
+  void zone_set(std::uint32_t width, std::uint32_t height) override;
+
+ private:
+  NotchPanel& panel_;
+  PaintedArea* painted_ = nullptr;
+};
+
+}  // namespace ombrel::shell

@@ -1,0 +1,29 @@
+#pragma once
+// Start-up's view of the windowing system, over GDK.
+
+#include "app/setup_app.hpp"
+#include "shell/notch/notch_panel.hpp"
+#include "shell/runtime/shell_application.hpp"
+
+namespace ombrel::shell {
+
+class ShellStartupPlatform final : public StartupPlatform {
+ public:
+  ShellStartupPlatform(ShellApplication& app, NotchPanel& panel) : app_(app), panel_(panel) {}
+
+  void set_accessory_policy() override;
+  bool has_window(std::string_view label) override;
+  std::optional<MonitorInfo> primary_monitor() override;
+  bool move_window(std::string_view label, int x, int y) override;
+  bool set_ignore_pointer(std::string_view label, bool ignore) override;
+  void setup_notch_panel(std::string_view label) override;
+  bool start_hover_watcher(std::string_view label, std::shared_ptr<Zone> zone) override;
+  std::optional<std::filesystem::path> app_config_dir() override;
+  std::optional<std::filesystem::path> user_config_dir() override;
+
+ private:
+  ShellApplication& app_;
+  NotchPanel& panel_;
+};
+
+}  // namespace ombrel::shell

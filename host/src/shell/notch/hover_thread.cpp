@@ -1,0 +1,129 @@
+#include "shell/notch/hover_thread.hpp"
+
+#include <gtk/gtk.h>
+#include <poll.h>
+#include <pthread.h>
+
+#include <array>
+#include <cerrno>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+#include "notch/hover_watcher.hpp"
+#include "platform/wake_signal.hpp"
+#include "platform/x_pointer_watch.hpp"
+#include "shell/runtime/main_thread.hpp"
+
+namespace ombrel::shell {
+namespace {
+
+using std::chrono::milliseconds;
+
+class XHoverPlatform final : public HoverPlatform {
+ public:
+  XHoverPlatform(platform::XPointerWatch watch, std::shared_ptr<platform::WakeSignal> zone_changed,
+                 MainScreen screen, ShellApplication& app, NotchPanel& panel, WebWindow& main)
+      : watch_(std::move(watch)),
+        zone_changed_(std::move(zone_changed)),
+        screen_(screen),
+        app_(app),
+        panel_(panel),
+        main_(main) {}
+
+  HoverClock::time_point now() override { return HoverClock::now(); }
+
+  std::optional<PointerPoint> pointer() override {
+    const auto position = watch_.position();
+    if (!position) return std::nullopt;
+    return PointerPoint{position->x / screen_.scale - screen_.bounds.x,
+                        position->y / screen_.scale - screen_.bounds.y};
+  }
+
+  HoverWake wait(HoverClock::duration limit, WakeOn wake_on) override {
+    const HoverClock::time_point deadline = now() + limit;
+    const bool on_motion = wake_on == WakeOn::motion_or_zone && watch_.reports_motion();
+    for (;;) {
+      if (on_motion && watch_.motion_received()) return HoverWake::motion;
+      std::array<pollfd, 2> fds{};
+      nfds_t count = 0;
+      if (wake_on != WakeOn::nothing) fds[count++] = pollfd{zone_changed_->fd(), POLLIN, 0};
+      if (on_motion) fds[count++] = pollfd{watch_.fd(), POLLIN, 0};
+      const HoverClock::duration remaining = deadline - now();
+      if (remaining <= HoverClock::duration::zero()) return HoverWake::timeout;
+      // Rounded up, so a sleep never ends just short of its deadline and costs a second wake-up.
+      const auto timeout = std::chrono::ceil<milliseconds>(remaining).count();
+      const int ready = poll(fds.data(), count, static_cast<int>(timeout));
+      if (ready < 0 && errno == EINTR) continue;
+      if (ready <= 0) return HoverWake::timeout;
+      if (wake_on != WakeOn::nothing && (fds[0].revents & POLLIN) != 0 && zone_changed_->lower()) {
+        return HoverWake::zone_changed;
+      }
+      // Otherwise a part of an event arrived, or the signal was taken already: sleep on.
+    }
+  }
+
+  void set_click_through(bool ignore) override {
+    WebWindow* main = &main_;
+    post_to_main([main, ignore] { main->set_ignore_pointer(ignore); });
+  }
+
+  void send_hover(bool inside) override { app_.emit("notch:hover", inside); }
+
+  void reassert_overlay() override {
+    NotchPanel* panel = &panel_;
+    WebWindow* main = &main_;
+    post_to_main([panel, main] { panel->apply_overlay_behaviors(*main); });
+  }
+
+ private:
+  platform::XPointerWatch watch_;
+  std::shared_ptr<platform::WakeSignal> zone_changed_;
+  MainScreen screen_;
+  ShellApplication& app_;
+  NotchPanel& panel_;
+  WebWindow& main_;
+};
+
+MainScreen screen_or_root() {
+  if (const auto screen = main_screen()) return *screen;
+  // No monitor reported: the root window stands for the one display.
+  GdkWindow* root = gdk_get_default_root_window();
+  return MainScreen{ScreenRect{0, 0, static_cast<double>(gdk_window_get_width(root)),
+                               static_cast<double>(gdk_window_get_height(root))},
+                    1};
+}
+
+}  // namespace
+
+bool start_hover_watcher(ShellApplication& app, NotchPanel& panel, WebWindow& main, std::shared_ptr<Zone> zone) {
+  const MainScreen screen = screen_or_root();
+  const std::string display_name = gdk_display_get_name(gdk_display_get_default());
+  const char* poll_mode = g_getenv("OMBREL_HOVER_POLL");
+  const bool blind = poll_mode != nullptr && std::string(poll_mode) == "blind";
+  const HoverPacing pacing = blind ? HoverPacing::blind_poll() : HoverPacing{};
+
+  std::shared_ptr<platform::WakeSignal> zone_changed;
+  try {
+    zone_changed = std::make_shared<platform::WakeSignal>();
+    zone->on_change = [zone_changed] { zone_changed->raise(); };
+    std::thread([&app, &panel, &main, zone, zone_changed, screen, display_name, pacing] {
+      pthread_setname_np(pthread_self(), "ombrel-hover");
+      try {
+        auto watch = platform::XPointerWatch::open(display_name, pacing.wake_early);
+        if (!watch) return;  // hover stays off; the panel stays click-through
+        XHoverPlatform platform(std::move(*watch), zone_changed, screen, app, panel, main);
+        hover_watcher(platform, *zone, screen.bounds.width, pacing);
+      } catch (...) {
+        // Nothing may escape a thread; a watcher that failed leaves the panel as it was.
+      }
+    }).detach();
+  } catch (const std::system_error&) {
+    zone->on_change = nullptr;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace ombrel::shell

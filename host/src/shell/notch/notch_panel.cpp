@@ -1,0 +1,75 @@
+#include "shell/notch/notch_panel.hpp"
+
+#include <gtk/gtk.h>
+
+#include "platform/gdk_x11.hpp"
+
+namespace ombrel::shell {
+namespace {
+
+ScreenRect to_rect(const GdkRectangle& r) {
+  return ScreenRect{static_cast<double>(r.x), static_cast<double>(r.y), static_cast<double>(r.width),
+                    static_cast<double>(r.height)};
+}
+
+GdkMonitor* main_monitor() {
+  GdkDisplay* display = gdk_display_get_default();
+  if (display == nullptr) return nullptr;
+  if (GdkMonitor* primary = gdk_display_get_primary_monitor(display)) return primary;
+  return gdk_display_get_n_monitors(display) > 0 ? gdk_display_get_monitor(display, 0) : nullptr;
+}
+
+}  // namespace
+
+std::optional<MainScreen> main_screen() {
+  GdkMonitor* monitor = main_monitor();
+  if (monitor == nullptr) return std::nullopt;
+  GdkRectangle bounds{};
+  gdk_monitor_get_geometry(monitor, &bounds);
+  return MainScreen{to_rect(bounds), static_cast<double>(gdk_monitor_get_scale_factor(monitor))};
+}
+
+NotchPanel::NotchPanel() : main_thread_(std::this_thread::get_id()) {}
+
+void NotchPanel::setup_notch_panel(WebWindow& window) {
+  GtkWindow* gtk_window = window.gtk_window();
+  // A utility window without a frame and without a taskbar or pager entry (the type only counts before the
+  // first map, which is why this runs before the window is shown).
+  gtk_window_set_type_hint(gtk_window, GDK_WINDOW_TYPE_HINT_UTILITY);
+  gtk_window_set_decorated(gtk_window, FALSE);
+  gtk_window_set_skip_taskbar_hint(gtk_window, TRUE);
+  gtk_window_set_skip_pager_hint(gtk_window, TRUE);
+  // Clicked, it takes the keyboard, so the composer receives typing; release_focus hands it back.
+  gtk_window_set_accept_focus(gtk_window, TRUE);
+  apply_overlay_behaviors(window);
+}
+
+void NotchPanel::apply_overlay_behaviors(WebWindow& window) {
+  GtkWindow* gtk_window = window.gtk_window();
+  GdkWindow* gdk_window = gtk_widget_get_window(GTK_WIDGET(gtk_window));
+  if (!gtk_widget_get_mapped(GTK_WIDGET(gtk_window)) || !platform::is_x11_window(gdk_window)) {
+    // GTK keeps both requests for the first map.
+    gtk_window_set_keep_above(gtk_window, TRUE);
+    gtk_window_stick(gtk_window);
+    return;
+  }
+  // Only what the manager took away is asked for again, so re-asserting every few seconds costs one
+  // property read when nothing changed. GDK follows "on every workspace" but not "above" once mapped,
+  // so that one is read from the manager's own list.
+  if (!platform::window_has_wm_state(gdk_window, "_NET_WM_STATE_ABOVE")) gtk_window_set_keep_above(gtk_window, TRUE);
+  if ((gdk_window_get_state(gdk_window) & GDK_WINDOW_STATE_STICKY) == 0) gtk_window_stick(gtk_window);
+}
+
+NotchGeometry NotchPanel::measure_geometry() const {
+  if (std::this_thread::get_id() != main_thread_) return NotchGeometry{};
+  GdkMonitor* monitor = main_monitor();
+  if (monitor == nullptr) return NotchGeometry{};
+  GdkRectangle bounds{}, work_area{};
+  gdk_monitor_get_geometry(monitor, &bounds);
+  // Panels that reserve the top edge (struts) push the work area down: that gap is the menu bar here.
+  gdk_monitor_get_workarea(monitor, &work_area);
+  // X knows no safe-area inset and no areas beside a camera housing.
+  return geometry_from_screen(ScreenMetrics{to_rect(bounds), to_rect(work_area), 0, 0, 0});
+}
+
+}  // namespace ombrel::shell

@@ -1,0 +1,39 @@
+#pragma once
+// The main window as the notch panel: its window attributes, the main screen's geometry and handing the
+// keyboard back. Everything here runs on the main thread.
+
+#include <optional>
+#include <thread>
+
+#include "notch/notch_geometry.hpp"
+#include "platform/focus_handback.hpp"
+#include "shell/runtime/web_window.hpp"
+
+namespace ombrel::shell {
+
+// The main display in logical points, and how many pixels make a point.
+struct MainScreen {
+  ScreenRect bounds;
+  double scale = 1;
+};
+// nullopt: GDK knows no monitor.
+std::optional<MainScreen> main_screen();
+
+class NotchPanel {
+ public:
+  NotchPanel();  // on the main thread, after the shell is built
+
+  // Once, before the window is first shown.
+  void setup_notch_panel(WebWindow& window);
+  // Keeps the panel above other windows and on every workspace; cheap when nothing was lost.
+  void apply_overlay_behaviors(WebWindow& window);
+  // The defaults off the main thread or without a monitor.
+  NotchGeometry measure_geometry() const;
+  void release_focus() { focus_.release(); }
+
+ private:
+  std::thread::id main_thread_;
+  platform::FocusHandback focus_;
+};
+
+}  // namespace ombrel::shell

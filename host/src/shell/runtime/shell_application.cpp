@@ -1,0 +1,149 @@
+#include "shell/runtime/shell_application.hpp"
+
+#include <gtk/gtk.h>
+
+#include <cstdio>
+#include <stdexcept>
+#include <utility>
+
+#include "app/app_config.hpp"
+#include "shell/runtime/asset_scheme.hpp"
+#include "shell/runtime/frugal_rendering.hpp"
+#include "shell/runtime/main_thread.hpp"
+
+namespace ombrel::shell {
+namespace {
+
+std::string event_script(const std::string& name, const Json& payload) {
+  // JSON is a valid script expression; invalid UTF-8 is replaced rather than thrown.
+  constexpr auto replace = Json::error_handler_t::replace;
+  return "window.__ombrelShell&&window.__ombrelShell.emit(" + Json(name).dump(-1, ' ', false, replace) +
+         "," + payload.dump(-1, ' ', false, replace) + ")";
+}
+
+}  // namespace
+
+ShellApplication::ShellApplication(ShellOptions options) : options_(options) {
+  // Global pointer position, keep-above and input shapes need X11 (XWayland on Wayland desktops).
+  gdk_set_allowed_backends("x11");
+  if (gtk_init_check(nullptr, nullptr) == FALSE) {
+    throw std::runtime_error("cannot open the X display");
+  }
+  prefer_cpu_raster();  // inherited by the web processes the context starts
+  context_ = webkit_web_context_new();
+  register_asset_scheme(context_, options_.floor_page);
+  if (options_.automation) {
+    webkit_web_context_set_automation_allowed(context_, TRUE);
+    g_signal_connect(context_, "automation-started", G_CALLBACK(on_automation_started), this);
+  }
+}
+
+ShellApplication::~ShellApplication() {
+  windows_.clear();
+  g_signal_handlers_disconnect_by_data(context_, this);
+  g_object_unref(context_);
+}
+
+WebWindow& ShellApplication::create_window(const std::string& label, const std::string& page,
+                                           WindowSpec spec) {
+  spec.label = label;
+  spec.uri = std::string(kOrigin) + "/" + (options_.floor_page ? std::string("floor.html") : page);
+  WebWindow::Callbacks callbacks{
+      .on_message =
+          [this](WebWindow& sender, std::string json_text, MessageReply reply) {
+            on_page_message(sender, std::move(json_text), std::move(reply));
+          },
+      .on_window_event =
+          [this](WebWindow& window, WindowEvent event) {
+            if (event == WindowEvent::unfocused) emit_to(window, "shell:blur", nullptr);
+            if (window_event_handler_) window_event_handler_(window, event);
+          },
+      .on_close_request =
+          [this](WebWindow& window) {
+            // Closing the main window (or a driver ending its session) ends the program.
+            if (window.label() == main_window_config().label) exit(0);
+          },
+  };
+  auto window = std::make_unique<WebWindow>(std::move(spec), context_, options_.automation,
+                                            std::move(callbacks));
+  WebWindow& created = *window;
+  windows_[label] = std::move(window);
+  return created;
+}
+
+WebWindow* ShellApplication::find_window(std::string_view label) {
+  const auto found = windows_.find(label);
+  return found == windows_.end() ? nullptr : found->second.get();
+}
+
+void ShellApplication::emit(std::string name, Json payload) {
+  // Through the main loop even from the main thread, so events from every thread keep one order.
+  post_to_main([this, name = std::move(name), payload = std::move(payload)] {
+    const std::string script = event_script(name, payload);
+    for (auto& [label, window] : windows_) window->deliver(script);
+  });
+}
+
+void ShellApplication::emit_to(WebWindow& window, const std::string& name, const Json& payload) {
+  window.deliver(event_script(name, payload));
+}
+
+void ShellApplication::page_ready(WebWindow& window) {
+  window.mark_ready();
+  if (options_.report_ready && !reported_ready_) {
+    reported_ready_ = true;
+    std::fputs("ready\n", stdout);
+    std::fflush(stdout);
+  }
+}
+
+void ShellApplication::on_page_message(WebWindow& sender, std::string json_text, MessageReply reply) {
+  PageMessage message;
+  const Json parsed = Json::parse(json_text, nullptr, false);
+  if (!parsed.is_object() || !parsed.contains("cmd") || !parsed["cmd"].is_string()) {
+    reply.reject("invalid message: expected {cmd, args}");
+    return;
+  }
+  message.command = parsed["cmd"].get<std::string>();
+  message.args = parsed.contains("args") ? parsed["args"] : Json::object();
+  if (message_handler_) message_handler_(sender, std::move(message), std::move(reply));
+}
+
+int ShellApplication::run(const std::function<Result<void>()>& setup) {
+  for (auto& [label, window] : windows_) window->load();
+  if (const auto ready = setup(); !ready) {
+    std::fprintf(stderr, "ombrel: start-up failed: %s\n", ready.error().text.c_str());
+    return 1;
+  }
+  for (auto& [label, window] : windows_) window->show();
+  running_ = true;
+  gtk_main();
+  running_ = false;
+  return exit_code_;
+}
+
+void ShellApplication::exit(int code) {
+  exit_code_ = code;
+  if (running_) gtk_main_quit();
+}
+
+WebKitWebView* ShellApplication::on_automation_view(WebKitAutomationSession*, gpointer self) {
+  auto* app = static_cast<ShellApplication*>(self);
+  WebWindow* main = app->find_window(main_window_config().label);
+  return main == nullptr ? nullptr : main->view();
+}
+
+void ShellApplication::on_automation_started(WebKitWebContext*, WebKitAutomationSession* session,
+                                             gpointer self) {
+  WebKitApplicationInfo* info = webkit_application_info_new();
+  webkit_application_info_set_name(info, std::string(product_name).c_str());
+  unsigned major = 0, minor = 0, micro = 0;
+  std::sscanf(std::string(app_version).c_str(), "%u.%u.%u", &major, &minor, &micro);
+  webkit_application_info_set_version(info, static_cast<guint64>(major), static_cast<guint64>(minor),
+                                      static_cast<guint64>(micro));
+  webkit_automation_session_set_application_info(session, info);
+  webkit_application_info_unref(info);
+  g_signal_connect(session, "create-web-view", G_CALLBACK(on_automation_view), self);
+}
+
+}  // namespace ombrel::shell

@@ -1,0 +1,225 @@
+#include "shell/runtime/web_window.hpp"
+
+#include <cairo.h>
+
+#include <string_view>
+#include <utility>
+
+#include "platform/glib_handles.hpp"
+#include "shell/runtime/asset_scheme.hpp"
+
+namespace ombrel::shell {
+namespace {
+
+constexpr const char* kHandlerName = "ombrel";
+
+bool is_own_uri(const char* uri) {
+  if (uri == nullptr) return false;
+  const std::string_view text(uri);
+  const std::string prefix = std::string(kOrigin) + "/";
+  return text.substr(0, prefix.size()) == prefix;
+}
+
+}  // namespace
+
+WebWindow::WebWindow(WindowSpec spec, WebKitWebContext* context, bool controlled_by_automation,
+                     Callbacks callbacks)
+    : spec_(std::move(spec)), callbacks_(std::move(callbacks)) {
+  window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
+  gtk_window_set_title(window_, spec_.title.c_str());
+  gtk_window_set_default_size(window_, spec_.width, spec_.height);
+  gtk_widget_set_size_request(GTK_WIDGET(window_), spec_.width, spec_.height);
+  gtk_window_set_resizable(window_, spec_.resizable ? TRUE : FALSE);
+  gtk_window_set_decorated(window_, spec_.decorated ? TRUE : FALSE);
+  gtk_window_set_skip_taskbar_hint(window_, spec_.skip_taskbar ? TRUE : FALSE);
+  gtk_window_set_skip_pager_hint(window_, spec_.skip_taskbar ? TRUE : FALSE);
+  gtk_window_set_focus_on_map(window_, spec_.focus_on_map ? TRUE : FALSE);
+  if (spec_.transparent) {
+    GdkScreen* screen = gtk_widget_get_screen(GTK_WIDGET(window_));
+    if (GdkVisual* rgba = gdk_screen_get_rgba_visual(screen); rgba != nullptr) {
+      gtk_widget_set_visual(GTK_WIDGET(window_), rgba);
+    }
+    gtk_widget_set_app_paintable(GTK_WIDGET(window_), TRUE);
+  }
+
+  content_manager_ = webkit_user_content_manager_new();
+  webkit_user_content_manager_register_script_message_handler_with_reply(content_manager_,
+                                                                          kHandlerName, nullptr);
+  g_signal_connect(content_manager_, "script-message-with-reply-received::ombrel",
+                   G_CALLBACK(on_message), this);
+
+  // Chimes follow timer changes, not clicks: without this the page's audio stays suspended.
+  platform::GObjectPtr<WebKitWebsitePolicies> policies(
+      webkit_website_policies_new_with_policies("autoplay", WEBKIT_AUTOPLAY_ALLOW, nullptr));
+  view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
+                                       "user-content-manager", content_manager_,
+                                       "website-policies", policies.get(),
+                                       "is-controlled-by-automation",
+                                       controlled_by_automation ? TRUE : FALSE, nullptr));
+  if (spec_.transparent) {
+    const GdkRGBA clear{0, 0, 0, 0};
+    webkit_web_view_set_background_color(view_, &clear);
+  }
+  g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
+  g_signal_connect(view_, "create", G_CALLBACK(on_create), this);
+  g_signal_connect(view_, "load-changed", G_CALLBACK(on_load_changed), this);
+  g_signal_connect(view_, "close", G_CALLBACK(on_view_close), this);
+  gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
+
+  g_signal_connect(window_, "map-event", G_CALLBACK(on_map_event), this);
+  g_signal_connect(window_, "focus-in-event", G_CALLBACK(on_focus_in), this);
+  g_signal_connect(window_, "focus-out-event", G_CALLBACK(on_focus_out), this);
+  g_signal_connect(window_, "delete-event", G_CALLBACK(on_delete), this);
+}
+
+WebWindow::~WebWindow() {
+  g_signal_handlers_disconnect_by_data(content_manager_, this);
+  g_signal_handlers_disconnect_by_data(view_, this);
+  g_signal_handlers_disconnect_by_data(window_, this);
+  gtk_widget_destroy(GTK_WIDGET(window_));
+  g_object_unref(content_manager_);
+}
+
+void WebWindow::load() { webkit_web_view_load_uri(view_, spec_.uri.c_str()); }
+
+void WebWindow::show() {
+  gtk_widget_show_all(GTK_WIDGET(window_));
+}
+
+void WebWindow::set_ignore_pointer(bool ignore) {
+  ignore_pointer_ = ignore;
+  apply_input_shape();
+}
+
+void WebWindow::apply_input_shape() {
+  // Through GTK rather than on the GdkWindow: GTK sets its own input shape after every realize, which
+  // would otherwise undo ours.
+  if (ignore_pointer_) {
+    cairo_region_t* empty = cairo_region_create();
+    gtk_widget_input_shape_combine_region(GTK_WIDGET(window_), empty);
+    cairo_region_destroy(empty);
+  } else {
+    gtk_widget_input_shape_combine_region(GTK_WIDGET(window_), nullptr);
+  }
+}
+
+void WebWindow::deliver(std::string script) {
+  if (!ready_) {
+    pending_.push_back(std::move(script));
+    return;
+  }
+  run_script(script);
+}
+
+void WebWindow::mark_ready() {
+  ready_ = true;
+  while (!pending_.empty()) {
+    run_script(pending_.front());
+    pending_.pop_front();
+  }
+}
+
+void WebWindow::run_script(const std::string& script) {
+  webkit_web_view_evaluate_javascript(view_, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
+                                      nullptr);
+}
+
+bool WebWindow::own_menu_shown() const {
+  for (GList* menu = gtk_menu_get_for_attach_widget(GTK_WIDGET(window_)); menu != nullptr; menu = menu->next) {
+    if (gtk_widget_get_visible(GTK_WIDGET(menu->data))) return true;
+  }
+  return false;
+}
+
+bool WebWindow::showing_own_page() const { return is_own_uri(webkit_web_view_get_uri(view_)); }
+
+gboolean WebWindow::on_map_event(GtkWidget*, GdkEvent*, gpointer self) {
+  // Once more now that the window manager has framed the window: a shape set before the map stays on the
+  // client window only, and the frame would keep catching the clicks.
+  static_cast<WebWindow*>(self)->apply_input_shape();
+  return FALSE;
+}
+
+gboolean WebWindow::on_focus_in(GtkWidget*, GdkEvent*, gpointer self) {
+  auto* window = static_cast<WebWindow*>(self);
+  if (window->callbacks_.on_window_event) window->callbacks_.on_window_event(*window, WindowEvent::focused);
+  return FALSE;
+}
+
+gboolean WebWindow::on_focus_out(GtkWidget*, GdkEvent*, gpointer self) {
+  auto* window = static_cast<WebWindow*>(self);
+  // A pop-up menu of ours takes the keyboard while it is up; the user has not gone anywhere else.
+  if (window->own_menu_shown()) return FALSE;
+  if (window->callbacks_.on_window_event) {
+    window->callbacks_.on_window_event(*window, WindowEvent::unfocused);
+  }
+  return FALSE;
+}
+
+gboolean WebWindow::on_delete(GtkWidget*, GdkEvent*, gpointer self) {
+  auto* window = static_cast<WebWindow*>(self);
+  if (window->callbacks_.on_close_request) window->callbacks_.on_close_request(*window);
+  return TRUE;  // the owner decides what closing means
+}
+
+void WebWindow::on_view_close(WebKitWebView*, gpointer self) {
+  auto* window = static_cast<WebWindow*>(self);
+  if (window->callbacks_.on_close_request) window->callbacks_.on_close_request(*window);
+}
+
+gboolean WebWindow::on_message(WebKitUserContentManager*, JSCValue* value,
+                               WebKitScriptMessageReply* reply, gpointer self) {
+  auto* window = static_cast<WebWindow*>(self);
+  MessageReply answer(reply, jsc_value_get_context(value));
+  // Only our own pages in our own windows may reach the host.
+  if (!window->showing_own_page()) {
+    answer.reject("refused: the page is not the application's own");
+    return TRUE;
+  }
+  platform::GCharPtr json(jsc_value_to_json(value, 0));
+  if (!json) {
+    answer.reject("invalid message: not JSON");
+    return TRUE;
+  }
+  try {
+    if (window->callbacks_.on_message) {
+      window->callbacks_.on_message(*window, std::string(json.get()), std::move(answer));
+    }
+  } catch (...) {
+    // The reply (if still held) rejects from its destructor; nothing unwinds into WebKit.
+  }
+  return TRUE;
+}
+
+gboolean WebWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                     WebKitPolicyDecisionType type, gpointer) {
+  switch (type) {
+    case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION: {
+      auto* navigation = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
+      WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(navigation);
+      WebKitURIRequest* request = webkit_navigation_action_get_request(action);
+      if (is_own_uri(webkit_uri_request_get_uri(request))) {
+        webkit_policy_decision_use(decision);
+      } else {
+        webkit_policy_decision_ignore(decision);
+      }
+      return TRUE;
+    }
+    case WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION:
+      webkit_policy_decision_ignore(decision);
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+GtkWidget* WebWindow::on_create(WebKitWebView*, WebKitNavigationAction*, gpointer) {
+  return nullptr;  // pages never open windows of their own
+}
+
+void WebWindow::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
+  // A new document has no receiver yet: hold events until it says it is ready.
+  if (event == WEBKIT_LOAD_STARTED) static_cast<WebWindow*>(self)->ready_ = false;
+}
+
+}  // namespace ombrel::shell

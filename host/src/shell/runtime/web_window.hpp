@@ -1,0 +1,89 @@
+#pragma once
+// One top-level window hosting one web view with its own content manager, so a message tells
+// the shell which window sent it.
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <deque>
+#include <functional>
+#include <string>
+
+#include "shell/runtime/message_reply.hpp"
+
+namespace ombrel::shell {
+
+struct WindowSpec {
+  std::string label;
+  std::string uri;
+  std::string title;
+  int width = 0;
+  int height = 0;
+  bool decorated = true;
+  bool transparent = false;
+  bool resizable = true;
+  bool skip_taskbar = false;
+  bool focus_on_map = true;
+};
+
+enum class WindowEvent { focused, unfocused };
+
+class WebWindow {
+ public:
+  struct Callbacks {
+    // A message from this window's page: the raw JSON text of {cmd, args}.
+    std::function<void(WebWindow&, std::string json_text, MessageReply reply)> on_message;
+    std::function<void(WebWindow&, WindowEvent)> on_window_event;
+    std::function<void(WebWindow&)> on_close_request;
+  };
+
+  WebWindow(WindowSpec spec, WebKitWebContext* context, bool controlled_by_automation,
+            Callbacks callbacks);
+  ~WebWindow();
+  WebWindow(const WebWindow&) = delete;
+  WebWindow& operator=(const WebWindow&) = delete;
+
+  const std::string& label() const { return spec_.label; }
+  GtkWindow* gtk_window() const { return window_; }
+  WebKitWebView* view() const { return view_; }
+
+  void load();
+  void show();
+  // Pointer events pass through to the window below while `ignore` holds; kept and applied
+  // again whenever the window is mapped.
+  void set_ignore_pointer(bool ignore);
+
+  // Runs `script` in the page once its event receiver is ready; scripts keep their order.
+  void deliver(std::string script);
+  void mark_ready();
+
+ private:
+  static gboolean on_map_event(GtkWidget* widget, GdkEvent* event, gpointer self);
+  static gboolean on_focus_in(GtkWidget* widget, GdkEvent* event, gpointer self);
+  static gboolean on_focus_out(GtkWidget* widget, GdkEvent* event, gpointer self);
+  static gboolean on_delete(GtkWidget* widget, GdkEvent* event, gpointer self);
+  static gboolean on_message(WebKitUserContentManager* manager, JSCValue* value,
+                             WebKitScriptMessageReply* reply, gpointer self);
+  static gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision,
+                                   WebKitPolicyDecisionType type, gpointer self);
+  static GtkWidget* on_create(WebKitWebView* view, WebKitNavigationAction* action, gpointer self);
+  static void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer self);
+  static void on_view_close(WebKitWebView* view, gpointer self);
+
+  void apply_input_shape();
+  void run_script(const std::string& script);
+  bool showing_own_page() const;
+  // A pop-up menu attached to this window is on screen.
+  bool own_menu_shown() const;
+
+  WindowSpec spec_;
+  Callbacks callbacks_;
+  GtkWindow* window_ = nullptr;       // owned by GTK's toplevel list; destroyed in the destructor
+  WebKitWebView* view_ = nullptr;     // child of window_
+  WebKitUserContentManager* content_manager_ = nullptr;
+  bool ignore_pointer_ = false;
+  bool ready_ = false;
+  std::deque<std::string> pending_;
+};
+
+}  // namespace ombrel::shell

@@ -1,0 +1,83 @@
+#include "shell/services/notification_service.hpp"
+
+#include <libnotify/notify.h>
+
+#include <string>
+#include <utility>
+
+#include "platform/glib_handles.hpp"
+
+namespace ombrel::shell {
+
+namespace {
+
+constexpr char kAppName[] = "Ombrel";
+
+}  // namespace
+
+// libnotify's bus proxy delivers its signals to the context that was thread-default where it was
+// made. A private context on the worker keeps every libnotify object on that one thread; it is
+// drained after each job so queued signals do not pile up.
+struct NotificationService::Link {
+  GMainContext* context = nullptr;
+
+  void open() {
+    context = g_main_context_new();
+    g_main_context_push_thread_default(context);
+    notify_init(kAppName);
+  }
+
+  void close() {
+    if (context == nullptr) return;
+    notify_uninit();
+    drain();
+    g_main_context_pop_thread_default(context);
+    g_main_context_unref(context);
+    context = nullptr;
+  }
+
+  void drain() const {
+    while (g_main_context_iteration(context, FALSE)) {
+    }
+  }
+
+  // A server that answers GetServerInformation is there to show what we post.
+  bool server_answers() const {
+    const bool answered = notify_get_server_info(nullptr, nullptr, nullptr, nullptr);
+    drain();
+    return answered;
+  }
+
+  // Failures (no server, a refused call) are swallowed: a notification is never essential.
+  void post(const std::string& title, const std::string& body) const {
+    platform::GObjectPtr<NotifyNotification> notification(
+        notify_notification_new(title.c_str(), body.c_str(), nullptr));
+    if (notification) {
+      platform::ErrorSlot error;
+      notify_notification_show(notification.get(), error.out());
+    }
+    drain();
+  }
+};
+
+NotificationService::NotificationService() : link_(std::make_unique<Link>()) {
+  worker_.post([link = link_.get()] { link->open(); });
+}
+
+NotificationService::~NotificationService() {
+  worker_.post([link = link_.get()] { link->close(); });
+}
+
+void NotificationService::server_answers(std::function<void(bool)> answer) {
+  worker_.post([link = link_.get(), answer = std::move(answer)] { answer(link->server_answers()); });
+}
+
+void NotificationService::post(std::string title, std::string body, std::function<void()> done) {
+  worker_.post(
+      [link = link_.get(), title = std::move(title), body = std::move(body), done = std::move(done)] {
+        link->post(title, body);
+        done();
+      });
+}
+
+}  // namespace ombrel::shell

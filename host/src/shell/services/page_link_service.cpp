@@ -1,0 +1,15 @@
+#include "shell/services/page_link_service.hpp"
+
+#include <utility>
+
+namespace ombrel::shell {
+
+void PageLinkService::page_ready(std::string_view window_label) {
+  if (WebWindow* window = app_.find_window(window_label)) app_.page_ready(*window);
+}
+
+void PageLinkService::emit(std::string event, Json payload) {
+  app_.emit(std::move(event), std::move(payload));
+}
+
+}  // namespace ombrel::shell

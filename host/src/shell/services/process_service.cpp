@@ -1,0 +1,40 @@
+#include "shell/services/process_service.hpp"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ombrel::shell {
+namespace {
+
+std::vector<std::string>& saved_arguments() {
+  static std::vector<std::string> arguments;
+  return arguments;
+}
+
+}  // namespace
+
+void remember_command_line(int argc, char** argv) { saved_arguments().assign(argv, argv + argc); }
+
+void ProcessService::exit(int code) { app_.exit(code); }
+
+void ProcessService::restart() {
+  std::vector<char*> argv;
+  for (auto& argument : saved_arguments()) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  std::fflush(nullptr);
+  // The installed file, even if an update replaced it since this process started.
+  char path[4096];
+  const ssize_t length = ::readlink("/proc/self/exe", path, sizeof(path) - 1);
+  if (length <= 0) return;
+  path[length] = '\0';
+  std::string executable(path);
+  constexpr std::string_view kReplaced = " (deleted)";
+  if (executable.ends_with(kReplaced)) executable.resize(executable.size() - kReplaced.size());
+  ::execv(executable.c_str(), argv.data());
+}
+
+}  // namespace ombrel::shell

@@ -1,0 +1,209 @@
+#include "storage/sql_database.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <vector>
+
+namespace ombrel {
+
+namespace {
+
+struct Finalize {
+  void operator()(sqlite3_stmt* statement) const noexcept { sqlite3_finalize(statement); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, Finalize>;
+
+// "$3" and "?3" name the third value; a bare "?" (no name) takes its own position.
+// Names like ":x", "@x" or "$x" have no number and are refused.
+std::optional<std::size_t> value_number(sqlite3_stmt* statement, int index) {
+  const char* name = sqlite3_bind_parameter_name(statement, index);
+  if (name == nullptr) return static_cast<std::size_t>(index);
+  const std::string_view text(name);
+  if (text.size() < 2 || (text[0] != '$' && text[0] != '?')) return std::nullopt;
+  std::size_t number = 0;
+  const auto digits = text.substr(1);
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+  if (error != std::errc{} || end != digits.data() + digits.size() || number == 0) return std::nullopt;
+  return number;
+}
+
+int bind_value(sqlite3_stmt* statement, int index, const Json& value) {
+  switch (value.type()) {
+    case Json::value_t::null:
+      return sqlite3_bind_null(statement, index);
+    case Json::value_t::boolean:
+      return sqlite3_bind_int64(statement, index, value.get<bool>() ? 1 : 0);
+    case Json::value_t::number_integer:
+      return sqlite3_bind_int64(statement, index, value.get<std::int64_t>());
+    case Json::value_t::number_unsigned: {
+      const auto n = value.get<std::uint64_t>();
+      if (n <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+        return sqlite3_bind_int64(statement, index, static_cast<std::int64_t>(n));
+      }
+      return sqlite3_bind_double(statement, index, static_cast<double>(n));
+    }
+    case Json::value_t::number_float:
+      return sqlite3_bind_double(statement, index, value.get<double>());
+    case Json::value_t::string: {
+      const auto& text = value.get_ref<const std::string&>();
+      return sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    }
+    default: {
+      // Lists and objects are stored as their JSON text.
+      const std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
+      return sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    }
+  }
+}
+
+Error storage_error(sqlite3* db) { return Error{ErrorKind::storage, sqlite3_errmsg(db)}; }
+
+// Fails unless every placeholder got its value.
+Result<void> bind_all(sqlite3* db, sqlite3_stmt* statement, const Json& values) {
+  const int count = sqlite3_bind_parameter_count(statement);
+  for (int index = 1; index <= count; ++index) {
+    const auto number = value_number(statement, index);
+    if (!number) {
+      const std::string name = sqlite3_bind_parameter_name(statement, index);
+      return Error{ErrorKind::invalid_argument, "unsupported placeholder " + name + ": use $1, $2, ..."};
+    }
+    if (*number > values.size()) {
+      return Error{ErrorKind::invalid_argument, "no value for placeholder $" + std::to_string(*number) +
+                                                    " (" + std::to_string(values.size()) + " given)"};
+    }
+    if (bind_value(statement, index, values[*number - 1]) != SQLITE_OK) return storage_error(db);
+  }
+  return {};
+}
+
+void append_json_text(std::string& out, std::string_view text) {
+  out += Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+template <typename Number>
+void append_number(std::string& out, Number n) {
+  char buffer[32];
+  // Shortest text that reads back as the same number.
+  const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, n);
+  out.append(buffer, error == std::errc{} ? end : buffer);
+}
+
+// INTEGER and REAL become numbers, TEXT a string, NULL null; a BLOB becomes a list of its bytes.
+void append_column(std::string& out, sqlite3_stmt* statement, int column) {
+  switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_INTEGER:
+      append_number(out, sqlite3_column_int64(statement, column));
+      return;
+    case SQLITE_FLOAT: {
+      const double n = sqlite3_column_double(statement, column);
+      if (std::isfinite(n)) {
+        append_number(out, n);
+      } else {
+        out += "null";  // JSON has no infinities
+      }
+      return;
+    }
+    case SQLITE_TEXT: {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+      append_json_text(out, std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column))));
+      return;
+    }
+    case SQLITE_BLOB: {
+      const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(statement, column));
+      const int size = sqlite3_column_bytes(statement, column);
+      out += '[';
+      for (int i = 0; i < size; ++i) {
+        if (i > 0) out += ',';
+        append_number(out, static_cast<unsigned>(bytes[i]));
+      }
+      out += ']';
+      return;
+    }
+    default:
+      out += "null";
+  }
+}
+
+}  // namespace
+
+Result<SqlDatabase> SqlDatabase::open(const std::filesystem::path& file) {
+  sqlite3* raw = nullptr;
+  const int opened = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  SqlDatabase database(raw);
+  if (opened != SQLITE_OK) {
+    return Error{ErrorKind::storage, raw != nullptr ? sqlite3_errmsg(raw) : sqlite3_errstr(opened)};
+  }
+  sqlite3_extended_result_codes(raw, 1);
+  // Another process of the program may hold the write lock for a moment.
+  sqlite3_busy_timeout(raw, 5000);
+  // A file system without shared memory keeps the rollback journal; FULL makes that durable too.
+  char* message = nullptr;
+  if (sqlite3_exec(raw, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA mmap_size=268435456;", nullptr,
+                   nullptr, &message) != SQLITE_OK) {
+    std::string text = message != nullptr ? message : sqlite3_errmsg(raw);
+    sqlite3_free(message);
+    return Error{ErrorKind::storage, std::move(text)};
+  }
+  return database;
+}
+
+Result<void> SqlDatabase::run(std::string_view query, const Json& values, std::string* rows) {
+  sqlite3* db = db_.get();
+  const char* next = query.data();
+  const char* const end = query.data() + query.size();
+  while (next < end) {
+    sqlite3_stmt* raw = nullptr;
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(db, next, static_cast<int>(end - next), &raw, &tail) != SQLITE_OK) {
+      return storage_error(db);
+    }
+    Statement statement(raw);
+    next = tail;
+    if (!statement) continue;  // only white space or a comment was left
+    if (auto bound = bind_all(db, raw, values); !bound) return bound.error();
+    // Each row is written straight as JSON text: large results (the statistics read thousands of
+    // rows) skip building a JSON tree only to print it.
+    std::vector<std::string> keys;
+    for (int column = 0; column < sqlite3_column_count(raw); ++column) {
+      std::string key;
+      append_json_text(key, sqlite3_column_name(raw, column));
+      keys.push_back(std::move(key) + ':');
+    }
+    for (;;) {
+      const int step = sqlite3_step(raw);
+      if (step == SQLITE_DONE) break;
+      if (step != SQLITE_ROW) return storage_error(db);
+      if (rows == nullptr) continue;
+      if (!rows->empty()) *rows += ',';
+      *rows += '{';
+      for (std::size_t column = 0; column < keys.size(); ++column) {
+        if (column > 0) *rows += ',';
+        *rows += keys[column];
+        append_column(*rows, raw, static_cast<int>(column));
+      }
+      *rows += '}';
+    }
+  }
+  return {};
+}
+
+Result<std::string> SqlDatabase::execute(std::string_view query, const Json& values) {
+  const sqlite3_int64 changes_before = sqlite3_total_changes64(db_.get());
+  if (auto ran = run(query, values, nullptr); !ran) return ran.error();
+  Json result = Json::object();
+  // Counted over the whole call, so a statement that changes nothing reports 0 rather than the last insert's count.
+  result["rowsAffected"] = sqlite3_total_changes64(db_.get()) - changes_before;
+  result["lastInsertId"] = sqlite3_last_insert_rowid(db_.get());
+  return result.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+Result<std::string> SqlDatabase::select(std::string_view query, const Json& values) {
+  std::string rows;
+  if (auto ran = run(query, values, &rows); !ran) return ran.error();
+  return '[' + rows + ']';
+}
+
+}  // namespace ombrel

@@ -1,0 +1,44 @@
+#pragma once
+// One SQLite connection and the page-facing rules for using it: `$n` placeholders bound by
+// number from a JSON list, and result columns mapped to JSON values.
+
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "core/json.hpp"
+#include "core/result.hpp"
+
+namespace ombrel {
+
+class SqlDatabase {
+ public:
+  // Opens (creating if needed) the file. Journal mode WAL with synchronous FULL: a statement that
+  // returned is committed to the write-ahead log and synced, so it outlives both a killed
+  // process and a power cut. Reads go through a memory map (the statistics scan the whole
+  // sessions table). The folder must exist.
+  static Result<SqlDatabase> open(const std::filesystem::path& file);
+
+  // Runs every statement of `query` in turn (no transaction around them); each binds its `$n`
+  // placeholders from `values`. Answers the JSON text of {"rowsAffected", "lastInsertId"}.
+  Result<std::string> execute(std::string_view query, const Json& values);
+  // Like execute, but answers the rows of the statements as objects, columns in result order.
+  Result<std::string> select(std::string_view query, const Json& values);
+
+ private:
+  struct Close {
+    void operator()(sqlite3* db) const noexcept { sqlite3_close_v2(db); }
+  };
+  explicit SqlDatabase(sqlite3* db) : db_(db) {}
+
+  // Runs the statements, appending their result rows to `rows` as JSON objects separated by
+  // commas (nullptr: rows are dropped).
+  Result<void> run(std::string_view query, const Json& values, std::string* rows);
+
+  std::unique_ptr<sqlite3, Close> db_;
+};
+
+}  // namespace ombrel

@@ -1,0 +1,37 @@
+#pragma once
+// The page's three SQL operations on decoded requests. Only the connection text "sqlite:ombrel.db" opens
+// anything: a page cannot name another file on disk.
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "commands/sql_commands.hpp"
+#include "core/result.hpp"
+#include "storage/sql_database.hpp"
+
+namespace ombrel {
+
+inline constexpr std::string_view kDatabaseConnection = "sqlite:ombrel.db";
+inline constexpr std::string_view kDatabaseFile = "ombrel.db";
+
+class SqlRequests {
+ public:
+  // `config_dir`: the application's configuration folder (nullopt: it could not be resolved).
+  explicit SqlRequests(std::optional<std::filesystem::path> config_dir) : config_dir_(std::move(config_dir)) {}
+
+  // The reply's JSON text: load answers the connection text, execute {"rowsAffected", "lastInsertId"},
+  // select the rows.
+  Result<std::string> run(const SqlRequest& request);
+
+ private:
+  Result<std::string> load(const std::string& connection);
+  SqlDatabase* find(const std::string& connection);
+
+  std::optional<std::filesystem::path> config_dir_;
+  std::map<std::string, SqlDatabase, std::less<>> open_;
+};
+
+}  // namespace ombrel

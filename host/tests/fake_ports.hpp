@@ -1,0 +1,87 @@
+#pragma once
+// Every port of the program in one fake, for tests that build the whole registry.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "commands/program_commands.hpp"
+#include "reply_recorder.hpp"
+
+namespace ombrel {
+
+// Every port of the program, recording each call with its decoded arguments; answers come from the fields.
+class FakePorts final : public NotchPort,
+                        public PageLinkPort,
+                        public ProcessPort,
+                        public SqlPort,
+                        public NotificationPort,
+                        public PopupMenuPort,
+                        public ExportPort,
+                        public AutomationPort {
+ public:
+  NotchGeometry geometry{.menu_bar_height = 24.5, .notch_width = 185.0, .has_notch = true};
+  Result<std::string> exported = std::string("downloads/ombrel-export-2024-05-06.json");
+  Result<std::string> sql_answer = std::string(R"([{"n":1}])");
+  bool server_up = true;
+  std::optional<std::string> menu_choice = "b";
+  const ReplyRecorder* current = nullptr;  // the call under test, to see what was answered before an exit
+  std::vector<std::string> calls;
+
+  NotchGeometry measure_geometry(std::string_view window_label) override {
+    calls.push_back("measure_geometry " + std::string{window_label});
+    return geometry;
+  }
+  void release_focus(std::string_view window_label) override {
+    calls.push_back("release_focus " + std::string{window_label});
+  }
+  void zone_set(std::uint32_t width, std::uint32_t height) override {
+    calls.push_back("zone_set " + std::to_string(width) + " " + std::to_string(height));
+  }
+  void page_ready(std::string_view window_label) override {
+    calls.push_back("page_ready " + std::string{window_label});
+  }
+  void emit(std::string event, Json payload) override {
+    calls.push_back("emit " + event + " " + payload.dump());
+  }
+  void exit(int code) override {
+    calls.push_back("exit " + std::to_string(code) + " after " + (current ? current->seen() : "?"));
+  }
+  void restart() override { calls.push_back("restart"); }
+  void run(SqlRequest request, std::function<void(Result<std::string>)> done) override {
+    static const char* const operations[] = {"load", "execute", "select"};
+    calls.push_back("sql " + std::string{operations[static_cast<int>(request.operation)]} + " " +
+                    request.connection + "|" + request.query + "|" + request.values.dump());
+    done(sql_answer);
+  }
+  void server_answers(std::function<void(bool)> answer) override {
+    calls.push_back("server_answers");
+    answer(server_up);
+  }
+  void post(std::string title, std::string body, std::function<void()> done) override {
+    calls.push_back("post " + title + "|" + body);
+    done();
+  }
+  void show(std::string_view window_label, std::vector<MenuEntry> entries,
+            std::function<void(std::optional<std::string>)> closed) override {
+    std::string listed;
+    for (const auto& e : entries) {
+      if (!listed.empty()) listed += ",";
+      listed += e.separator ? "-" : e.id + ":" + e.text + (e.enabled ? ":on" : ":off");
+    }
+    calls.push_back("show " + std::string{window_label} + " " + listed);
+    closed(menu_choice);
+  }
+  Result<std::string> export_data(const std::string& filename, const std::string& json) override {
+    calls.push_back("export_data " + filename + " " + json);
+    return exported;
+  }
+  void open_probe() override { calls.push_back("open_probe"); }
+};
+
+inline ProgramPorts ports_of(FakePorts& ports, AutomationPort* automation) {
+  return ProgramPorts{ports, ports, ports, ports, ports, ports, ports, automation};
+}
+
+}  // namespace ombrel

@@ -1,0 +1,47 @@
+#include "app/launch_options.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace ombrel {
+namespace {
+
+TEST(LaunchOptions, KnownFlagsInAnyOrderAndNothingElse) {
+  const struct {
+    std::vector<std::string> arguments;
+    const char* expected;  // "automation floor ready" flags that ended up set, or the error text
+  } cases[] = {
+      {{}, ""},
+      {{"--automation"}, "automation"},
+      {{"--report-ready", "--floor"}, "floor ready"},
+      {{"--floor", "--automation", "--report-ready", "--floor"}, "automation floor ready"},
+      {{"--automation", "--verbose"}, "unknown option: --verbose"},
+      {{"-automation"}, "unknown option: -automation"},
+      {{"--Floor"}, "unknown option: --Floor"},
+      {{""}, "unknown option: "},
+  };
+  for (const auto& c : cases) {
+    std::string joined;
+    for (const auto& a : c.arguments) joined += a + " ";
+    SCOPED_TRACE(joined);
+    const auto parsed = parse_launch_options(c.arguments);
+    std::string seen;
+    if (parsed) {
+      const std::pair<bool, const char*> flags[] = {{parsed->automation, "automation"},
+                                                    {parsed->floor_page, "floor"},
+                                                    {parsed->report_ready, "ready"}};
+      for (const auto& [set, name] : flags) {
+        if (set) seen += (seen.empty() ? "" : " ") + std::string{name};
+      }
+    } else {
+      EXPECT_EQ(parsed.error().kind, ErrorKind::invalid_argument);
+      seen = parsed.error().text;
+    }
+    EXPECT_EQ(seen, c.expected);
+  }
+}
+
+}  // namespace
+}  // namespace ombrel

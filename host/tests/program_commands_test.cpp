@@ -1,0 +1,355 @@
+#include "commands/program_commands.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "fake_ports.hpp"
+#include "reply_recorder.hpp"
+
+namespace ombrel {
+namespace {
+
+class ProgramCommands : public testing::Test {
+ protected:
+  void SetUp() override { reset(); }
+
+  // Table rows share one fixture; each starts from the initial state.
+  void reset() {
+    zone_.width = 254;
+    zone_.height = 38;
+    tray_.state = TrayState{"idle", std::nullopt};
+    ports_.calls.clear();
+  }
+
+  std::string dispatch(const std::string& name, const Json& args, const std::string& window = "main") {
+    ReplyRecorder recorder;
+    ports_.current = &recorder;
+    registry_.dispatch(name, args, CommandCall{window, recorder.reply()});
+    ports_.current = nullptr;
+    return recorder.seen();
+  }
+
+  // A refused call must leave every piece of state and every port untouched.
+  void expect_untouched() {
+    EXPECT_EQ(zone_.width.load(), 254u);
+    EXPECT_EQ(zone_.height.load(), 38u);
+    EXPECT_EQ(tray_.state.status, "idle");
+    EXPECT_TRUE(ports_.calls.empty()) << ports_.calls.front();
+  }
+
+  Zone zone_;
+  SharedTrayState tray_;
+  FakePorts ports_;
+  CommandRegistry registry_ = program_commands(ports_of(ports_, &ports_), ProgramState{zone_, tray_});
+};
+
+struct U32Case {
+  const char* name;
+  std::optional<Json> value;             // nullopt: the member is absent
+  std::optional<std::uint32_t> decoded;  // nullopt: refused
+};
+
+TEST_F(ProgramCommands, SetZoneAcceptsOnlyUnsignedThirtyTwoBitIntegers) {
+  const U32Case cases[] = {
+      {"254", Json::parse("254"), 254u},
+      {"0", Json::parse("0"), 0u},
+      {"4294967295", Json::parse("4294967295"), 4294967295u},
+      {"signed integer built in code", Json(std::int64_t{300}), 300u},
+      {"4294967296", Json::parse("4294967296"), std::nullopt},
+      {"-1", Json::parse("-1"), std::nullopt},
+      {"37.5", Json::parse("37.5"), std::nullopt},
+      {"254.0", Json::parse("254.0"), std::nullopt},
+      {"1e3", Json::parse("1e3"), std::nullopt},
+      {"-0.0", Json::parse("-0.0"), std::nullopt},
+      {"\"254\"", Json::parse(R"("254")"), std::nullopt},
+      {"true", Json::parse("true"), std::nullopt},
+      {"null", Json::parse("null"), std::nullopt},
+      {"[254]", Json::parse("[254]"), std::nullopt},
+      {"missing", std::nullopt, std::nullopt},
+  };
+  for (const char* argument : {"width", "height"}) {
+    for (const U32Case& c : cases) {
+      SCOPED_TRACE(std::string{argument} + " = " + c.name);
+      reset();
+
+      // The other argument is valid, so a refusal can only come from the one under test.
+      Json args = {{"width", 100}, {"height", 200}};
+      if (c.value) {
+        args[argument] = *c.value;
+      } else {
+        args.erase(argument);
+      }
+      const std::string answer = dispatch("set_zone", args);
+
+      if (c.decoded) {
+        EXPECT_EQ(answer, "resolved null");
+        const bool is_width = std::string{argument} == "width";
+        EXPECT_EQ(zone_.width.load(), is_width ? *c.decoded : 100u);
+        EXPECT_EQ(zone_.height.load(), is_width ? 200u : *c.decoded);
+      } else {
+        // A bad height must not let a good width through.
+        const std::string problem = c.value ? " must be an unsigned 32-bit integer" : " is missing";
+        EXPECT_EQ(answer, "rejected invalid args for command set_zone: " + std::string{argument} + problem);
+        expect_untouched();
+      }
+    }
+  }
+}
+
+TEST_F(ProgramCommands, ArgumentsThatAreNotAnObjectHaveNoMembers) {
+  for (const char* args : {"null", "[]", "[254, 38]", R"("width")", "7"}) {
+    SCOPED_TRACE(args);
+    reset();
+    EXPECT_EQ(dispatch("set_zone", Json::parse(args)),
+              "rejected invalid args for command set_zone: width is missing");
+    expect_untouched();
+  }
+}
+
+TEST_F(ProgramCommands, ArgumentsAreReadInOrderAndExtraMembersIgnored) {
+  EXPECT_EQ(dispatch("set_zone", {{"height", -1}}),
+            "rejected invalid args for command set_zone: width is missing");
+  EXPECT_EQ(dispatch("export_data", Json::object()),
+            "rejected invalid args for command export_data: filename is missing");
+  expect_untouched();
+
+  EXPECT_EQ(dispatch("set_zone", {{"width", 1}, {"height", 2}, {"depth", "x"}}), "resolved null");
+  EXPECT_EQ(zone_.width.load(), 1u);
+  EXPECT_EQ(zone_.height.load(), 2u);
+}
+
+TEST_F(ProgramCommands, TextArgumentsMustBeStrings) {
+  const struct {
+    const char* command;
+    Json valid_args;
+    const char* argument;
+  } commands[] = {
+      {"tray_status", {{"status", "running"}}, "status"},
+      {"set_tray_title", {{"text", "25:00"}}, "text"},
+      {"open_secondary", {{"kind", "settings"}}, "kind"},
+      {"export_data", {{"filename", "a.json"}, {"json", "{}"}}, "filename"},
+      {"export_data", {{"filename", "a.json"}, {"json", "{}"}}, "json"},
+      {"shell:emit", {{"event", "state:changed"}}, "event"},
+      {"shell:notification.notify", {{"title", "Done"}, {"body", "Well done"}}, "title"},
+      {"shell:notification.notify", {{"title", "Done"}, {"body", "Well done"}}, "body"},
+      {"shell:sql.load", {{"db", "sqlite:ombrel.db"}}, "db"},
+      {"shell:sql.execute", {{"db", "sqlite:ombrel.db"}, {"query", "SELECT 1"}}, "db"},
+      {"shell:sql.select", {{"db", "sqlite:ombrel.db"}, {"query", "SELECT 1"}}, "query"},
+  };
+  const std::optional<Json> bad_values[] = {Json(42),           Json(2.5),      Json(true),  Json(nullptr),
+                                            Json::array({"x"}), Json::object(), std::nullopt};
+  for (const auto& c : commands) {
+    for (const auto& bad : bad_values) {
+      SCOPED_TRACE(std::string{c.command} + " " + c.argument + " = " + (bad ? bad->dump() : "missing"));
+      reset();
+      Json args = c.valid_args;
+      if (bad) {
+        args[c.argument] = *bad;
+      } else {
+        args.erase(c.argument);
+      }
+      const std::string problem = bad ? " must be a string" : " is missing";
+      EXPECT_EQ(dispatch(c.command, args),
+                "rejected invalid args for command " + std::string{c.command} + ": " + c.argument + problem);
+      expect_untouched();
+    }
+  }
+}
+
+TEST_F(ProgramCommands, OtherArgumentRulesRefuseWithTheCommandsName) {
+  const struct {
+    const char* command;
+    Json args;
+    const char* problem;
+  } cases[] = {
+      {"shell:process.exit", Json::object(), "code is missing"},
+      {"shell:process.exit", {{"code", 256}}, "code must be 0 to 255"},
+      {"shell:process.exit", {{"code", -1}}, "code must be an unsigned 32-bit integer"},
+      {"shell:sql.execute", {{"db", "sqlite:ombrel.db"}, {"query", "SELECT 1"}, {"values", "1"}},
+       "values must be a list"},
+      {"shell:sql.select", {{"db", "sqlite:ombrel.db"}, {"query", "SELECT 1"}, {"values", {{"a", 1}}}},
+       "values must be a list"},
+      {"shell:popup_menu.show", Json::object(), "items must be an array"},
+      {"shell:popup_menu.show", {{"items", {{"id", "a"}}}}, "items must be an array"},
+      {"shell:popup_menu.show", {{"items", {1}}}, "items[0] must be an object"},
+      {"shell:popup_menu.show", {{"items", {{{"id", "a"}}}}}, "items[0].text must be a string"},
+      {"shell:popup_menu.show", {{"items", {{{"separator", true}}, {{"text", "x"}}}}},
+       "items[1].id must be a string"},
+      {"shell:popup_menu.show", {{"items", {{{"separator", false}, {"text", "x"}}}}},
+       "items[0].id must be a string"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string{c.command} + " " + c.args.dump());
+    reset();
+    EXPECT_EQ(dispatch(c.command, c.args),
+              "rejected invalid args for command " + std::string{c.command} + ": " + c.problem);
+    expect_untouched();
+  }
+}
+
+TEST_F(ProgramCommands, NamesNobodyRegisteredAreRejected) {
+  for (const char* name : {"", "get_geometr", "get_geometryx", "GET_GEOMETRY", "set_zone ", "shell:sql.drop",
+                           "shell:", "setZone", "unknown"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(dispatch(name, {{"width", 1}, {"height", 2}, {"status", "x"}}),
+              "rejected unknown command: " + std::string{name});
+  }
+  expect_untouched();
+}
+
+TEST_F(ProgramCommands, AutomationCommandsExistOnlyWithAutomation) {
+  const CommandRegistry plain = program_commands(ports_of(ports_, nullptr), ProgramState{zone_, tray_});
+  for (const char* name : {"shell:automation.state", "shell:automation.open_probe"}) {
+    SCOPED_TRACE(name);
+    ReplyRecorder recorder;
+    plain.dispatch(name, Json::object(), CommandCall{"main", recorder.reply()});
+    EXPECT_EQ(recorder.seen(), "rejected unknown command: " + std::string{name});
+  }
+  expect_untouched();
+}
+
+// Features that have not landed refuse after decoding, and nothing pretends to have happened.
+const struct {
+  const char* command;
+  Json args;
+} kNotAvailable[] = {
+    {"set_tray_title", {{"text", "25:00"}}},
+    {"open_secondary", {{"kind", "settings"}}},
+    {"open_secondary", {{"kind", "statistics"}}},
+    {"open_secondary", {{"kind", "main"}}},
+    {"frontmost_app", Json::object()},
+    {"hide_frontmost_app", nullptr},
+    {"shell:autostart.is_enabled", Json::object()},
+    {"shell:autostart.enable", Json::object()},
+    {"shell:autostart.disable", Json::object()},
+};
+
+TEST_F(ProgramCommands, CommandsWithoutTheirFeatureSayTheyAreNotAvailable) {
+  for (const auto& c : kNotAvailable) {
+    SCOPED_TRACE(c.command);
+    reset();
+    EXPECT_EQ(dispatch(c.command, c.args), "rejected " + std::string{c.command} + ": not available yet");
+    expect_untouched();
+  }
+}
+
+// Each command reaching its port with its decoded arguments, and the reply's shape.
+const struct {
+  const char* command;
+  Json args;
+  const char* window;
+  const char* answer;
+  std::vector<std::string> port_calls;
+} kReachPorts[] = {
+    {"get_geometry", Json::object(), "settings",
+     R"(resolved {"menuBarHeight":24.5,"notchWidth":185.0,"hasNotch":true})", {"measure_geometry settings"}},
+    {"set_zone", {{"width", 440}, {"height", 520}}, "main", "resolved null", {"zone_set 440 520"}},
+    {"release_focus", nullptr, "statistics", "resolved null", {"release_focus statistics"}},
+    {"tray_status", {{"status", "running"}}, "main", "resolved null", {}},
+    {"export_data", {{"filename", "ombrel-export-2024-05-06.json"}, {"json", "{}"}}, "settings",
+     R"(resolved "downloads/ombrel-export-2024-05-06.json")",
+     {"export_data ombrel-export-2024-05-06.json {}"}},
+    // The page hears back before the loop ends.
+    {"shell:process.exit", {{"code", 3}}, "main", "resolved null", {"exit 3 after resolved null"}},
+    {"shell:process.exit", {{"code", 255}}, "main", "resolved null", {"exit 255 after resolved null"}},
+    {"restart_to_update", Json::object(), "main", "abandoned", {"restart"}},
+    {"shell:ready", Json::object(), "probe", "resolved null", {"page_ready probe"}},
+    {"shell:emit", {{"event", "state:changed"}, {"payload", {{"key", "soundVolume"}}}}, "settings",
+     "resolved null", {R"(emit state:changed {"key":"soundVolume"})"}},
+    {"shell:emit", {{"event", "tray:command"}}, "main", "resolved null", {"emit tray:command null"}},
+    {"shell:sql.load", {{"db", "sqlite:ombrel.db"}, {"query", 5}}, "main", R"(resolved [{"n":1}])",
+     {"sql load sqlite:ombrel.db||[]"}},
+    {"shell:sql.execute",
+     {{"db", "sqlite:ombrel.db"}, {"query", "INSERT INTO t VALUES ($1, $2)"}, {"values", {1, "a"}}}, "main",
+     R"(resolved [{"n":1}])", {R"(sql execute sqlite:ombrel.db|INSERT INTO t VALUES ($1, $2)|[1,"a"])"}},
+    {"shell:sql.select", {{"db", "sqlite:ombrel.db"}, {"query", "SELECT 1"}}, "statistics",
+     R"(resolved [{"n":1}])", {"sql select sqlite:ombrel.db|SELECT 1|[]"}},
+    {"shell:notification.is_permission_granted", Json::object(), "main", "resolved true", {"server_answers"}},
+    {"shell:notification.request_permission", Json::object(), "main", R"(resolved "granted")",
+     {"server_answers"}},
+    {"shell:notification.notify", {{"title", "Done"}, {"body", "25 minutes"}}, "main", "resolved null",
+     {"post Done|25 minutes"}},
+    {"shell:popup_menu.show",
+     {{"items",
+       {{{"id", "a"}, {"text", "Alpha"}},
+        {{"separator", true}},
+        {{"id", "b"}, {"text", "Beta"}, {"enabled", false}},
+        {{"id", "c"}, {"text", "Gamma"}, {"enabled", true}, {"separator", false}}}}},
+     "main", R"(resolved "b")", {"show main a:Alpha:on,-,b:Beta:off,c:Gamma:on"}},
+    {"shell:automation.state", Json::object(), "main",
+     R"(resolved {"zone":{"width":254,"height":38},"trayStatus":"idle"})", {}},
+    {"shell:automation.open_probe", Json::object(), "main", "resolved null", {"open_probe"}},
+};
+
+TEST_F(ProgramCommands, EachCommandReachesItsPortWithItsArgumentsAndRepliesWithItsShape) {
+  for (const auto& c : kReachPorts) {
+    SCOPED_TRACE(std::string{c.command} + " " + c.args.dump());
+    reset();
+    EXPECT_EQ(dispatch(c.command, c.args, c.window), c.answer);
+    EXPECT_EQ(ports_.calls, c.port_calls);
+  }
+}
+
+TEST_F(ProgramCommands, EveryRegisteredCommandIsCoveredAbove) {
+  std::set<std::string> covered;
+  for (const auto& c : kReachPorts) covered.insert(c.command);
+  for (const auto& c : kNotAvailable) covered.insert(c.command);
+  std::set<std::string> registered;
+  for (const auto& entry : registry_.list()) registered.insert(std::string{entry.name});
+  EXPECT_EQ(registered, covered);
+}
+
+TEST_F(ProgramCommands, SetZoneAndTrayStatusChangeTheSharedState) {
+  tray_.state.ready_version = "2.4.0";
+  EXPECT_EQ(dispatch("set_zone", {{"width", 440}, {"height", 520}}), "resolved null");
+  EXPECT_EQ(zone_.width.load(), 440u);
+  EXPECT_EQ(zone_.height.load(), 520u);
+  for (const char* status : {"paused", "", "not a timer status"}) {
+    SCOPED_TRACE(status);
+    EXPECT_EQ(dispatch("tray_status", {{"status", status}}), "resolved null");
+    EXPECT_EQ(tray_.state.status, status);
+    EXPECT_EQ(tray_.state.ready_version, "2.4.0");
+  }
+  EXPECT_EQ(dispatch("shell:automation.state", Json::object()),
+            R"(resolved {"zone":{"width":440,"height":520},"trayStatus":"not a timer status"})");
+}
+
+TEST_F(ProgramCommands, PortsAnswersOtherThanTheDefaultReachThePage) {
+  const struct {
+    const char* name;
+    void (*arrange)(FakePorts&);
+    const char* command;
+    Json args;
+    const char* answer;
+  } cases[] = {
+      {"export fails",
+       [](FakePorts& p) { p.exported = Error{ErrorKind::storage, "write failed: Permission denied"}; },
+       "export_data", {{"filename", "a.json"}, {"json", "{}"}}, "rejected write failed: Permission denied"},
+      {"database fails",
+       [](FakePorts& p) { p.sql_answer = Error{ErrorKind::not_found, "database not loaded: x"}; },
+       "shell:sql.select", {{"db", "x"}, {"query", "SELECT 1"}}, "rejected database not loaded: x"},
+      {"no server asked", [](FakePorts& p) { p.server_up = false; },
+       "shell:notification.is_permission_granted", Json::object(), "resolved false"},
+      {"no server requested", [](FakePorts& p) { p.server_up = false; },
+       "shell:notification.request_permission", Json::object(), R"(resolved "denied")"},
+      {"menu closed without a choice", [](FakePorts& p) { p.menu_choice.reset(); }, "shell:popup_menu.show",
+       {{"items", Json::array()}}, "resolved null"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakePorts fresh;
+    c.arrange(fresh);
+    const CommandRegistry registry = program_commands(ports_of(fresh, nullptr), ProgramState{zone_, tray_});
+    ReplyRecorder recorder;
+    registry.dispatch(c.command, c.args, CommandCall{"main", recorder.reply()});
+    EXPECT_EQ(recorder.seen(), c.answer);
+  }
+}
+
+}  // namespace
+}  // namespace ombrel
