@@ -41,9 +41,8 @@ TEST(WireNames, TheInterfaceAndTheHostListTheSameCommands) {
   const CommandRegistry registry = program_commands(ports_of(ports, &ports), ProgramState{zone, tray});
   std::set<std::string> answered;
   for (const auto& entry : registry.list()) {
-    // Not the end-to-end tests' own commands, nor the transport's handshake, which the transport sends by
-    // itself rather than from the table.
-    if (entry.audience == CommandAudience::page && entry.name != "shell:ready") {
+    // Not the end-to-end tests' own commands.
+    if (entry.audience == CommandAudience::page) {
       answered.insert(std::string{entry.name});
     }
   }

@@ -1,5 +1,7 @@
 // The one place that touches the host's message handler and the page's event receiver.
 
+import { commands } from './wireNames'
+
 export type EventCallback = (payload: unknown) => void
 
 /** Every failure of a host command as the page sees it: `message` is the host's text as it stands. */
@@ -106,7 +108,7 @@ export function createShellTransport(win: ShellWindow): Transport {
     },
   }
   // The host holds this window's events until the receiver exists.
-  invoke('shell:ready').catch(() => {})
+  invoke(commands.ready).catch(() => {})
 
   return {
     invoke,
