@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -123,8 +124,9 @@ TEST_F(DispatchCommand, SetZoneAcceptsOnlyUnsignedThirtyTwoBitIntegers) {
         EXPECT_EQ(reply->kind, Reply::Kind::value);
         EXPECT_TRUE(reply->value.is_null());
         const bool is_width = std::string{argument} == "width";
-        EXPECT_EQ(zone_.width.load(), is_width ? *c.decoded : 100u);
-        EXPECT_EQ(zone_.height.load(), is_width ? 200u : *c.decoded);
+        // Stored as decoded, within the main window's 520 × 580 points.
+        EXPECT_EQ(zone_.width.load(), is_width ? std::min(*c.decoded, 520u) : 100u);
+        EXPECT_EQ(zone_.height.load(), is_width ? 200u : std::min(*c.decoded, 580u));
       } else {
         // A bad height must not let a good width through.
         expect_rejected(reply, "set_zone", argument);

@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+#include "services/connection_guard.hpp"
+
 namespace ombrel {
 
 namespace {
@@ -145,6 +147,7 @@ std::variant<SqlDatabase, std::string> SqlDatabase::open(const std::filesystem::
     sqlite3_free(message);
     return text;
   }
+  if (auto error = guard_connection(raw); !error.empty()) return error;
   return database;
 }
 
@@ -190,7 +193,9 @@ std::string SqlDatabase::run(std::string_view query, const Json& values, std::st
 
 SqlOutcome SqlDatabase::execute(std::string_view query, const Json& values) {
   const sqlite3_int64 changes_before = sqlite3_total_changes64(db_.get());
-  if (auto error = run(query, values, nullptr); !error.empty()) return SqlOutcome::failure(std::move(error));
+  if (auto error = roll_back_open_transaction(db_.get(), run(query, values, nullptr)); !error.empty()) {
+    return SqlOutcome::failure(std::move(error));
+  }
   Json result = Json::object();
   // Counted over the whole call, so a statement that changes nothing reports 0 rather than the last insert's count.
   result["rowsAffected"] = sqlite3_total_changes64(db_.get()) - changes_before;
@@ -200,7 +205,9 @@ SqlOutcome SqlDatabase::execute(std::string_view query, const Json& values) {
 
 SqlOutcome SqlDatabase::select(std::string_view query, const Json& values) {
   std::string rows;
-  if (auto error = run(query, values, &rows); !error.empty()) return SqlOutcome::failure(std::move(error));
+  if (auto error = roll_back_open_transaction(db_.get(), run(query, values, &rows)); !error.empty()) {
+    return SqlOutcome::failure(std::move(error));
+  }
   return SqlOutcome::success_text('[' + rows + ']');
 }
 
