@@ -1,6 +1,7 @@
 #include "app/database_move.hpp"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -41,6 +42,44 @@ std::optional<std::string> read(const fs::path& file) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+struct CloseDatabase {
+  void operator()(sqlite3* db) const noexcept { sqlite3_close_v2(db); }
+};
+using Database = std::unique_ptr<sqlite3, CloseDatabase>;
+
+Database open(const fs::path& file, int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) {
+  fs::create_directories(file.parent_path());
+  sqlite3* raw = nullptr;
+  sqlite3_open_v2(file.c_str(), &raw, flags, nullptr);
+  return Database(raw);
+}
+
+void run(sqlite3* db, const std::string& sql) {
+  ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+      << sql << ": " << sqlite3_errmsg(db);
+}
+
+// A database holding `text` in its one table (text without quotes).
+void write_database(const fs::path& file, const std::string& text) {
+  run(open(file).get(), "CREATE TABLE t (v TEXT); INSERT INTO t VALUES ('" + text + "')");
+}
+
+// The rows of that table joined by commas; nullopt when there is no such database.
+std::optional<std::string> read_database(const fs::path& file) {
+  if (!fs::exists(file)) return std::nullopt;
+  const Database db = open(file);
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(db.get(), "SELECT group_concat(v, ',') FROM (SELECT v FROM t ORDER BY rowid)", -1,
+                         &statement, nullptr) != SQLITE_OK) {
+    return std::nullopt;
+  }
+  std::optional<std::string> text;
+  if (sqlite3_step(statement) == SQLITE_ROW)
+    text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+  sqlite3_finalize(statement);
+  return text;
+}
+
 // The user's configuration folder holds the old "ombrel" folder and the application's own one.
 struct Folders {
   TempDir root;
@@ -64,18 +103,14 @@ TEST(DatabaseMove, CopiesTheOldFileOnlyWhenTheNewOneIsMissing) {
   };
   for (const auto& c : cases) {
     Folders f;
-    if (c.old_db) {
-      write(f.old_file, *c.old_db);
-      // Journal files of the old database stay behind.
-      write(f.user / "ombrel" / "ombrel.db-wal", "wal");
-      write(f.user / "ombrel" / "ombrel.db-journal", "journal");
-    }
-    if (c.new_db) write(f.new_file, *c.new_db);
+    if (c.old_db) write_database(f.old_file, *c.old_db);
+    if (c.new_db) write_database(f.new_file, *c.new_db);
+    const auto old_bytes = read(f.old_file);
 
     move_database_once(f.app, f.user);
 
-    EXPECT_EQ(read(f.new_file), c.expected_new) << c.name;
-    EXPECT_EQ(read(f.old_file), c.old_db) << c.name << ": the old file stays as it was";
+    EXPECT_EQ(read_database(f.new_file), c.expected_new) << c.name;
+    EXPECT_EQ(read(f.old_file), old_bytes) << c.name << ": the old file stays as it was";
     EXPECT_FALSE(fs::exists(f.app / "ombrel.db-wal")) << c.name;
     EXPECT_FALSE(fs::exists(f.app / "ombrel.db-journal")) << c.name;
     if (!c.expected_new) {
@@ -108,10 +143,11 @@ TEST(DatabaseMove, IgnoresEveryFailure) {
          fs::create_directories(f.old_file);
        },
        true, true},
+      {"old file is no database", [](Folders& f) { write(f.old_file, "not a database"); }, true, true},
   };
   for (const auto& c : cases) {
     Folders f;
-    write(f.old_file, "old data");
+    write_database(f.old_file, "old data");
     c.arrange(f);
     move_database_once(c.app_resolved ? std::optional(f.app) : std::nullopt,
                        c.user_resolved ? std::optional(f.user) : std::nullopt);
@@ -140,12 +176,45 @@ class FolderPlatform : public StartupPlatform {
 
 TEST(DatabaseMove, SetupAppCopiesBeforeLookingForTheMainWindow) {
   Folders f;
-  write(f.old_file, "old data");
+  write_database(f.old_file, "old data");
   FolderPlatform platform(f);
   const auto started = setup_app(platform, std::make_shared<Zone>());
   ASSERT_FALSE(started);
   EXPECT_EQ(started.error().text, "main window");
-  EXPECT_EQ(read(f.new_file), "old data");
+  EXPECT_EQ(read_database(f.new_file), "old data");
+}
+
+// An old database in WAL mode keeps its newest transactions in its -wal file until a checkpoint.
+TEST(DatabaseMove, CopiesWhatTheOldWriteAheadLogHolds) {
+  const struct {
+    const char* name;
+    bool writer_killed;  // only its files are left: the database and its log, no shared-memory index
+  } cases[] = {{"writer still open", false}, {"writer killed, its log left behind", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Folders f;
+    const fs::path written = c.writer_killed ? f.root.path() / "crashed" / "ombrel.db" : f.old_file;
+    const Database writer = open(written);
+    run(writer.get(), "CREATE TABLE t (v TEXT); INSERT INTO t VALUES ('old data')");
+    run(writer.get(),
+        "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; INSERT INTO t VALUES ('newest')");
+    const fs::path log = fs::path(written) += "-wal";
+    ASSERT_GT(fs::file_size(log), 0u);
+    if (c.writer_killed) {
+      fs::create_directories(f.old_file.parent_path());
+      fs::copy_file(written, f.old_file);
+      fs::copy_file(log, fs::path(f.old_file) += "-wal");
+    }
+    const auto old_bytes = read(f.old_file);
+    const auto old_log = read(fs::path(f.old_file) += "-wal");
+
+    move_database_once(f.app, f.user);
+
+    EXPECT_EQ(read_database(f.new_file), "old data,newest");
+    EXPECT_EQ(read(f.old_file), old_bytes) << "the old file is not checkpointed";
+    EXPECT_EQ(read(fs::path(f.old_file) += "-wal"), old_log);
+    for (const auto& entry : fs::directory_iterator(f.app)) EXPECT_EQ(entry.path().filename(), "ombrel.db");
+  }
 }
 
 }  // namespace

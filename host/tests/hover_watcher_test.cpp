@@ -35,6 +35,33 @@ TEST(ZoneContains, InclusiveBoundsCentredOnTheDisplay) {
   }
 }
 
+TEST(SetZone, KeepsTheZoneWithinTheWindow) {
+  // The main window is 520 × 580 points, centred on a display 1512 wide: x from 496 to 1016.
+  const struct {
+    std::uint32_t width, height;
+    std::uint32_t stored_width, stored_height;
+  } cases[] = {
+      {254, 38, 254, 38},
+      {440, 520, 440, 520},
+      {520, 580, 520, 580},
+      {0, 0, 0, 0},
+      {521, 38, 520, 38},
+      {254, 581, 254, 580},
+      {4294967295u, 4294967295u, 520, 580},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+    Zone zone;
+    set_zone(zone, c.width, c.height);
+    EXPECT_EQ(zone.width.load(), c.stored_width);
+    EXPECT_EQ(zone.height.load(), c.stored_height);
+    // Beside or below the window the pointer is never inside.
+    EXPECT_FALSE(zone_contains(1512, zone.width, zone.height, 495, 10));
+    EXPECT_FALSE(zone_contains(1512, zone.width, zone.height, 1017, 10));
+    EXPECT_FALSE(zone_contains(1512, zone.width, zone.height, 756, 581));
+  }
+}
+
 TEST(SetZone, StoresBothFieldsBeforeAnnouncingTheChange) {
   Zone zone;
   std::vector<std::pair<std::uint32_t, std::uint32_t>> seen;
@@ -68,8 +95,13 @@ std::vector<Happening> glide(int from_ms, double x0, double y0, double x1, doubl
 // The loop's world on a simulated clock: the script is played as the loop sleeps.
 class SimulatedDisplay final : public HoverPlatform {
  public:
-  SimulatedDisplay(Zone& zone, PointerPoint start, std::vector<Happening> script, int end_ms)
-      : zone_(zone), pointer_(start), script_(std::move(script)), end_(milliseconds(end_ms)) {
+  SimulatedDisplay(Zone& zone, PointerPoint start, std::vector<Happening> script, int end_ms,
+                   bool raw_motion = true)
+      : zone_(zone),
+        pointer_(start),
+        script_(std::move(script)),
+        end_(milliseconds(end_ms)),
+        raw_motion_(raw_motion) {
     std::stable_sort(script_.begin(), script_.end(),
                      [](const Happening& a, const Happening& b) { return a.at_ms < b.at_ms; });
   }
@@ -90,6 +122,8 @@ class SimulatedDisplay final : public HoverPlatform {
     return pointer_;
   }
 
+  bool reports_motion() const override { return raw_motion_; }
+
   HoverWake wait(HoverClock::duration limit, WakeOn wake_on) override {
     ++wakes;
     const HoverClock::duration deadline = now_ + limit;
@@ -99,7 +133,7 @@ class SimulatedDisplay final : public HoverPlatform {
       switch (h.kind) {
         case Happening::Kind::move:
           pointer_ = {h.x, h.y};
-          if (wake_on == WakeOn::motion_or_zone) return HoverWake::motion;
+          if (raw_motion_ && wake_on == WakeOn::motion_or_zone) return HoverWake::motion;
           break;
         case Happening::Kind::warp:
           pointer_ = {h.x, h.y};
@@ -147,6 +181,7 @@ class SimulatedDisplay final : public HoverPlatform {
   std::size_t next_ = 0;
   HoverClock::duration now_{0};
   HoverClock::duration end_;
+  bool raw_motion_;  // false: a server without XInput2 raw motion, where moving wakes nobody
   bool failing_ = false;
 };
 
@@ -166,12 +201,19 @@ TEST(HoverWatcher, ReportsEachCrossingOnceWithinTheDelayOfItsWayOfMoving) {
     std::vector<Happening> script;
     int enter_at_ms, leave_at_ms;  // when the pointer actually crosses in and out
     int allowed_delay_ms;
+    bool raw_motion = true;
   } cases[] = {
       // From (300, 300) to (756, 20) and back, 40 motion events each way: the 38th in enters, the 3rd out leaves.
       {"gliding in and out", {300, 300},
        joined({glide(100, 300, 300, 756, 20, 40), glide(2000, 756, 20, 300, 300, 40)}), 100 + 8 * 38,
        2000 + 8 * 3, 33},
       {"warped in and out", {300, 300}, {warp(1000, 756, 20), warp(3000, 300, 300)}, 1000, 3000, 500},
+      // Without raw motion a glide is seen no later than a warp would be under blind polling.
+      {"gliding in and out without raw motion", {300, 300},
+       joined({glide(100, 300, 300, 756, 20, 40), glide(2000, 756, 20, 300, 300, 40)}), 100 + 8 * 38,
+       2000 + 8 * 3, 33, false},
+      {"warped in and out without raw motion", {300, 300}, {warp(1000, 756, 20), warp(3000, 300, 300)}, 1000,
+       3000, 33, false},
       // The pointer never moves: the zone grows under it and shrinks away again.
       {"zone grows under a still pointer", {756, 300}, {resize(700, 440, 520), resize(2500, 254, 38)}, 700, 2500,
        0},
@@ -182,7 +224,7 @@ TEST(HoverWatcher, ReportsEachCrossingOnceWithinTheDelayOfItsWayOfMoving) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Zone zone;
-    SimulatedDisplay display(zone, c.start, c.script, 5000);
+    SimulatedDisplay display(zone, c.start, c.script, 5000, c.raw_motion);
     hover_watcher(display, zone, kWidth);
     EXPECT_EQ(display.effects_without_overlay(), kInThenOut);
     const int entered = display.first_time_of("hover true");
@@ -243,14 +285,16 @@ TEST(HoverWatcher, AStillPointerCostsTwoWakeUpsASecondAndBlindPollingThirty) {
     HoverPacing pacing;
     double max_wakes_per_second;
     double min_wakes_per_second;
+    bool raw_motion = true;
   } cases[] = {
       {"event-driven", HoverPacing{}, 2, 2},
       {"blind poll", HoverPacing::blind_poll(), 31, 29},
+      {"event-driven without raw motion", HoverPacing{}, 31, 29, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Zone zone;
-    SimulatedDisplay display(zone, {300, 300}, {}, 10000);
+    SimulatedDisplay display(zone, {300, 300}, {}, 10000, c.raw_motion);
     hover_watcher(display, zone, kWidth, c.pacing);
     const double per_second = display.wakes / 10.0;
     EXPECT_LE(per_second, c.max_wakes_per_second);

@@ -38,5 +38,27 @@ TEST(CentredWindowX, CentresAndRoundsHalvesAwayFromZero) {
   }
 }
 
+TEST(TopCentrePosition, CentresOnTheMonitorWhereverItLiesOnTheDesktop) {
+  constexpr int int_max = std::numeric_limits<int>::max();
+  const struct {
+    const char* layout;
+    int origin_x, origin_y;
+    std::int64_t width_px;
+    double scale_factor;
+    WindowPosition expected;
+  } cases[] = {
+      {"the only monitor", 0, 0, 3024, 2.0, {496, 0}},
+      {"right of a 1920-point monitor", 1920, 0, 1512, 1.0, {2416, 0}},
+      {"below a 1080-point monitor", 0, 1080, 1512, 1.0, {496, 1080}},
+      {"right of and below others, scaled", 2560, 1440, 3024, 2.0, {3056, 1440}},
+      {"left of and above the desktop's origin", -1512, -982, 1512, 1.0, {-1016, -982}},
+      {"far right, saturating", int_max - 10, 0, 1512, 1.0, {int_max, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.layout);
+    EXPECT_EQ(top_centre_position(c.origin_x, c.origin_y, c.width_px, c.scale_factor, 520), c.expected);
+  }
+}
+
 }  // namespace
 }  // namespace ombrel

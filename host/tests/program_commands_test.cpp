@@ -89,8 +89,9 @@ TEST_F(ProgramCommands, SetZoneAcceptsOnlyUnsignedThirtyTwoBitIntegers) {
       if (c.decoded) {
         EXPECT_EQ(answer, "resolved null");
         const bool is_width = std::string{argument} == "width";
-        EXPECT_EQ(zone_.width.load(), is_width ? *c.decoded : 100u);
-        EXPECT_EQ(zone_.height.load(), is_width ? 200u : *c.decoded);
+        // Stored as decoded, within the main window's 520 × 580 points.
+        EXPECT_EQ(zone_.width.load(), is_width ? std::min(*c.decoded, 520u) : 100u);
+        EXPECT_EQ(zone_.height.load(), is_width ? 200u : std::min(*c.decoded, 580u));
       } else {
         // A bad height must not let a good width through.
         const std::string problem = c.value ? " must be an unsigned 32-bit integer" : " is missing";

@@ -73,6 +73,13 @@ TEST(SetupApp, RunsItsStepsInOrderAndStopsOnlyWithoutTheMainWindow) {
       {"narrow monitor", [](RecordingPlatform& p) { p.monitor = MonitorInfo{1513, 982, 1.0}; }, std::nullopt,
        {"accessory", "has_window main", "primary_monitor", "move main 497,0", "notch_panel main",
         "ignore_pointer main on", "hover_watcher main"}},
+      {"primary monitor right of and below another",
+       [](RecordingPlatform& p) {
+         p.monitor = MonitorInfo{3024, 1964, 2.0, 1920, 1080};
+       },
+       std::nullopt,
+       {"accessory", "has_window main", "primary_monitor", "move main 2416,1080", "notch_panel main",
+        "ignore_pointer main on", "hover_watcher main"}},
       {"move fails", [](RecordingPlatform& p) { p.move_succeeds = false; }, std::nullopt, full_run},
       {"click-through fails", [](RecordingPlatform& p) { p.ignore_succeeds = false; }, std::nullopt, full_run},
       {"both window operations fail",

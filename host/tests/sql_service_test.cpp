@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -298,6 +300,100 @@ TEST(ConfigPaths, FollowXdgConfigHomeElseHome) {
     };
     EXPECT_EQ(app_config_dir(env), c.expected) << c.xdg.value_or("<unset>") << " / " << c.home.value_or("<unset>");
   }
+}
+
+// Every window shares the connection: a transaction one request leaves open would swallow every later
+// write, answered "ok" and rolled back when the program closes.
+TEST_F(SqlServiceTest, ATransactionLeftOpenIsRolledBackAndItsRequestFails) {
+  ASSERT_TRUE(execute("CREATE TABLE t (x INTEGER NOT NULL)").ok);
+  SqlRequests other_process{config_dir_};  // sees only what was committed
+  ASSERT_TRUE(other_process.run(load_request(std::string(kDatabaseConnection))).ok());
+  const auto read_other = [&](const char* query) {
+    return reply_of(other_process.run(
+        SqlRequest{SqlRequest::Operation::select, std::string(kDatabaseConnection), query, Json::array()}));
+  };
+  struct Case {
+    const char* operation;
+    const char* query;
+    const char* message_part;  // nullptr: succeeds
+    Json committed;            // the rows of t afterwards, as another connection reads them
+  };
+  const Case cases[] = {
+      {"execute", "BEGIN; INSERT INTO t VALUES (1); INSERT INTO nowhere VALUES (2);",
+       "no such table: nowhere", Json::array()},
+      {"execute", "BEGIN; INSERT INTO t VALUES (1); INSERT INTO t VALUES (NULL); COMMIT;",
+       "NOT NULL constraint", Json::array()},
+      {"execute", "BEGIN; INSERT INTO t VALUES (1);", "left open", Json::array()},
+      {"execute", "SAVEPOINT s; INSERT INTO t VALUES (1);", "left open", Json::array()},
+      {"select", "BEGIN IMMEDIATE", "left open", Json::array()},
+      {"execute", "BEGIN; INSERT INTO t VALUES (1); INSERT INTO t VALUES (2); COMMIT;", nullptr,
+       Json::parse(R"([{"x":1},{"x":2}])")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.query);
+    ASSERT_TRUE(execute("DELETE FROM t").ok);
+    const auto result = call(c.operation, {{"db", kDatabaseConnection}, {"query", c.query}});
+    if (c.message_part == nullptr) {
+      EXPECT_TRUE(result.ok) << result.error;
+    } else {
+      EXPECT_FALSE(result.ok);
+      EXPECT_NE(result.error.find(c.message_part), std::string::npos) << result.error;
+    }
+    const auto read = read_other("SELECT x FROM t ORDER BY x");
+    EXPECT_EQ(value(read), c.committed);
+    // The next write of any window is committed, not held in the abandoned transaction.
+    ASSERT_TRUE(execute("INSERT INTO t VALUES (9)").ok);
+    const auto after = read_other("SELECT count(*) AS n FROM t WHERE x = 9");
+    EXPECT_EQ(value(after), Json::parse(R"([{"n":1}])"));
+  }
+}
+
+// The interface's own table definitions, read from its source so the two cannot drift apart.
+std::string interface_schema() {
+  std::ifstream in(fs::path(OMBREL_SOURCE_DIR) / "ui" / "engine" / "database" / "schema.ts");
+  const std::string source{std::istreambuf_iterator<char>(in), {}};
+  const auto start = source.find("createTables = `");
+  if (start == std::string::npos) return {};
+  const auto body = start + std::string_view("createTables = `").size();
+  return source.substr(body, source.find('`', body) - body);
+}
+
+TEST_F(SqlServiceTest, StatementsCannotReachOtherFilesNorLoosenTheConnection) {
+  TempDir elsewhere;
+  const std::string outside = elsewhere.path().string();
+  const std::string refused[] = {
+      "ATTACH '" + outside + "/x.db' AS x",
+      "ATTACH 'file:" + outside + "/y.db?mode=rwc' AS y",
+      "VACUUM INTO '" + outside + "/copy.db'",
+      "PRAGMA journal_mode=OFF",
+      "PRAGMA main.journal_mode = DELETE",
+      "PRAGMA synchronous=OFF",
+      "PRAGMA Synchronous(0)",
+      "PRAGMA writable_schema=ON",
+      "PRAGMA locking_mode=EXCLUSIVE",
+      "SELECT load_extension('" + outside + "/x.so')",
+  };
+  for (const std::string& query : refused) {
+    for (const char* operation : {"execute", "select"}) {
+      const auto result = call(operation, {{"db", kDatabaseConnection}, {"query", query}});
+      EXPECT_FALSE(result.ok) << operation << " " << query;
+    }
+  }
+  EXPECT_TRUE(fs::is_empty(elsewhere.path()));
+  EXPECT_EQ(value(select("PRAGMA journal_mode")), Json::parse(R"([{"journal_mode":"wal"}])"));
+  EXPECT_EQ(value(select("PRAGMA synchronous")), Json::parse(R"([{"synchronous":2}])"));
+  EXPECT_EQ(value(select("PRAGMA user_version")), Json::parse(R"([{"user_version":0}])"));
+
+  // What the interface sends still works, run twice as every start does.
+  const std::string schema = interface_schema();
+  ASSERT_NE(schema.find("CREATE TABLE IF NOT EXISTS sessions"), std::string::npos);
+  for (int start = 0; start < 2; ++start) {
+    const auto created = execute(schema);
+    ASSERT_TRUE(created.ok) << created.error;
+  }
+  const auto columns = select("PRAGMA table_info(tasks)");
+  ASSERT_TRUE(columns.ok) << columns.error;
+  EXPECT_EQ(value(columns).size(), 6u);
 }
 
 }  // namespace

@@ -8,8 +8,9 @@
 namespace ombrel {
 
 // Copies <user_config_dir>/ombrel/ombrel.db to <app_config_dir>/ombrel.db when the latter does not
-// exist and the former does. nullopt stands for a folder that could not be resolved. Every failure
-// is ignored; the old file stays where it is and its journal files are not copied.
+// exist and the former does, as one consistent database: what the old one's write-ahead log holds is
+// included. nullopt stands for a folder that could not be resolved. Every failure (an old file that is
+// no database included) is ignored; the old files stay where they are, unchanged.
 void move_database_once(const std::optional<std::filesystem::path>& app_config_dir,
                         const std::optional<std::filesystem::path>& user_config_dir);
 

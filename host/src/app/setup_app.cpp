@@ -19,9 +19,10 @@ bool usable(const MonitorInfo& monitor) {
 void place_at_top_centre(StartupPlatform& platform, std::string_view label, int window_width) {
   const std::optional<MonitorInfo> monitor = platform.primary_monitor();
   if (!monitor || !usable(*monitor)) return;
-  const int x = centred_window_x(monitor->width_px, monitor->scale_factor, window_width);
+  const WindowPosition at =
+      top_centre_position(monitor->x, monitor->y, monitor->width_px, monitor->scale_factor, window_width);
   // A window that cannot be moved is still usable where it is.
-  (void)platform.move_window(label, x, 0);
+  (void)platform.move_window(label, at.x, at.y);
 }
 
 }  // namespace

@@ -15,6 +15,8 @@ struct MonitorInfo {
   std::int64_t width_px;
   std::int64_t height_px;
   double scale_factor;
+  int x = 0;  // top-left corner on the whole desktop, in points
+  int y = 0;
 };
 
 // What start-up needs from the windowing platform; implemented by the shell, so the rules here stay testable.

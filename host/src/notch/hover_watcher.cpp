@@ -11,6 +11,8 @@ void hover_watcher(HoverPlatform& platform, const Zone& zone, double screen_widt
   // starts moving is sampled at once even just after a timed sample.
   HoverClock::time_point last_motion_sample = HoverClock::time_point::min();
   HoverWake wake = HoverWake::timeout;
+  // Nothing ends a sleep when the pointer moves: sampling each period is the only way to see it in time.
+  const HoverClock::duration idle_wait = platform.reports_motion() ? pacing.idle_wait : pacing.sample_period;
   for (;;) {
     if (const std::optional<PointerPoint> pointer = platform.pointer()) {
       // A sample between set_zone's two stores may pair a new width with an old height; the next corrects it.
@@ -30,7 +32,7 @@ void hover_watcher(HoverPlatform& platform, const Zone& zone, double screen_widt
       next_overlay = sampled_at + pacing.overlay_period;
     }
 
-    wake = platform.wait(pacing.idle_wait, pacing.wake_early ? WakeOn::motion_or_zone : WakeOn::nothing);
+    wake = platform.wait(idle_wait, pacing.wake_early ? WakeOn::motion_or_zone : WakeOn::nothing);
     if (wake == HoverWake::motion && last_motion_sample != HoverClock::time_point::min()) {
       // Motion comes in bursts of many events: sample once per period, but a new zone still applies at once.
       const HoverClock::time_point due = last_motion_sample + pacing.sample_period;

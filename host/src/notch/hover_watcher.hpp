@@ -28,6 +28,8 @@ class HoverPlatform {
   virtual HoverClock::time_point now() = 0;
   // nullopt: this sample could not be taken; the loop skips it.
   virtual std::optional<PointerPoint> pointer() = 0;
+  // Whether a wait on motion_or_zone ends when the pointer moves (false: a server without raw motion).
+  virtual bool reports_motion() const = 0;
   // Sleeps at most `limit`; `stop` ends the loop (tests only: the real watcher runs for the whole process).
   virtual HoverWake wait(HoverClock::duration limit, WakeOn wake_on) = 0;
   // The three effects of the loop; each hands its work on and returns at once, and a failure is ignored.
@@ -39,7 +41,8 @@ class HoverPlatform {
 struct HoverPacing {
   // At most one sample per period while the pointer moves: a crossing is seen within one period.
   HoverClock::duration sample_period = std::chrono::milliseconds(33);
-  // The longest sleep: catches a pointer that jumped without producing motion, such as a warp.
+  // The longest sleep: catches a pointer that jumped without producing motion, such as a warp. Without
+  // motion reports the loop never sleeps longer than `sample_period`.
   HoverClock::duration idle_wait = std::chrono::milliseconds(500);
   // The overlay is re-asserted at the first sample this long after the last re-assertion (60 periods).
   HoverClock::duration overlay_period = std::chrono::milliseconds(1980);

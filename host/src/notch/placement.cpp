@@ -1,5 +1,6 @@
 #include "notch/placement.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -13,6 +14,15 @@ int centred_window_x(std::int64_t monitor_width_px, double scale_factor, int win
   if (centred >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
   if (centred <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
   return static_cast<int>(centred);
+}
+
+WindowPosition top_centre_position(int origin_x, int origin_y, std::int64_t monitor_width_px,
+                                   double scale_factor, int window_width) {
+  const std::int64_t x =
+      std::int64_t{origin_x} + centred_window_x(monitor_width_px, scale_factor, window_width);
+  return WindowPosition{static_cast<int>(std::clamp<std::int64_t>(x, std::numeric_limits<int>::min(),
+                                                                  std::numeric_limits<int>::max())),
+                        origin_y};
 }
 
 }  // namespace ombrel

@@ -8,4 +8,16 @@ namespace ombrel {
 // Halves round away from zero; results beyond the range of int saturate.
 int centred_window_x(std::int64_t monitor_width_px, double scale_factor, int window_width);
 
+struct WindowPosition {
+  int x;
+  int y;
+  bool operator==(const WindowPosition&) const = default;
+};
+
+// Where a window of `window_width` points sits at the top centre of a monitor whose top-left corner is
+// at (`origin_x`, `origin_y`) points on the whole desktop (not 0,0 when another monitor lies to its left
+// or above it). Results beyond the range of int saturate.
+WindowPosition top_centre_position(int origin_x, int origin_y, std::int64_t monitor_width_px,
+                                   double scale_factor, int window_width);
+
 }  // namespace ombrel

@@ -6,7 +6,8 @@
 
 namespace ombrel {
 
-// Stores the page's shape size as the hover zone: width first, then height. Any values are taken as given.
+// Stores the page's shape size as the hover zone: width first, then height, each at most the main
+// window's own.
 void set_zone(Zone& zone, std::uint32_t width, std::uint32_t height);
 
 }  // namespace ombrel

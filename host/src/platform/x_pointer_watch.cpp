@@ -13,7 +13,7 @@ bool select_raw_motion(Display* display) {
   if (XQueryExtension(display, "XInputExtension", &opcode, &first_event, &first_error) == False) return false;
   // 2.1 or later: raw events reach every client that selected them, even while another holds a grab.
   int major = 2, minor = 2;
-  if (XIQueryVersion(display, &major, &minor) != Success) return false;
+  if (XIQueryVersion(display, &major, &minor) != Success || (major == 2 && minor < 1)) return false;
 
   std::array<unsigned char, XIMaskLen(XI_LASTEVENT)> bits{};
   XISetMask(bits.data(), XI_RawMotion);

@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+#include "storage/connection_guard.hpp"
+
 namespace ombrel {
 
 namespace {
@@ -147,6 +149,7 @@ Result<SqlDatabase> SqlDatabase::open(const std::filesystem::path& file) {
     sqlite3_free(message);
     return Error{ErrorKind::storage, std::move(text)};
   }
+  if (auto guarded = guard_connection(raw); !guarded) return guarded.error();
   return database;
 }
 
@@ -192,7 +195,7 @@ Result<void> SqlDatabase::run(std::string_view query, const Json& values, std::s
 
 Result<std::string> SqlDatabase::execute(std::string_view query, const Json& values) {
   const sqlite3_int64 changes_before = sqlite3_total_changes64(db_.get());
-  if (auto ran = run(query, values, nullptr); !ran) return ran.error();
+  if (auto ran = roll_back_open_transaction(db_.get(), run(query, values, nullptr)); !ran) return ran.error();
   Json result = Json::object();
   // Counted over the whole call, so a statement that changes nothing reports 0 rather than the last insert's count.
   result["rowsAffected"] = sqlite3_total_changes64(db_.get()) - changes_before;
@@ -202,7 +205,7 @@ Result<std::string> SqlDatabase::execute(std::string_view query, const Json& val
 
 Result<std::string> SqlDatabase::select(std::string_view query, const Json& values) {
   std::string rows;
-  if (auto ran = run(query, values, &rows); !ran) return ran.error();
+  if (auto ran = roll_back_open_transaction(db_.get(), run(query, values, &rows)); !ran) return ran.error();
   return '[' + rows + ']';
 }
 

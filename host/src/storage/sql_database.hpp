@@ -19,11 +19,13 @@ class SqlDatabase {
   // Opens (creating if needed) the file. Journal mode WAL with synchronous FULL: a statement that
   // returned is committed to the write-ahead log and synced, so it outlives both a killed
   // process and a power cut. Reads go through a memory map (the statistics scan the whole
-  // sessions table). The folder must exist.
+  // sessions table). The folder must exist. Statements sent afterwards cannot change those settings
+  // nor reach another file (connection_guard.hpp).
   static Result<SqlDatabase> open(const std::filesystem::path& file);
 
   // Runs every statement of `query` in turn (no transaction around them); each binds its `$n`
-  // placeholders from `values`. Answers the JSON text of {"rowsAffected", "lastInsertId"}.
+  // placeholders from `values`. A transaction the call leaves open is rolled back and the call fails.
+  // Answers the JSON text of {"rowsAffected", "lastInsertId"}.
   Result<std::string> execute(std::string_view query, const Json& values);
   // Like execute, but answers the rows of the statements as objects, columns in result order.
   Result<std::string> select(std::string_view query, const Json& values);

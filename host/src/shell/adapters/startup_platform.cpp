@@ -29,7 +29,8 @@ std::optional<MonitorInfo> ShellStartupPlatform::primary_monitor() {
   if (scale <= 0) return std::nullopt;
   // GDK reports logical points; the placement rule starts from physical pixels.
   return MonitorInfo{static_cast<std::int64_t>(geometry.width) * scale,
-                     static_cast<std::int64_t>(geometry.height) * scale, static_cast<double>(scale)};
+                     static_cast<std::int64_t>(geometry.height) * scale, static_cast<double>(scale),
+                     geometry.x, geometry.y};
 }
 
 bool ShellStartupPlatform::move_window(std::string_view label, int x, int y) {

@@ -41,6 +41,8 @@ class XHoverPlatform final : public HoverPlatform {
                         position->y / screen_.scale - screen_.bounds.y};
   }
 
+  bool reports_motion() const override { return watch_.reports_motion(); }
+
   HoverWake wait(HoverClock::duration limit, WakeOn wake_on) override {
     const HoverClock::time_point deadline = now() + limit;
     const bool on_motion = wake_on == WakeOn::motion_or_zone && watch_.reports_motion();

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "app/app_config.hpp"
+#include "core/json_surrogates.hpp"
 #include "shell/runtime/asset_scheme.hpp"
 #include "shell/runtime/frugal_rendering.hpp"
 #include "shell/runtime/main_thread.hpp"
@@ -99,7 +100,7 @@ void ShellApplication::page_ready(WebWindow& window) {
 
 void ShellApplication::on_page_message(WebWindow& sender, std::string json_text, MessageReply reply) {
   PageMessage message;
-  const Json parsed = Json::parse(json_text, nullptr, false);
+  const Json parsed = Json::parse(replace_lone_surrogates(json_text), nullptr, false);
   if (!parsed.is_object() || !parsed.contains("cmd") || !parsed["cmd"].is_string()) {
     reply.reject("invalid message: expected {cmd, args}");
     return;
