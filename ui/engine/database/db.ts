@@ -74,6 +74,7 @@ const toTask = (row: TaskRow): Task => ({
 // Explicit columns keep the members of exported rows in table order.
 const taskColumns = 'id, title, completed, estimated_minutes, note, created_at'
 const sessionColumns = 'task, duration_minutes, focused_ms, started_at, ended_at, completed'
+const sessionValues = (s: SessionRecord) => [s.task, s.durationMinutes, s.focusedMs, s.startedAt, s.endedAt, s.completed ? 1 : 0]
 
 export function createDb({ open, now, broadcast }: DbDeps) {
   const execute = async (query: string, values: readonly unknown[]) => (await open()).execute(query, values)
@@ -113,8 +114,24 @@ export function createDb({ open, now, broadcast }: DbDeps) {
     async recordSession(s: SessionRecord): Promise<void> {
       await execute(
         `INSERT INTO sessions (${sessionColumns}) VALUES ($1, $2, $3, $4, $5, $6)`,
-        [s.task, s.durationMinutes, s.focusedMs, s.startedAt, s.endedAt, s.completed ? 1 : 0],
+        sessionValues(s),
       )
+    },
+
+    /**
+     * Records the session and deletes the settings key in one transaction: the row and the deletion
+     * stand together or not at all. Every window hears about the key once the commit is done.
+     */
+    async recordSessionClearing(s: SessionRecord, key: string): Promise<void> {
+      // IMMEDIATE takes the write lock first, so a busy file fails before anything is written.
+      await execute(
+        `BEGIN IMMEDIATE;
+INSERT INTO sessions (${sessionColumns}) VALUES ($1, $2, $3, $4, $5, $6);
+DELETE FROM settings WHERE key = $7;
+COMMIT;`,
+        [...sessionValues(s), key],
+      )
+      await broadcast(key).catch(() => {})
     },
 
     async getState(key: string): Promise<string | null> {
