@@ -2,6 +2,7 @@
 
 import { createDb, getRecentSessions } from './database/db'
 import { createOpener } from './database/openDatabase'
+import { storageStatus } from './database/storageStatus'
 import { createHostSql } from './database/sqlService'
 import { getStats } from './stats/getStats'
 import { shellTransport, type Transport } from './transport'
@@ -32,7 +33,7 @@ export function createBridge(transport: Transport, now: () => number = Date.now)
   const call = (cmd: string, args: Record<string, unknown> = {}) => transport.invoke(cmd, args)
 
   // The database is opened on first use and kept for the window's life.
-  const openDatabase = createOpener(createHostSql(call))
+  const openDatabase = createOpener(createHostSql(call), { onOpened: storageStatus.report })
   const db = createDb({
     open: openDatabase,
     now,

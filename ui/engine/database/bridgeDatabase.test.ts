@@ -42,14 +42,14 @@ describe('bridge database wiring', () => {
     expect(selects).toEqual([[20], [30]])
   })
 
-  it('a host that cannot open the database fails every operation with its text', async () => {
+  it('a host that cannot open the database fails the reads of that attempt with its text', async () => {
     const transport = host()
     transport.replies['shell:sql.load'] = () => {
       throw 'no configuration folder for sqlite:ombrel.db'
     }
     const bridge = createBridge(transport)
-    await expect(bridge.getStats()).rejects.toBe('no configuration folder for sqlite:ombrel.db')
-    await expect(bridge.db.exportAll()).rejects.toBe('no configuration folder for sqlite:ombrel.db')
+    const reads = [bridge.getStats(), bridge.db.exportAll()]
+    for (const read of reads) await expect(read).rejects.toBe('no configuration folder for sqlite:ombrel.db')
     expect(transport.calls.filter((c) => c.cmd === 'shell:sql.load')).toHaveLength(1)
   })
 })

@@ -1,6 +1,6 @@
 // The database operations of the bridge: tasks, sessions, settings and the export document.
 
-import type { Database } from './openDatabase'
+import { untilOpen, type Database } from './openDatabase'
 
 export interface Task {
   id: number
@@ -77,7 +77,9 @@ const sessionColumns = 'task, duration_minutes, focused_ms, started_at, ended_at
 const sessionValues = (s: SessionRecord) => [s.task, s.durationMinutes, s.focusedMs, s.startedAt, s.endedAt, s.completed ? 1 : 0]
 
 export function createDb({ open, now, broadcast }: DbDeps) {
-  const execute = async (query: string, values: readonly unknown[]) => (await open()).execute(query, values)
+  // A write waits for a database that cannot be opened yet; a read fails with the attempt under way.
+  const opened = untilOpen(open)
+  const execute = async (query: string, values: readonly unknown[]) => (await opened()).execute(query, values)
   const select = async <T>(query: string, values: readonly unknown[] = []) => (await open()).select<T>(query, values)
 
   return {

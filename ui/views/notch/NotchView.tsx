@@ -8,6 +8,7 @@ import { CollapsedContent } from './CollapsedContent'
 import { showContextMenu } from './contextMenu'
 import { NotchEnvironmentContext, type RemainingSource } from './environment'
 import { FirstRunHint } from './FirstRunHint'
+import { NoticeCard } from './NoticeCard'
 import { isCollapsed, layoutModeFor, shapeSize, type LayoutMode } from './layout'
 import { collapseSpring, expandSpring, panelReveal } from './motionPresets'
 import { Sheen } from './Sheen'
@@ -140,6 +141,7 @@ function Card({ mode, menuBarHeight, reducedMotion, ticker }: { mode: LayoutMode
   if (mode === 'expanded-prepare') content = <Composer reducedMotion={reducedMotion} />
   else if (mode === 'expanded-session') content = <SessionView reducedMotion={reducedMotion} ticker={ticker} />
   else if (mode === 'expanded-completed') content = <CompletionView reducedMotion={reducedMotion} />
+  else if (mode === 'push') content = <NoticeCard reducedMotion={reducedMotion} />
   return (
     <motion.div
       data-card={mode}

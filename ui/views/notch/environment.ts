@@ -2,6 +2,7 @@
 
 import { createContext } from 'react'
 import { bridge, type SecondaryWindow } from '../../engine/bridge'
+import { storageStatus } from '../../engine/database/storageStatus'
 import { taskStore, type TaskStore } from '../../engine/database/taskStore'
 import { createGeometryReader, type GeometryReader } from '../../engine/geometry'
 import { gestureStore, type GestureStore } from '../../engine/timer/gestureStore'
@@ -10,7 +11,8 @@ import { profileStore, type ProfileStore } from '../composer/profileStore'
 import { createSoundStore, type SoundStore } from '../sound/soundStore'
 import { soundEngine } from '../sound/soundEngine'
 import type { PopupItem } from './contextMenu'
-import { noNotices, type NoticeSource } from './notices'
+import type { NoticeSource } from './notices'
+import { createStorageNotice } from './storageNotice'
 import { surfaceStore, type SurfaceStore } from './surfaceStore'
 
 export interface RemainingSource {
@@ -67,7 +69,12 @@ export const browserNotchEnvironment: NotchEnvironment = {
   tasks: taskStore,
   sound: mainSoundStore,
   profiles: profileStore,
-  notices: noNotices,
+  notices: createStorageNotice({
+    status: storageStatus,
+    collapse: () => surfaceStore.collapse(),
+    setTimeout: (fn, ms) => window.setTimeout(fn, ms),
+    clearTimeout: (id) => window.clearTimeout(id),
+  }),
   geometry: mainGeometry,
   host: {
     setZone: bridge.setZone,
