@@ -127,7 +127,11 @@ describe('recovery at start', () => {
   // stored "lastDurationMinutes", the duration the composer offers after the start
   it.each([
     ['37', 37],
-    ['2.5', 2.5],
+    ['1', 1],
+    ['600', 600],
+    ['2.5', 25],
+    ['601', 25],
+    ['1e6', 25],
     ['0', 25],
     ['-5', 25],
     ['abc', 25],
