@@ -3,6 +3,7 @@
 import { createStore } from 'zustand/vanilla'
 import { bridge } from '../../engine/bridge'
 import { settings } from '../../engine/settings'
+import { usableProfiles } from './usableProfiles'
 
 export interface Profile {
   name: string
@@ -31,7 +32,7 @@ export function createProfileStore(deps: ProfileStoreDeps) {
     subscribe: store.subscribe,
     async load(): Promise<void> {
       const list = settings.focusProfiles.read(await deps.getSetting(KEY))
-      if (list) store.setState({ profiles: list as Profile[] })
+      if (list) store.setState({ profiles: usableProfiles(list) })
     },
     save(profile: Profile): void {
       const name = profile.name.toLowerCase()

@@ -4,6 +4,7 @@ import { CompanionEnvironmentContext } from '../companion/environment'
 import { CompletionView } from '../composer/CompletionView'
 import { Composer } from '../composer/Composer'
 import { SessionView } from '../composer/SessionView'
+import { CardBoundary } from './CardBoundary'
 import { CollapsedContent } from './CollapsedContent'
 import { showContextMenu } from './contextMenu'
 import { NotchEnvironmentContext, type RemainingSource } from './environment'
@@ -150,7 +151,7 @@ function Card({ mode, menuBarHeight, reducedMotion, ticker }: { mode: LayoutMode
       animate="shown"
       style={{ transformOrigin: 'top center', padding: `${menuBarHeight + 16}px 24px 0` }}
     >
-      {content}
+      <CardBoundary>{content}</CardBoundary>
     </motion.div>
   )
 }
