@@ -3,10 +3,10 @@
 // and pauses a running session when the computer goes to sleep.
 
 import type { Db, RecentSession, SessionRecord } from '../database/db'
+import { waitMs } from '../database/retryDelay'
 import { settings } from '../settings'
 import type { TimerRecord, TimerStore } from '../timer/timerStore'
 import { activeSessionText, parseActiveSession, type ActiveSession } from './activeSession'
-import { waitMs } from '../database/retryDelay'
 import { isRecordedAlready } from './recordedAlready'
 import { createSessionRecorder } from './sessionRecorder'
 
