@@ -2,6 +2,8 @@
 // row is absent, and which stored texts count as absent. Readers never throw: a value of the
 // wrong shape reads as absent.
 
+import { isSessionMinutes } from './sessionMinutes'
+
 export const settingKeys = [
   'activeSession',
   'lastDurationMinutes',
@@ -61,7 +63,15 @@ const setting = <T, F = T>(s: Setting<T, F>) => s
 
 export const settings = {
   activeSession: setting<string, null>({ key: 'activeSession', fallback: null, read: nonEmpty, write: (v) => v }),
-  lastDurationMinutes: setting({ key: 'lastDurationMinutes', fallback: 25, read: positive, write: numberText }),
+  lastDurationMinutes: setting({
+    key: 'lastDurationMinutes',
+    fallback: 25,
+    read: (text) => {
+      const n = readNumber(text)
+      return n !== null && isSessionMinutes(n) ? n : null
+    },
+    write: numberText,
+  }),
   dailyGoalMinutes: setting({ key: 'dailyGoalMinutes', fallback: 120, read: positive, write: numberText }),
   ambientSound: setting<AmbientChoice>({
     key: 'ambientSound',

@@ -46,16 +46,19 @@ describe('database layer wiring', () => {
     expect(selects).toEqual([[20], [30]])
   })
 
-  it('a host that cannot open the database fails every operation with its text', async () => {
+  it('a host that cannot open the database fails the reads of that attempt with its text', async () => {
     const transport = host()
     transport.replies['shell:sql.load'] = () => {
       throw 'no configuration folder for sqlite:ombrel.db'
     }
     const data = dataOver(transport)
     const refused = { message: 'no configuration folder for sqlite:ombrel.db', command: 'shell:sql.load' }
-    await expect(data.getStats()).rejects.toMatchObject(refused)
-    await expect(data.db.exportAll()).rejects.toMatchObject(refused)
-    await expect(data.db.exportAll()).rejects.toBeInstanceOf(HostError)
+    // Issued together: a failed opening is tried again later, and these two share the first attempt.
+    const reads = [data.getStats(), data.db.exportAll()]
+    for (const read of reads) {
+      await expect(read).rejects.toMatchObject(refused)
+      await expect(read).rejects.toBeInstanceOf(HostError)
+    }
     expect(transport.calls.filter((c) => c.cmd === 'shell:sql.load')).toHaveLength(1)
   })
 })

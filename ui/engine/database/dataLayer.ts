@@ -5,6 +5,7 @@ import type { StorageClient } from '../host/storageClient'
 import { getStats, type FocusStats } from '../stats/getStats'
 import { createDb, getRecentSessions, type Db, type RecentSession } from './db'
 import { createOpener } from './openDatabase'
+import { createStorageStatus, type StorageStatus } from './storageStatus'
 
 export interface DataLayer {
   /** Tasks, sessions, settings and the export document. */
@@ -12,17 +13,21 @@ export interface DataLayer {
   getStats(): Promise<FocusStats>
   /** At most `limit` sessions (20 unless told), the most recently ended first. */
   getRecentSessions(limit?: number): Promise<RecentSession[]>
+  /** Whether the last attempt to open the database failed. */
+  status: StorageStatus
 }
 
 export function createDataLayer(
   storage: Pick<StorageClient, 'sql' | 'announceStateChanged'>,
   now: () => number = Date.now,
 ): DataLayer {
-  const open = createOpener(storage.sql)
+  const status = createStorageStatus()
+  const open = createOpener(storage.sql, { onOpened: status.report })
   const db = createDb({ open, now, broadcast: storage.announceStateChanged })
   return {
     db,
     getStats: () => getStats({ open, getState: db.getState, now }),
     getRecentSessions: (limit = 20) => getRecentSessions(open, limit),
+    status,
   }
 }

@@ -1,7 +1,7 @@
 import { mkdtempSync, rmSync } from 'node:fs'
 import { tmpdir } from 'node:os'
 import { join } from 'node:path'
-import { afterEach, beforeEach, describe, expect, it } from 'vitest'
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { settingKeys } from '../settings'
 import { createDb, getRecentSessions, type Db, type SessionRecord } from './db'
 import { createOpener } from './openDatabase'
@@ -33,7 +33,10 @@ beforeEach(() => {
     },
   })
 })
-afterEach(() => sql.raw.close())
+afterEach(() => {
+  vi.useRealTimers()
+  sql.raw.close()
+})
 
 const session = (over: Partial<SessionRecord> = {}): SessionRecord => ({
   task: 'Write',
@@ -74,7 +77,8 @@ describe('opening', () => {
   it.each([
     ['the file cannot be loaded', { load: () => Promise.reject('disk I/O error') }],
     ['the table batch fails', { execute: () => Promise.reject('database is locked') }],
-  ])('a failure when %s is final: every operation fails with it and nothing is retried', async (_, broken) => {
+  ])('when %s, reads fail with it and opening is tried again half a second later', async (_, broken) => {
+    vi.useFakeTimers()
     const error = 'load' in broken ? 'disk I/O error' : 'database is locked'
     let loads = 0
     const failing: SqlService = {
@@ -87,10 +91,12 @@ describe('opening', () => {
     }
     const failingOpen = createOpener(failing)
     const failingDb = createDb({ open: failingOpen, now: () => NOW, broadcast: async () => {} })
-    await expect(failingDb.listTasks()).rejects.toBe(error)
-    await expect(failingDb.setState('hardBlock', '1')).rejects.toBe(error)
-    await expect(getRecentSessions(failingOpen)).rejects.toBe(error)
+    const reads = [failingDb.listTasks(), getRecentSessions(failingOpen)]
+    for (const read of reads) await expect(read).rejects.toBe(error)
+    await vi.advanceTimersByTimeAsync(499)
     expect(loads).toBe(1)
+    await vi.advanceTimersByTimeAsync(1)
+    expect(loads).toBe(2)
   })
 })
 

@@ -1,6 +1,6 @@
 // The database operations of the bridge: tasks, sessions, settings and the export document.
 
-import type { Database } from './openDatabase'
+import { untilOpen, type Database } from './openDatabase'
 
 export interface Task {
   id: number
@@ -74,9 +74,12 @@ const toTask = (row: TaskRow): Task => ({
 // Explicit columns keep the members of exported rows in table order.
 const taskColumns = 'id, title, completed, estimated_minutes, note, created_at'
 const sessionColumns = 'task, duration_minutes, focused_ms, started_at, ended_at, completed'
+const sessionValues = (s: SessionRecord) => [s.task, s.durationMinutes, s.focusedMs, s.startedAt, s.endedAt, s.completed ? 1 : 0]
 
 export function createDb({ open, now, broadcast }: DbDeps) {
-  const execute = async (query: string, values: readonly unknown[]) => (await open()).execute(query, values)
+  // A write waits for a database that cannot be opened yet; a read fails with the attempt under way.
+  const opened = untilOpen(open)
+  const execute = async (query: string, values: readonly unknown[]) => (await opened()).execute(query, values)
   const select = async <T>(query: string, values: readonly unknown[] = []) => (await open()).select<T>(query, values)
 
   return {
@@ -113,8 +116,24 @@ export function createDb({ open, now, broadcast }: DbDeps) {
     async recordSession(s: SessionRecord): Promise<void> {
       await execute(
         `INSERT INTO sessions (${sessionColumns}) VALUES ($1, $2, $3, $4, $5, $6)`,
-        [s.task, s.durationMinutes, s.focusedMs, s.startedAt, s.endedAt, s.completed ? 1 : 0],
+        sessionValues(s),
       )
+    },
+
+    /**
+     * Records the session and deletes the settings key in one transaction: the row and the deletion
+     * stand together or not at all. Every window hears about the key once the commit is done.
+     */
+    async recordSessionClearing(s: SessionRecord, key: string): Promise<void> {
+      // IMMEDIATE takes the write lock first, so a busy file fails before anything is written.
+      await execute(
+        `BEGIN IMMEDIATE;
+INSERT INTO sessions (${sessionColumns}) VALUES ($1, $2, $3, $4, $5, $6);
+DELETE FROM settings WHERE key = $7;
+COMMIT;`,
+        [...sessionValues(s), key],
+      )
+      await broadcast(key).catch(() => {})
     },
 
     async getState(key: string): Promise<string | null> {

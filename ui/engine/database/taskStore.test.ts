@@ -61,21 +61,29 @@ describe('taskStore', () => {
     expect(await tableTitles()).toEqual(['second', 'first'])
   })
 
-  it('shows toggle and remove at once and keeps them when the write fails; a failed add adds nothing', async () => {
+  // operation on the list "b", "a", the statement that fails, the operation, what shows while it is under way
+  const failing: [string, string, (ids: { a: number; b: number }) => Promise<void>, string[]][] = [
+    ['ticking "a" off', 'UPDATE', ({ a }) => store.toggle(a), ['b', 'a ✓']],
+    ['removing "b"', 'DELETE', ({ b }) => store.remove(b), ['a']],
+    ['adding "c"', 'INSERT', () => store.add('c'), ['b', 'a']],
+  ]
+
+  it.each(failing)('%s: when its %s fails the list is what the table holds', async (_, verb, act, during) => {
     await store.add('a')
     await store.add('b')
     const [b, a] = store.getState().tasks.map((t) => t.id)
+    sql.raw.exec(`CREATE TRIGGER broken BEFORE ${verb} ON tasks BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END`)
+
+    const write = act({ a: a!, b: b! })
+    expect(titles()).toEqual(during)
+    await expect(write).resolves.toBeUndefined()
+    expect(titles()).toEqual(['b', 'a'])
+  })
+
+  it('when the table cannot be read either, a failed write still does not reject', async () => {
+    await store.add('a')
     sql.raw.exec('DROP TABLE tasks')
-
-    const toggling = store.toggle(a!)
-    expect(titles()).toEqual(['b', 'a ✓'])
-    await expect(toggling).rejects.toThrow('no such table')
-
-    const removing = store.remove(b!)
-    expect(titles()).toEqual(['a ✓'])
-    await expect(removing).rejects.toThrow('no such table')
-
-    await expect(store.add('c')).rejects.toThrow('no such table')
+    await expect(store.toggle(store.getState().tasks[0]!.id)).resolves.toBeUndefined()
     expect(titles()).toEqual(['a ✓'])
   })
 })

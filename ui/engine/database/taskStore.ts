@@ -1,5 +1,6 @@
-// The day's task list as the views see it. Changes show at once; the table follows, and a failed
-// write is not rolled back (the next `load` brings the list back in line).
+// The day's task list as the views see it. Changes show at once; the table follows, and after a
+// failed write the list is read again, so it shows what the table holds. The operations never
+// reject: the views fire them and forget.
 
 import { createStore } from 'zustand/vanilla'
 import type { Db, Task } from './db'
@@ -17,21 +18,32 @@ export function createTaskStore(db: TaskDb) {
   const store = createStore<TaskRecord>()(() => ({ tasks: [], loaded: false }))
   const tasks = () => store.getState().tasks
 
+  const load = async (): Promise<void> => {
+    const list = await db.listTasks()
+    store.setState({ tasks: list, loaded: true })
+  }
+  // Should the read fail as well, the list stays until the next load.
+  const orReload = (write: Promise<unknown>): Promise<void> =>
+    write.then(
+      () => {},
+      () => load().catch(() => {}),
+    )
+
   return {
     getState: store.getState,
     subscribe: (listener: TaskListener): (() => void) => store.subscribe(listener),
 
-    async load(): Promise<void> {
-      const list = await db.listTasks()
-      store.setState({ tasks: list, loaded: true })
-    },
+    load,
 
     /** Blank titles are ignored; a new task goes to the front once the table has it. */
     async add(title: string, estimatedMinutes?: number | null): Promise<void> {
       const trimmed = title.trim()
       if (trimmed === '') return
-      const task = await db.createTask(trimmed, estimatedMinutes ?? null)
-      store.setState({ tasks: [task, ...tasks()] })
+      await orReload(
+        db
+          .createTask(trimmed, estimatedMinutes ?? null)
+          .then((task) => store.setState({ tasks: [task, ...tasks()] })),
+      )
     },
 
     async toggle(id: number): Promise<void> {
@@ -39,12 +51,12 @@ export function createTaskStore(db: TaskDb) {
       if (!target) return
       const completed = !target.completed
       store.setState({ tasks: tasks().map((t) => (t.id === id ? { ...t, completed } : t)) })
-      await db.toggleTask(id, completed)
+      await orReload(db.toggleTask(id, completed))
     },
 
     async remove(id: number): Promise<void> {
       store.setState({ tasks: tasks().filter((t) => t.id !== id) })
-      await db.deleteTask(id)
+      await orReload(db.deleteTask(id))
     },
   }
 }

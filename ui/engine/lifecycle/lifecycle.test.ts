@@ -127,7 +127,11 @@ describe('recovery at start', () => {
   // stored "lastDurationMinutes", the duration the composer offers after the start
   it.each([
     ['37', 37],
-    ['2.5', 2.5],
+    ['1', 1],
+    ['600', 600],
+    ['2.5', 25],
+    ['601', 25],
+    ['1e6', 25],
     ['0', 25],
     ['-5', 25],
     ['abc', 25],
@@ -138,6 +142,85 @@ describe('recovery at start', () => {
     const w = await pc.launch()
     expect(w.timer.getState().lastDurationMinutes).toBe(minutes)
     expect(w.timer.getState().status).toBe('idle')
+  })
+})
+
+describe('a finished session is recorded once and never lost', () => {
+  const insert = (r: ReturnType<typeof row>) =>
+    `INSERT INTO sessions (task, duration_minutes, focused_ms, started_at, ended_at, completed) VALUES
+     ('${r.task}', ${r.duration_minutes}, ${r.focused_ms}, ${r.started_at}, ${r.ended_at}, ${r.completed})`
+  const late = at(10, 25) + 137
+
+  // case, the session as stored (edited), the row an older build wrote before it ended, rows after the restart
+  const olderRows: [string, (s: Record<string, unknown>) => void, ReturnType<typeof row>, ReturnType<typeof row>[]][] = [
+    ['its run-out, written 137 ms after the end', () => {}, row(25 * MIN, at(10, 0), late, 1),
+      [row(25 * MIN, at(10, 0), late, 1)]],
+    ['"Complete session" with 5 minutes left', () => {}, row(20 * MIN, at(10, 0), at(10, 20), 0),
+      [row(20 * MIN, at(10, 0), at(10, 20), 0)]],
+    ['its run-out 137 ms late, stored without a start', (s) => (s.startedAt = 0), row(25 * MIN, at(10, 0) + 137, late, 1),
+      [row(25 * MIN, at(10, 0) + 137, late, 1)]],
+    ['an earlier session of the same task is another session', () => {}, row(25 * MIN, at(9, 0), at(9, 25), 1),
+      [row(25 * MIN, at(9, 0), at(9, 25), 1), row(25 * MIN, at(10, 0), at(10, 25), 1)]],
+  ]
+
+  it.each(olderRows)('a key left beside a row older builds wrote, %s', async (_case, edit, written, rows) => {
+    const pc = createComputer()
+    await startAtTen(pc)
+    const session = JSON.parse(pc.setting('activeSession')!) as Record<string, unknown>
+    edit(session)
+    pc.store('activeSession', JSON.stringify(session))
+    pc.exec(insert(written))
+
+    pc.clock.set(at(10, 40))
+    for (let start = 0; start < 2; start += 1) await pc.launch()
+    expect(pc.sessions()).toEqual(rows)
+    expect(pc.setting('activeSession')).toBeNull()
+  })
+
+  // case, the trigger that makes one of the two writes fail
+  const failing: [string, string][] = [
+    ['the row cannot be inserted', "CREATE TRIGGER broken BEFORE INSERT ON sessions BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END"],
+    ['the key cannot be removed',
+      "CREATE TRIGGER broken BEFORE DELETE ON settings WHEN old.key = 'activeSession' BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END"],
+  ]
+
+  it.each(failing)('%s when it runs out: neither write stands, and the next start records it once', async (_case, trigger) => {
+    const pc = createComputer()
+    const w = await startAtTen(pc)
+    const stored = pc.setting('activeSession')
+    pc.exec(trigger)
+    pc.clock.set(late)
+    w.timer.complete()
+    await settle()
+    // The card goes by itself; the key still waits for the row.
+    w.timer.dismiss()
+    await settle()
+    expect([pc.sessions(), pc.setting('activeSession')]).toEqual([[], stored])
+
+    // The program ends here; the file is writable again at the next start.
+    pc.exec('DROP TRIGGER broken')
+    pc.clock.set(at(10, 40))
+    await pc.launch()
+    expect(pc.sessions()).toEqual([row(25 * MIN, at(10, 0), at(10, 25), 1)])
+    expect(pc.setting('activeSession')).toBeNull()
+  })
+
+  it('a failed recording is tried again, and a session started meanwhile is stored after it', async () => {
+    const pc = createComputer()
+    const w = await startAtTen(pc)
+    pc.exec(failing[0]![1])
+    pc.clock.set(late)
+    w.timer.complete()
+    w.timer.start('Read', 45)
+    await settle()
+    const read = pc.setting('activeSession')
+    expect(JSON.parse(read!)).toMatchObject({ task: 'Write report' })
+
+    pc.exec('DROP TRIGGER broken')
+    w.retryRecording()
+    await settle()
+    expect(pc.sessions()).toEqual([row(25 * MIN, at(10, 0), late, 1)])
+    expect(JSON.parse(pc.setting('activeSession')!)).toMatchObject({ status: 'running', task: 'Read' })
   })
 })
 

@@ -3,9 +3,12 @@
 // and pauses a running session when the computer goes to sleep.
 
 import type { Db, RecentSession, SessionRecord } from '../database/db'
+import { waitMs } from '../database/retryDelay'
 import { settings } from '../settings'
 import type { TimerRecord, TimerStore } from '../timer/timerStore'
 import { activeSessionText, parseActiveSession, type ActiveSession } from './activeSession'
+import { isRecordedAlready } from './recordedAlready'
+import { createSessionRecorder } from './sessionRecorder'
 import { MINUTE_MS } from '../time'
 
 // A session ended with less than this left counts as completed.
@@ -17,13 +20,15 @@ type Unsubscribe = () => void
 
 export interface PersistenceDeps {
   timer: Pick<TimerStore, 'getState' | 'subscribe' | 'merge' | 'pause'>
-  db: Pick<Db, 'getState' | 'setState' | 'recordSession'>
+  db: Pick<Db, 'getState' | 'setState' | 'recordSessionClearing'>
   recentSessions: (limit: number) => Promise<RecentSession[]>
   now: () => number
   onPowerSuspend: (cb: () => void) => Unsubscribe
   onPowerResume: (cb: () => void) => Unsubscribe
   /** Brings the notch's card into view. */
   expandSurface: () => void
+  /** Waits before a failed recording is tried again; a real delay unless told. */
+  wait?: (ms: number) => Promise<void>
 }
 
 export interface PersistenceStart {
@@ -34,27 +39,25 @@ export interface PersistenceStart {
 const isActive = (status: TimerRecord['status']) =>
   status === 'running' || status === 'paused' || status === 'break'
 
-const sameSession = (row: RecentSession, s: SessionRecord) =>
-  row.task === s.task &&
-  row.duration_minutes === s.durationMinutes &&
-  row.started_at === s.startedAt &&
-  row.ended_at === s.endedAt
-
 export function createSessionPersistence(deps: PersistenceDeps) {
   const { timer, db, now } = deps
   let started = false
   let pausedBySleep = false
 
-  // Writes that follow timer changes are not awaited; a failed one is lost.
+  // Settings writes that follow timer changes are not awaited; a failed one is lost.
   const write = (key: string, value: string | null) => {
     db.setState(key, value).catch(() => {})
   }
   const read = (key: string) => db.getState(key).catch(() => null)
+  const recorder = createSessionRecorder({
+    commit: (s) => db.recordSessionClearing(s, settings.activeSession.key),
+    writeActive: (value) => write(settings.activeSession.key, value),
+    wait: deps.wait ?? waitMs,
+  })
 
   /**
    * The session ran out while the program was down. It is recorded once: the key goes in the same
-   * breath as the row is written, and should the program end between the two, the next start
-   * finds the row already there.
+   * commit as the row, and a row that an older build wrote without removing the key is found.
    */
   const recordRunOut = async (s: ActiveSession) => {
     const total = s.durationMinutes * MINUTE_MS
@@ -66,9 +69,9 @@ export function createSessionPersistence(deps: PersistenceDeps) {
       endedAt: s.endsAt,
       completed: true,
     }
-    const recent = await deps.recentSessions(RECENT_ROWS_CHECKED).catch(() => [])
-    if (!recent.some((row) => sameSession(row, record))) db.recordSession(record).catch(() => {})
-    write(settings.activeSession.key, null)
+    const recent = await deps.recentSessions(RECENT_ROWS_CHECKED).catch((): RecentSession[] => [])
+    if (recent.some((row) => isRecordedAlready(row, record))) recorder.writeActive(null)
+    else recorder.record(record)
   }
 
   const recover = async (restoreAfter: Promise<unknown>) => {
@@ -111,7 +114,7 @@ export function createSessionPersistence(deps: PersistenceDeps) {
         write(settings.lastDurationMinutes.key, settings.lastDurationMinutes.write(next.durationMinutes))
       }
     }
-    write(settings.activeSession.key, isActive(next.status) ? activeSessionText(next) : null)
+    recorder.writeActive(isActive(next.status) ? activeSessionText(next) : null)
   }
 
   const recordFinished = (previous: TimerRecord) => {
@@ -120,14 +123,14 @@ export function createSessionPersistence(deps: PersistenceDeps) {
     const remaining =
       previous.status === 'paused' ? previous.pausedRemainingMs : Math.max(0, previous.endsAt - at)
     const focused = Math.min(total, Math.max(0, total - remaining))
-    db.recordSession({
+    recorder.record({
       task: previous.task,
       durationMinutes: previous.durationMinutes,
       focusedMs: focused,
       startedAt: previous.startedAt !== 0 ? previous.startedAt : at - focused,
       endedAt: at,
       completed: remaining < COMPLETE_WITHIN_MS,
-    }).catch(() => {})
+    })
   }
 
   const onSuspend = () => {

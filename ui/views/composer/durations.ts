@@ -1,8 +1,10 @@
 // The composer's duration choice: preset chips and a custom-minutes field.
 
+import { isSessionMinutes, MAX_SESSION_MINUTES } from '../../engine/sessionMinutes'
+
 export const PRESETS = [25, 45, 60, 90, 120] as const
 export const BREAKS = [5, 10] as const
-export const MAX_CUSTOM_MINUTES = 600
+export const MAX_CUSTOM_MINUTES = MAX_SESSION_MINUTES
 
 export const isPreset = (minutes: number) => (PRESETS as readonly number[]).includes(minutes)
 
@@ -21,7 +23,7 @@ export function choiceFor(minutes: number): DurationChoice {
 export function typeCustom(previous: DurationChoice, typed: string): DurationChoice {
   const custom = typed.replace(/[^0-9]/g, '').slice(0, 3)
   const n = Number(custom)
-  const valid = custom !== '' && n >= 1 && n <= MAX_CUSTOM_MINUTES
+  const valid = custom !== '' && isSessionMinutes(n)
   return { minutes: valid ? n : previous.minutes, custom }
 }
 

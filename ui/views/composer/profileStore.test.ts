@@ -21,11 +21,29 @@ describe('profileStore', () => {
     ['bad JSON', '[{', []],
     ['an object', '{"name":"x"}', []],
     ['a number', '5', []],
-    ['an array, taken as it is', '[{"name":"A","task":"a","minutes":45,"sound":"rain"},{"odd":1}]', ['A', undefined]],
+    ['an array', '[{"name":"A","task":"a","minutes":45,"sound":"rain"}]', ['A']],
   ])('load of %s', async (_, text, names) => {
     const s = setup(text)
     await s.store.load()
     expect(s.names()).toEqual(names)
+  })
+
+  const good = { name: 'A', task: 'a', minutes: 45, sound: 'rain' }
+  it.each([
+    ['null', null],
+    ['a number', 7],
+    ['a name that is an object', { ...good, name: { first: 'A' } }],
+    ['no task', { name: 'B', minutes: 45, sound: 'rain' }],
+    ['minutes as text', { ...good, minutes: '45' }],
+    ['2.5 minutes', { ...good, minutes: 2.5 }],
+    ['a million minutes', { ...good, minutes: 1e6 }],
+    ['no sound', { name: 'B', task: 'b', minutes: 45 }],
+  ])('an element with %s is left out, and the stored text is left alone', async (_, damaged) => {
+    const text = JSON.stringify([damaged, good, damaged])
+    const s = setup(text)
+    await s.store.load()
+    expect(s.store.getState().profiles).toEqual([good])
+    expect(s.values.get('focusProfiles')).toBe(text)
   })
 
   it('a load of unusable text keeps what was there', async () => {

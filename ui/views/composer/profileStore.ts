@@ -2,6 +2,7 @@
 
 import { createStore } from 'zustand/vanilla'
 import { settings } from '../../engine/settings'
+import { usableProfiles } from './usableProfiles'
 
 export interface Profile {
   name: string
@@ -30,7 +31,7 @@ export function createProfileStore(deps: ProfileStoreDeps) {
     subscribe: store.subscribe,
     async load(): Promise<void> {
       const list = stored.read(await deps.getSetting(stored.key))
-      if (list) store.setState({ profiles: list as Profile[] })
+      if (list) store.setState({ profiles: usableProfiles(list) })
     },
     save(profile: Profile): void {
       const name = profile.name.toLowerCase()

@@ -4,10 +4,12 @@ import { CompanionEnvironmentContext, useCompanionEnvironment } from '../compani
 import { CompletionView } from '../composer/CompletionView'
 import { Composer } from '../composer/Composer'
 import { SessionView } from '../composer/SessionView'
+import { CardBoundary } from './CardBoundary'
 import { CollapsedContent } from './CollapsedContent'
 import { showContextMenu } from './contextMenu'
 import { useNotchEnvironment, type RemainingSource } from './environment'
 import { FirstRunHint } from './FirstRunHint'
+import { NoticeCard } from './NoticeCard'
 import { isCollapsed, layoutModeFor, shapeSize, type LayoutMode } from './layout'
 import { collapseSpring, expandSpring, panelReveal } from './motionPresets'
 import { Sheen } from './Sheen'
@@ -140,6 +142,7 @@ function Card({ mode, menuBarHeight, reducedMotion, ticker }: { mode: LayoutMode
   if (mode === 'expanded-prepare') content = <Composer reducedMotion={reducedMotion} />
   else if (mode === 'expanded-session') content = <SessionView reducedMotion={reducedMotion} ticker={ticker} />
   else if (mode === 'expanded-completed') content = <CompletionView reducedMotion={reducedMotion} />
+  else if (mode === 'push') content = <NoticeCard reducedMotion={reducedMotion} />
   return (
     <motion.div
       data-card={mode}
@@ -148,7 +151,7 @@ function Card({ mode, menuBarHeight, reducedMotion, ticker }: { mode: LayoutMode
       animate="shown"
       style={{ transformOrigin: 'top center', padding: `${menuBarHeight + 16}px 24px 0` }}
     >
-      {content}
+      <CardBoundary>{content}</CardBoundary>
     </motion.div>
   )
 }

@@ -1,7 +1,7 @@
 // What the surface needs of the companion notices: whether one is shown, its kind, and dismissing it.
 
 export interface NoticeRecord {
-  active: { kind: string } | null
+  active: { kind: string; title?: string; body?: string } | null
 }
 
 export interface NoticeSource {

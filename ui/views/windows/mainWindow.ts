@@ -18,7 +18,7 @@ import { createNotchPresence } from '../companion/notchPresence'
 import { browserScheduler } from '../companion/scheduler'
 import { createProfileStore } from '../composer/profileStore'
 import type { NotchEnvironment } from '../notch/environment'
-import { noNotices } from '../notch/notices'
+import { createStorageNotice } from '../notch/storageNotice'
 import { createSurfaceStore } from '../notch/surfaceStore'
 import { createSoundEngine } from '../sound/soundEngine'
 import { createSoundStore } from '../sound/soundStore'
@@ -52,7 +52,12 @@ export function composeMainWindow({ transport, win, now }: PageDeps) {
     tasks,
     sound,
     profiles,
-    notices: noNotices,
+    notices: createStorageNotice({
+      status: data.status,
+      collapse: () => surface.collapse(),
+      setTimeout: (fn, ms) => win.setTimeout(fn, ms),
+      clearTimeout: (id) => win.clearTimeout(id),
+    }),
     geometry,
     host: {
       setZone: host.setZone,

@@ -12,6 +12,8 @@ export interface PageWindow {
   matchMedia?(query: string): { matches: boolean }
   setInterval(fn: () => void, ms: number): number
   clearInterval(id: number): void
+  setTimeout(fn: () => void, ms: number): number
+  clearTimeout(id: number): void
 }
 
 export interface PageDeps {

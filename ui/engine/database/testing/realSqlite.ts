@@ -26,6 +26,10 @@ const bindable = (value: unknown): unknown => {
 const byNumber = (values: readonly unknown[]) =>
   Object.fromEntries(values.map((value, index) => [String(index + 1), bindable(value)]))
 
+/** The statements of a batch: split at semicolons outside quotes (enough for the batches the interface sends). */
+const splitStatements = (query: string): string[] =>
+  (query.match(/(?:'[^']*'|"[^"]*"|[^;'"])+/g) ?? []).filter((part) => part.trim() !== '')
+
 const message = (error: unknown) => (error instanceof Error ? error.message : String(error))
 
 /** `file` defaults to a private in-memory database. */
@@ -51,6 +55,23 @@ export function createRealSqlite(file = ':memory:'): RealSqlite {
     return { prepared, args }
   }
 
+  const runOne = (query: string, values: readonly unknown[]) => {
+    const { prepared, args } = statement(query, values)
+    if (prepared.reader) prepared.all(...args)
+    else prepared.run(...args)
+  }
+
+  // One call may carry several statements, run in order, each binding the same numbered values.
+  const runBatch = (query: string, values: readonly unknown[]) => {
+    try {
+      runOne(query, values)
+    } catch (error) {
+      if (!(error instanceof RangeError)) throw error
+      if (values.length === 0) raw.exec(query)
+      else for (const part of splitStatements(query)) runOne(part, values)
+    }
+  }
+
   return {
     raw,
     get loads() {
@@ -68,13 +89,11 @@ export function createRealSqlite(file = ':memory:'): RealSqlite {
       run(commands.sqlExecute, db, (): ExecuteResult => {
         const before = totalChanges()
         try {
-          const { prepared, args } = statement(query, values)
-          if (prepared.reader) prepared.all(...args)
-          else prepared.run(...args)
+          runBatch(query, values)
         } catch (error) {
-          // One call may carry several statements (the table batch); they take no values.
-          if (!(error instanceof RangeError) || values.length > 0) throw error
-          raw.exec(query)
+          // A failed batch leaves no transaction open on the shared connection.
+          if (raw.inTransaction) raw.exec('ROLLBACK')
+          throw error
         }
         const lastInsertId = Number((raw.prepare('SELECT last_insert_rowid() AS id').get() as { id: number }).id)
         return { rowsAffected: totalChanges() - before, lastInsertId }

@@ -41,6 +41,8 @@ export function createComputer(startAt = at(10, 0)) {
     const notified: [string, string][] = []
     const tray: string[] = []
     let expanded = 0
+    // A failed recording waits here until the test lets it try again.
+    const retries: (() => void)[] = []
     const listeners = new Map<string, Listener[]>()
     const listen = (event: string) => (cb: Listener) => {
       listeners.set(event, [...(listeners.get(event) ?? []), cb])
@@ -73,6 +75,7 @@ export function createComputer(startAt = at(10, 0)) {
       onPowerSuspend: listen('power:suspend'),
       onPowerResume: listen('power:resume'),
       expandSurface,
+      wait: () => new Promise<void>((resolve) => retries.push(resolve)),
     })
     const effects = createSessionEffects({
       timer,
@@ -118,6 +121,10 @@ export function createComputer(startAt = at(10, 0)) {
       emit(event: string, payload: unknown = null) {
         for (const l of listeners.get(event) ?? []) l(payload)
       },
+      /** Ends the waits of failed recordings, so each is tried again. */
+      retryRecording() {
+        for (const resolve of retries.splice(0)) resolve()
+      },
       /** Forgets what was recorded so far, so a test looks only at what follows. */
       clearRecords() {
         sounds.length = 0
@@ -138,6 +145,10 @@ export function createComputer(startAt = at(10, 0)) {
     setting: (key: string) =>
       (sqlite.raw.prepare('SELECT value FROM settings WHERE key = ?').get(key) as { value: string } | undefined)?.value ??
       null,
+    /** Runs SQL behind the program's back: rows an older build left, or a trigger that makes a write fail. */
+    exec(text: string) {
+      sqlite.raw.exec(text)
+    },
     /** Writes a setting behind the program's back, as a previous version or another hand might. */
     store(key: string, value: string) {
       sqlite.raw.exec(

@@ -1,0 +1,95 @@
+import { act, cleanup, fireEvent, screen } from '@testing-library/react'
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
+import { createDb } from '../../engine/database/db'
+import { createOpener } from '../../engine/database/openDatabase'
+import type { SqlService } from '../../engine/database/sqlService'
+import { createStorageStatus } from '../../engine/database/storageStatus'
+import { createRealSqlite } from '../../engine/database/testing/realSqlite'
+import { NotchView } from './NotchView'
+import { renderIn } from './renderNotch'
+import { createStorageNotice, STORAGE_NOTICE } from './storageNotice'
+import { createTestNotchEnvironment } from './testEnvironment'
+
+beforeEach(() => vi.useFakeTimers({ now: new Date(2025, 0, 6, 10) }))
+afterEach(() => {
+  cleanup()
+  vi.useRealTimers()
+})
+
+const noticeFor = (status: ReturnType<typeof createStorageStatus>, collapse = () => {}) =>
+  createStorageNotice({
+    status,
+    collapse,
+    setTimeout: (fn, ms) => window.setTimeout(fn, ms),
+    clearTimeout: (id) => window.clearTimeout(id),
+  })
+
+describe('a database locked while the program starts', () => {
+  it('is opened again and again, later each time; writes made meanwhile land, and the notice comes and goes', async () => {
+    const sqlite = createRealSqlite()
+    let locked = 2
+    const loads: number[] = []
+    // The host answers "database is locked" once its busy timeout has passed.
+    const sql: SqlService = {
+      ...sqlite,
+      load: async (db) => {
+        loads.push(Date.now())
+        if (locked-- > 0) throw 'database is locked'
+        return sqlite.load(db)
+      },
+    }
+    const status = createStorageStatus()
+    let collapsed = 0
+    const notice = noticeFor(status, () => (collapsed += 1))
+    const db = createDb({
+      open: createOpener(sql, { onOpened: status.report }),
+      now: Date.now,
+      broadcast: async () => {},
+    })
+    const started = Date.now()
+
+    const first = db.setState('hardBlock', '1')
+    const read = db.getState('hardBlock')
+    await expect(read).rejects.toBe('database is locked')
+    expect(notice.getState().active).toEqual(STORAGE_NOTICE)
+
+    await vi.advanceTimersByTimeAsync(600)
+    const second = db.createTask('Plan')
+    await vi.advanceTimersByTimeAsync(1000)
+    await Promise.all([first, second])
+
+    expect(loads.map((at) => at - started)).toEqual([0, 500, 1500])
+    expect(await db.getState('hardBlock')).toBe('1')
+    expect((await db.listTasks()).map((t) => t.title)).toEqual(['Plan'])
+    expect([notice.getState().active, collapsed]).toEqual([null, 1])
+  })
+})
+
+describe('the storage notice in the notch', () => {
+  // how the notice goes, what makes it go
+  const endings: [string, (status: ReturnType<typeof createStorageStatus>) => void][] = [
+    ['the database opens', (status) => status.report(true)],
+    ['its 7 s are up', () => vi.advanceTimersByTime(1000)],
+    ['Escape', () => fireEvent.keyDown(window, { key: 'Escape' })],
+  ]
+
+  it.each(endings)('shows its calm text and goes when %s', (_case, end) => {
+    const status = createStorageStatus()
+    const setup = createTestNotchEnvironment()
+    setup.env.notices = noticeFor(status, () => setup.env.surface.collapse())
+    const view = renderIn(setup, <NotchView ticker={null} />)
+    const mode = () => view.container.querySelector('[data-notch-view]')!.getAttribute('data-mode')
+
+    act(() => status.report(false))
+    expect(mode()).toBe('push')
+    expect(screen.getByText('Can’t save your sessions')).toBeTruthy()
+    expect(screen.getByText('Ombrel will keep trying.')).toBeTruthy()
+    // A further failure of the same outage shows nothing new and does not restart its time.
+    act(() => vi.advanceTimersByTime(6000))
+    act(() => status.report(false))
+
+    act(() => end(status))
+    expect(mode()).toBe('collapsed-idle')
+    expect(screen.queryByText('Can’t save your sessions')).toBeNull()
+  })
+})
