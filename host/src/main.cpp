@@ -53,7 +53,14 @@ shell::WindowSpec main_window_spec() {
   return spec;
 }
 
-int run(const LaunchOptions& options) {
+// How the main loop ended: the exit code, and whether the process is to be replaced by the installed
+// executable once everything (queued writes included) has wound down.
+struct Ending {
+  int code = 0;
+  bool restart = false;
+};
+
+Ending run(const LaunchOptions& options) {
   auto zone = std::make_shared<Zone>();
   auto tray = std::make_shared<SharedTrayState>();
 
@@ -98,7 +105,8 @@ int run(const LaunchOptions& options) {
   if (!options.floor_page) notch.follow_zone_with(painted.emplace(main_window, config.width, config.height));
 
   shell::ShellStartupPlatform platform(app, panel);
-  return app.run([&] { return setup_app(platform, zone); });
+  const int code = app.run([&] { return setup_app(platform, zone); });
+  return Ending{code, process.restart_requested()};
 }
 
 }  // namespace
@@ -112,7 +120,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    return ombrel::run(*options);
+    const auto ending = ombrel::run(*options);
+    if (!ending.restart) return ending.code;
+    ombrel::shell::restart_process();
+    std::fprintf(stderr, "ombrel: restarting the application failed\n");
   } catch (const std::exception& error) {
     std::fprintf(stderr, "ombrel: running the application failed: %s\n", error.what());
   } catch (...) {

@@ -57,6 +57,28 @@ TEST_F(CommandRegistryTest, DecodesBeforeTheHandlerRunsAndRejectsUnknownNames) {
   }
 }
 
+// A handler that throws must not leave the page with a success, nor unwind into the web engine.
+TEST_F(CommandRegistryTest, AHandlerThatThrowsRejectsWithItsText) {
+  registry_.add("fails", no_args, [](NoArgs, CommandCall&) { throw std::runtime_error("out of memory"); });
+  registry_.add("answers then fails", no_args, [](NoArgs, CommandCall& call) {
+    call.reply.resolve(1);
+    throw std::runtime_error("late");
+  });
+  const struct {
+    const char* name;
+    const char* answer;
+  } cases[] = {
+      {"fails", "rejected fails failed: out of memory"},
+      {"answers then fails", "resolved 1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string seen;
+    EXPECT_NO_THROW(seen = dispatch(c.name, Json::object()));
+    EXPECT_EQ(seen, c.answer);
+  }
+}
+
 TEST_F(CommandRegistryTest, ANameCanBeRegisteredOnlyOnce) {
   EXPECT_THROW(registry_.add("count", no_args, [](NoArgs, CommandCall&) {}), std::logic_error);
   EXPECT_EQ(dispatch("count", {{"count", 1}}), "resolved 1");

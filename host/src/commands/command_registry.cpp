@@ -16,7 +16,12 @@ void CommandRegistry::dispatch(std::string_view name, const Json& args, CommandC
     call.reply.reject(Error{ErrorKind::not_found, "unknown command: " + std::string{name}});
     return;
   }
-  entry->run(ArgReader{entry->name, args}, call);
+  try {
+    entry->run(ArgReader{entry->name, args}, call);
+  } catch (const std::exception& error) {
+    // A failure is never an answer of success: the page hears what went wrong (if nothing answered yet).
+    call.reply.reject(Error{ErrorKind::platform, entry->name + " failed: " + error.what()});
+  }
 }
 
 std::vector<CommandRegistry::Listing> CommandRegistry::list() const {

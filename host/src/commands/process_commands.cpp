@@ -23,7 +23,7 @@ void add_process_commands(CommandRegistry& registry, ProcessPort& port) {
   });
   registry.add("restart_to_update", no_args, [&port](NoArgs, CommandCall& call) {
     port.restart();
-    // Reached only if the restart did not replace the process; the page's promise stays pending either way.
+    // The process is replaced once the loop has wound down: nothing is left to answer.
     call.reply.abandon();
   });
 }

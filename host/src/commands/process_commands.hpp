@@ -10,7 +10,7 @@ class ProcessPort {
   virtual ~ProcessPort() = default;
   // Ends the main loop; the process exits with `code`.
   virtual void exit(int code) = 0;
-  // Replaces the process with a fresh run of the installed executable. Returns only if that failed.
+  // Ends the program as a quit does (queued writes finish), then starts the installed executable again.
   virtual void restart() = 0;
 };
 

@@ -1,6 +1,8 @@
 #include "shell/runtime/shell_application.hpp"
 
+#include <glib-unix.h>
 #include <gtk/gtk.h>
+#include <signal.h>
 
 #include <cstdio>
 #include <stdexcept>
@@ -117,10 +119,20 @@ int ShellApplication::run(const std::function<Result<void>()>& setup) {
     return 1;
   }
   for (auto& [label, window] : windows_) window->show();
+  // Asked to stop, the program ends as when it quits: the loop returns and queued writes finish.
+  const guint on_term = g_unix_signal_add(SIGTERM, &ShellApplication::on_stop_signal, this);
+  const guint on_int = g_unix_signal_add(SIGINT, &ShellApplication::on_stop_signal, this);
   running_ = true;
   gtk_main();
   running_ = false;
+  g_source_remove(on_term);
+  g_source_remove(on_int);
   return exit_code_;
+}
+
+gboolean ShellApplication::on_stop_signal(gpointer self) {
+  static_cast<ShellApplication*>(self)->exit(0);
+  return G_SOURCE_CONTINUE;
 }
 
 void ShellApplication::exit(int code) {

@@ -63,6 +63,7 @@ class ShellApplication {
 
  private:
   void on_page_message(WebWindow& sender, std::string json_text, MessageReply reply);
+  static gboolean on_stop_signal(gpointer self);
   static WebKitWebView* on_automation_view(WebKitAutomationSession* session, gpointer self);
   static void on_automation_started(WebKitWebContext* context, WebKitAutomationSession* session,
                                     gpointer self);

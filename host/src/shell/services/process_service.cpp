@@ -22,6 +22,11 @@ void remember_command_line(int argc, char** argv) { saved_arguments().assign(arg
 void ProcessService::exit(int code) { app_.exit(code); }
 
 void ProcessService::restart() {
+  restart_requested_ = true;
+  app_.exit(0);
+}
+
+void restart_process() {
   std::vector<char*> argv;
   for (auto& argument : saved_arguments()) argv.push_back(argument.data());
   argv.push_back(nullptr);
