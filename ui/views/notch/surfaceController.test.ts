@@ -100,6 +100,45 @@ describe('pointer and timer delays', () => {
     expect([s.state(), s.status()]).toEqual(['idle', 'idle'])
   })
 
+  it.each<[string, TimerStatus, (s: ReturnType<typeof setup>) => void]>([
+    [
+      '"Complete session" is clicked under the pointer',
+      'completed',
+      (s) => {
+        s.timer.start('Write', 25)
+        vi.advanceTimersByTime(2000)
+        s.controller.hover(true)
+        s.timer.complete()
+      },
+    ],
+    [
+      'the session runs out under a pointer resting on the band',
+      'completed',
+      (s) => {
+        s.controller.hover(true)
+        s.controller.click()
+        s.timer.start('Write', 25)
+        vi.advanceTimersByTime(2000)
+        s.timer.complete()
+      },
+    ],
+    [
+      'the session runs out after the pointer came and went',
+      'idle',
+      (s) => {
+        s.timer.start('Write', 25)
+        s.controller.hover(true)
+        s.controller.hover(false)
+        s.timer.complete()
+      },
+    ],
+  ])('when %s, the completion hold runs only while the pointer is outside', (_, after, reach) => {
+    const s = setup()
+    reach(s)
+    vi.advanceTimersByTime(60_000)
+    expect(s.status()).toBe(after)
+  })
+
   it('unhovered, the completion card dismisses itself after 8 s', () => {
     const s = setup()
     s.timer.start('Write', 25)

@@ -35,6 +35,8 @@ export function createSurfaceController(deps: ControllerDeps) {
   let pendingCollapse: number | null = null
   let pendingIsHold = false
   let statusDelay: number | null = null
+  // The host reports only crossings, so a pointer resting on the card sends nothing when the card appears.
+  let pointerInside = false
 
   const cancelCollapse = () => {
     if (pendingCollapse !== null) deps.clearTimeout(pendingCollapse)
@@ -75,12 +77,13 @@ export function createSurfaceController(deps: ControllerDeps) {
     if (next.status === 'running' && previous.status !== 'paused') later(START_COLLAPSE_MS, foldAway)
     else if (next.status === 'completed') {
       surface.expand()
-      setCollapse(dismissAndCollapse, COMPLETION_HOLD_MS, true)
+      if (!pointerInside) setCollapse(dismissAndCollapse, COMPLETION_HOLD_MS, true)
     } else if (next.status === 'break' && previous.status === 'completed') later(BREAK_COLLAPSE_MS, foldAway)
   })
 
   return {
     hover(inside: boolean): void {
+      pointerInside = inside
       if (inside) {
         cancelCollapse()
         if (surface.getState().state === 'expanded' || status() === 'completed') return
