@@ -204,16 +204,19 @@ describe('pointer and timer delays', () => {
 })
 
 describe('keys', () => {
-  it.each<[string, TimerStatus, Partial<KeyInput>, TimerStatus]>([
-    ['running', 'running', {}, 'paused'],
-    ['paused', 'paused', {}, 'running'],
-    ['running, typed into a field', 'running', { inTextField: true }, 'running'],
-  ])('Space while %s', (_, from, extra, to) => {
+  // The key is either taken (default prevented) or left to the focused control, never both.
+  it.each<[string, TimerStatus, Partial<KeyInput>, TimerStatus, boolean]>([
+    ['running', 'running', {}, 'paused', true],
+    ['paused', 'paused', {}, 'running', true],
+    ['running, typed into a field', 'running', { inTextField: true }, 'running', false],
+    ['idle', 'idle', {}, 'idle', false],
+  ])('Space while %s', (_, from, extra, to, taken) => {
     const s = setup()
-    s.timer.start('Write', 25)
+    if (from !== 'idle') s.timer.start('Write', 25)
     if (from === 'paused') s.timer.pause()
-    s.controller.key(key(' ', extra).input)
-    expect(s.status()).toBe(to)
+    const { input, prevented } = key(' ', extra)
+    s.controller.key(input)
+    expect([s.status(), prevented.value]).toEqual([to, taken])
   })
 
   it('Escape with nothing open stays idle; on the completion card it dismisses and collapses', () => {

@@ -105,8 +105,14 @@ export function createSurfaceController(deps: ControllerDeps) {
         if (status() === 'completed') timer.dismiss()
         surface.collapse()
       } else if (event.key === ' ' && !event.inTextField) {
-        if (status() === 'running') timer.pause()
-        else if (status() === 'paused') timer.resume()
+        // Taken here, the key must not also press a focused button on its release; otherwise it is the button's.
+        if (status() === 'running') {
+          event.preventDefault()
+          timer.pause()
+        } else if (status() === 'paused') {
+          event.preventDefault()
+          timer.resume()
+        }
       } else if ((event.key === 'f' || event.key === 'F') && (event.metaKey || event.ctrlKey)) {
         // Ctrl+F stands in for Command+F where there is no Command key.
         event.preventDefault()
