@@ -118,6 +118,33 @@ describe('NotchView', () => {
     expect([s.env.timer.getState().status, notPrevented]).toEqual([status, leftToButton])
   })
 
+  // By the second click the first has opened the card, so where the pair began decides; `under` is what the
+  // resting pointer hits at each click.
+  it.each<[string, boolean, (container: HTMLElement) => Element, TimerStatus]>([
+    [
+      'on the collapsed notch restarts the last session',
+      false,
+      (c) => c.querySelector('[data-card]') ?? c.querySelector('[data-notch-shape]')!,
+      'running',
+    ],
+    ['on a task title in the open composer does not', true, () => screen.getByText('Read'), 'idle'],
+  ])('a double click %s', async (_, composerOpen, under, status) => {
+    const s = renderNotch(<NotchView ticker={null} />)
+    await act(async () => {
+      await s.env.tasks.add('Read', 25)
+    })
+    act(() => {
+      s.env.timer.start('Write', 45)
+      s.env.timer.complete()
+      s.env.timer.dismiss()
+      if (!composerOpen) s.env.surface.collapse()
+    })
+    fireEvent.click(under(s.container), { detail: 1 })
+    fireEvent.click(under(s.container), { detail: 2 })
+    fireEvent.dblClick(under(s.container), { detail: 2 })
+    expect(s.env.timer.getState().status).toBe(status)
+  })
+
   it('blur collapses the composer but keeps the completion card', () => {
     const s = renderNotch(<NotchView ticker={null} />)
     act(() => s.env.surface.expand())
