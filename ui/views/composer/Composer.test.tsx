@@ -1,10 +1,13 @@
 import { act, cleanup, fireEvent, screen } from '@testing-library/react'
-import { afterEach, describe, expect, it } from 'vitest'
+import { afterEach, describe, expect, it, vi } from 'vitest'
 import { renderIn } from '../notch/renderNotch'
 import { createTestNotchEnvironment } from '../notch/testEnvironment'
 import { Composer } from './Composer'
 
-afterEach(cleanup)
+afterEach(() => {
+  cleanup()
+  vi.restoreAllMocks()
+})
 
 const field = () => screen.getByPlaceholderText('What are you focusing on today?') as HTMLInputElement
 const custom = () => screen.getByLabelText('Custom duration in minutes') as HTMLInputElement
@@ -75,6 +78,17 @@ describe('Composer', () => {
     })
     expect(s.env.tasks.getState().tasks.map((t) => [t.title, t.estimatedMinutes])).toEqual([['Write report', 60]])
     expect([field().value, s.env.timer.getState().status]).toEqual(['', 'idle'])
+  })
+
+  it.each([
+    ['Linux x86_64', "Add to today's tasks (Ctrl+Enter)"],
+    ['Win32', "Add to today's tasks (Ctrl+Enter)"],
+    ['MacIntel', "Add to today's tasks (⌘↩)"],
+  ])('on %s the tooltip of the add button reads %s', (platform, tooltip) => {
+    vi.spyOn(navigator, 'platform', 'get').mockReturnValue(platform)
+    show()
+    type(field(), 'Plan')
+    expect(screen.getByRole('button', { name: "Add to today's tasks" }).title).toBe(tooltip)
   })
 
   it('picking a task takes its title and estimate', async () => {

@@ -12,6 +12,7 @@ import { greetingFor } from './greetingFor'
 import { ProfileRow } from './ProfileRow'
 import type { Profile } from './profileStore'
 import { Reveal } from './Reveal'
+import { addTaskShortcut } from './shortcutText'
 import { SoundRow } from './SoundRow'
 import { TaskList } from './TaskList'
 
@@ -111,7 +112,7 @@ export function Composer({ reducedMotion }: { reducedMotion: boolean }) {
             <motion.button
               type="button"
               aria-label="Add to today's tasks"
-              title="Add to today's tasks (⌘↩)"
+              title={`Add to today's tasks (${addTaskShortcut()})`}
               className="hover-primary"
               initial={{ opacity: 0 }}
               animate={{ opacity: 1 }}

@@ -1,5 +1,7 @@
 import { act, cleanup, fireEvent, screen } from '@testing-library/react'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
+import type { TimerStatus } from '../../engine/timer/timerStore'
+import type { NotchEnvironment } from './environment'
 import { NotchView } from './NotchView'
 import { renderNotch } from './renderNotch'
 
@@ -93,6 +95,54 @@ describe('NotchView', () => {
     fireEvent.click(screen.getByRole('button', { name: 'Skip' }))
     act(() => vi.advanceTimersByTime(10_000))
     expect([mode(s.container), s.env.timer.getState().status]).toEqual(['expanded-prepare', 'idle'])
+  })
+
+  // A key left to a focused button also presses it when released; a key the notch takes must not be.
+  it.each<[string, string, (env: NotchEnvironment) => void, TimerStatus, boolean]>([
+    [
+      'on "Pause" just clicked resumes and is kept from the button',
+      'Pause',
+      (env) => env.timer.start('Write', 25),
+      'running',
+      false,
+    ],
+    ['on a duration chip of the composer is left to the chip', '45', () => {}, 'idle', true],
+  ])('Space %s', (_, name, before, status, leftToButton) => {
+    const s = renderNotch(<NotchView ticker={null} />)
+    act(() => before(s.env))
+    act(() => s.env.surface.expand())
+    const button = screen.getByRole('button', { name })
+    act(() => button.focus())
+    fireEvent.click(button)
+    const notPrevented = fireEvent.keyDown(button, { key: ' ' })
+    expect([s.env.timer.getState().status, notPrevented]).toEqual([status, leftToButton])
+  })
+
+  // By the second click the first has opened the card, so where the pair began decides; `under` is what the
+  // resting pointer hits at each click.
+  it.each<[string, boolean, (container: HTMLElement) => Element, TimerStatus]>([
+    [
+      'on the collapsed notch restarts the last session',
+      false,
+      (c) => c.querySelector('[data-card]') ?? c.querySelector('[data-notch-shape]')!,
+      'running',
+    ],
+    ['on a task title in the open composer does not', true, () => screen.getByText('Read'), 'idle'],
+  ])('a double click %s', async (_, composerOpen, under, status) => {
+    const s = renderNotch(<NotchView ticker={null} />)
+    await act(async () => {
+      await s.env.tasks.add('Read', 25)
+    })
+    act(() => {
+      s.env.timer.start('Write', 45)
+      s.env.timer.complete()
+      s.env.timer.dismiss()
+      if (!composerOpen) s.env.surface.collapse()
+    })
+    fireEvent.click(under(s.container), { detail: 1 })
+    fireEvent.click(under(s.container), { detail: 2 })
+    fireEvent.dblClick(under(s.container), { detail: 2 })
+    expect(s.env.timer.getState().status).toBe(status)
   })
 
   it('blur collapses the composer but keeps the completion card', () => {

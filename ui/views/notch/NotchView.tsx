@@ -49,6 +49,9 @@ export function NotchView({ ticker }: { ticker: RemainingSource | null }) {
   }, [env, size.width, size.height])
 
   const controller = useController()
+  // Double click belongs to the collapsed shape: by the second click the first has opened the card, so what
+  // counts is where the pair began, not what lies under the pointer now.
+  const pairBeganCollapsed = useRef(false)
 
   const outerCompanionEnv = useCompanionEnvironment()
   const companionEnv = useMemo(
@@ -80,9 +83,12 @@ export function NotchView({ ticker }: { ticker: RemainingSource | null }) {
           initial={false}
           animate={{ width: size.width, height: size.height }}
           transition={transition}
-          onClick={() => controller.current?.click()}
+          onClick={(event) => {
+            if (event.detail <= 1) pairBeganCollapsed.current = collapsed
+            controller.current?.click()
+          }}
           onDoubleClick={(event) => {
-            if (!onControl(event.target)) controller.current?.doubleClick()
+            if (pairBeganCollapsed.current && !onControl(event.target)) controller.current?.doubleClick()
           }}
           onContextMenu={onContextMenu}
           style={{ position: 'relative', flex: 'none', pointerEvents: 'auto' }}

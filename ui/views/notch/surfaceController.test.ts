@@ -100,6 +100,45 @@ describe('pointer and timer delays', () => {
     expect([s.state(), s.status()]).toEqual(['idle', 'idle'])
   })
 
+  it.each<[string, TimerStatus, (s: ReturnType<typeof setup>) => void]>([
+    [
+      '"Complete session" is clicked under the pointer',
+      'completed',
+      (s) => {
+        s.timer.start('Write', 25)
+        vi.advanceTimersByTime(2000)
+        s.controller.hover(true)
+        s.timer.complete()
+      },
+    ],
+    [
+      'the session runs out under a pointer resting on the band',
+      'completed',
+      (s) => {
+        s.controller.hover(true)
+        s.controller.click()
+        s.timer.start('Write', 25)
+        vi.advanceTimersByTime(2000)
+        s.timer.complete()
+      },
+    ],
+    [
+      'the session runs out after the pointer came and went',
+      'idle',
+      (s) => {
+        s.timer.start('Write', 25)
+        s.controller.hover(true)
+        s.controller.hover(false)
+        s.timer.complete()
+      },
+    ],
+  ])('when %s, the completion hold runs only while the pointer is outside', (_, after, reach) => {
+    const s = setup()
+    reach(s)
+    vi.advanceTimersByTime(60_000)
+    expect(s.status()).toBe(after)
+  })
+
   it('unhovered, the completion card dismisses itself after 8 s', () => {
     const s = setup()
     s.timer.start('Write', 25)
@@ -165,16 +204,19 @@ describe('pointer and timer delays', () => {
 })
 
 describe('keys', () => {
-  it.each<[string, TimerStatus, Partial<KeyInput>, TimerStatus]>([
-    ['running', 'running', {}, 'paused'],
-    ['paused', 'paused', {}, 'running'],
-    ['running, typed into a field', 'running', { inTextField: true }, 'running'],
-  ])('Space while %s', (_, from, extra, to) => {
+  // The key is either taken (default prevented) or left to the focused control, never both.
+  it.each<[string, TimerStatus, Partial<KeyInput>, TimerStatus, boolean]>([
+    ['running', 'running', {}, 'paused', true],
+    ['paused', 'paused', {}, 'running', true],
+    ['running, typed into a field', 'running', { inTextField: true }, 'running', false],
+    ['idle', 'idle', {}, 'idle', false],
+  ])('Space while %s', (_, from, extra, to, taken) => {
     const s = setup()
-    s.timer.start('Write', 25)
+    if (from !== 'idle') s.timer.start('Write', 25)
     if (from === 'paused') s.timer.pause()
-    s.controller.key(key(' ', extra).input)
-    expect(s.status()).toBe(to)
+    const { input, prevented } = key(' ', extra)
+    s.controller.key(input)
+    expect([s.status(), prevented.value]).toEqual([to, taken])
   })
 
   it('Escape with nothing open stays idle; on the completion card it dismisses and collapses', () => {

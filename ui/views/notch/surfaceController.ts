@@ -35,6 +35,8 @@ export function createSurfaceController(deps: ControllerDeps) {
   let pendingCollapse: number | null = null
   let pendingIsHold = false
   let statusDelay: number | null = null
+  // The host reports only crossings, so a pointer resting on the card sends nothing when the card appears.
+  let pointerInside = false
 
   const cancelCollapse = () => {
     if (pendingCollapse !== null) deps.clearTimeout(pendingCollapse)
@@ -75,12 +77,13 @@ export function createSurfaceController(deps: ControllerDeps) {
     if (next.status === 'running' && previous.status !== 'paused') later(START_COLLAPSE_MS, foldAway)
     else if (next.status === 'completed') {
       surface.expand()
-      setCollapse(dismissAndCollapse, COMPLETION_HOLD_MS, true)
+      if (!pointerInside) setCollapse(dismissAndCollapse, COMPLETION_HOLD_MS, true)
     } else if (next.status === 'break' && previous.status === 'completed') later(BREAK_COLLAPSE_MS, foldAway)
   })
 
   return {
     hover(inside: boolean): void {
+      pointerInside = inside
       if (inside) {
         cancelCollapse()
         if (surface.getState().state === 'expanded' || status() === 'completed') return
@@ -102,8 +105,14 @@ export function createSurfaceController(deps: ControllerDeps) {
         if (status() === 'completed') timer.dismiss()
         surface.collapse()
       } else if (event.key === ' ' && !event.inTextField) {
-        if (status() === 'running') timer.pause()
-        else if (status() === 'paused') timer.resume()
+        // Taken here, the key must not also press a focused button on its release; otherwise it is the button's.
+        if (status() === 'running') {
+          event.preventDefault()
+          timer.pause()
+        } else if (status() === 'paused') {
+          event.preventDefault()
+          timer.resume()
+        }
       } else if ((event.key === 'f' || event.key === 'F') && (event.metaKey || event.ctrlKey)) {
         // Ctrl+F stands in for Command+F where there is no Command key.
         event.preventDefault()
