@@ -13,15 +13,15 @@
 // prefers-reduced-motion: the companion then stands still, so the figures are the surface's own.
 //
 //   node bench/surface.mjs [--runs N] [--settle S] [--window S] [--bin PATH] [--only a,b] [--reduced-motion] [--strict]
-import { existsSync, mkdirSync, rmSync, writeFileSync } from 'node:fs';
-import { join } from 'node:path';
-import { setTimeout as sleep } from 'node:timers/promises';
-import { parseArgs } from 'node:util';
-import { xrun } from '../e2e/harness/display.mjs';
-import { readStat, waitForLine } from '../e2e/harness/procs.mjs';
-import { pixelAt, screenshot } from '../e2e/harness/screen.mjs';
-import { appBinary, freshHome, startStage } from '../e2e/harness/stage.mjs';
-import { median, treeCpuPercent } from './lib/treeCpu.mjs';
+import { existsSync, mkdirSync, rmSync, writeFileSync } from 'node:fs'
+import { join } from 'node:path'
+import { setTimeout as sleep } from 'node:timers/promises'
+import { parseArgs } from 'node:util'
+import { xrun } from '../e2e/harness/display.mjs'
+import { readStat, waitForLine } from '../e2e/harness/procs.mjs'
+import { pixelAt, screenshot } from '../e2e/harness/screen.mjs'
+import { appBinary, freshHome, startStage } from '../e2e/harness/stage.mjs'
+import { median, treeCpuPercent } from './lib/treeCpu.mjs'
 
 const { values: options } = parseArgs({
   options: {
@@ -33,38 +33,38 @@ const { values: options } = parseArgs({
     'reduced-motion': { type: 'boolean', default: false },
     strict: { type: 'boolean', default: false },
   },
-});
-const runs = Number(options.runs);
-const settleMs = Number(options.settle) * 1000;
-const windowMs = Number(options.window) * 1000;
-const binary = options.bin ?? appBinary();
+})
+const runs = Number(options.runs)
+const settleMs = Number(options.settle) * 1000
+const windowMs = Number(options.window) * 1000
+const binary = options.bin ?? appBinary()
 
 // The 1512-point screen centres the notch at x 756; the menu bar is 38 high.
-const IN_NOTCH = { x: 756, y: 20 };
-const AWAY = { x: 200, y: 700 };
-const BUDGETS = { idle: 1.5, everyday: 1.5, countdown: 3, card: 8 };
+const IN_NOTCH = { x: 756, y: 20 }
+const AWAY = { x: 200, y: 700 }
+const BUDGETS = { idle: 1.5, everyday: 1.5, countdown: 3, card: 8 }
 
 async function moveTo(display, to) {
-  const out = await xrun(display, 'xdotool', ['getmouselocation']);
-  const [, x, y] = out.match(/x:(-?\d+) y:(-?\d+)/).map(Number);
-  if (x === to.x && y === to.y) return;
+  const out = await xrun(display, 'xdotool', ['getmouselocation'])
+  const [, x, y] = out.match(/x:(-?\d+) y:(-?\d+)/).map(Number)
+  if (x === to.x && y === to.y) return
   // Relative XTest motion, as a mouse moves: the hover watcher wakes on it.
-  await xrun(display, 'xdotool', ['mousemove_relative', '--sync', '--', String(to.x - x), String(to.y - y)]);
+  await xrun(display, 'xdotool', ['mousemove_relative', '--sync', '--', String(to.x - x), String(to.y - y)])
 }
 
-const dark = ([r, g, b]) => r < 40 && g < 40 && b < 40;
+const dark = ([r, g, b]) => r < 40 && g < 40 && b < 40
 
 /** Dark pixels of the screen now: the shape's width shows in the band, a card below it. */
 async function look(stage, name) {
-  const path = join(stage.root, `${name}.png`);
-  await screenshot(stage.display, path);
+  const path = join(stage.root, `${name}.png`)
+  await screenshot(stage.display, path)
   const shape = {
     // collapsed idle is 254 wide (629–883), a session 310 (601–911), a card 440
     sessionWide: dark(await pixelAt(path, 606, 10)),
     card: dark(await pixelAt(path, 756, 200)),
-  };
-  rmSync(path, { force: true });
-  return shape;
+  }
+  rmSync(path, { force: true })
+  return shape
 }
 
 // How each state is reached from a fresh launch, and what the screen must show then.
@@ -74,109 +74,118 @@ const STATES = {
   everyday: {
     args: [],
     reach: async (stage) => {
-      await moveTo(stage.display, IN_NOTCH); // the first hover retires the hint
-      await sleep(600);
-      await moveTo(stage.display, AWAY);
-      await sleep(2000);
+      await moveTo(stage.display, IN_NOTCH) // the first hover retires the hint
+      await sleep(600)
+      await moveTo(stage.display, AWAY)
+      await sleep(2000)
     },
     expect: { sessionWide: false, card: false },
   },
   countdown: {
     args: [],
     reach: async (stage) => {
-      await moveTo(stage.display, IN_NOTCH);
-      await sleep(600);
-      await xrun(stage.display, 'xdotool', ['click', '1']); // opens the composer; its field takes the keys
-      await sleep(1500);
-      await xrun(stage.display, 'xdotool', ['type', '--delay', '40', 'Benchmark']);
-      await xrun(stage.display, 'xdotool', ['key', 'Return']); // starts the session
-      await moveTo(stage.display, AWAY);
-      await sleep(4000); // the card folds away 2 s after the start
+      await moveTo(stage.display, IN_NOTCH)
+      await sleep(600)
+      await xrun(stage.display, 'xdotool', ['click', '1']) // opens the composer; its field takes the keys
+      await sleep(1500)
+      await xrun(stage.display, 'xdotool', ['type', '--delay', '40', 'Benchmark'])
+      await xrun(stage.display, 'xdotool', ['key', 'Return']) // starts the session
+      await moveTo(stage.display, AWAY)
+      await sleep(4000) // the card folds away 2 s after the start
     },
     expect: { sessionWide: true, card: false },
   },
   card: {
     args: [],
     reach: async (stage) => {
-      await moveTo(stage.display, IN_NOTCH);
-      await sleep(600);
-      await xrun(stage.display, 'xdotool', ['click', '1']);
-      await moveTo(stage.display, AWAY); // leaving the composer while idle keeps it open
-      await sleep(2000);
+      await moveTo(stage.display, IN_NOTCH)
+      await sleep(600)
+      await xrun(stage.display, 'xdotool', ['click', '1'])
+      await moveTo(stage.display, AWAY) // leaving the composer while idle keeps it open
+      await sleep(2000)
     },
     expect: { card: true },
   },
-};
+}
 
 async function measureOnce(stage, name, index) {
-  const state = STATES[name];
-  const { env, dirs } = freshHome(stage, `${name}-${index}`);
+  const state = STATES[name]
+  const { env, dirs } = freshHome(stage, `${name}-${index}`)
   if (options['reduced-motion']) {
-    mkdirSync(join(dirs.config, 'gtk-3.0'), { recursive: true });
-    writeFileSync(join(dirs.config, 'gtk-3.0', 'settings.ini'), '[Settings]\ngtk-enable-animations=0\n');
+    mkdirSync(join(dirs.config, 'gtk-3.0'), { recursive: true })
+    writeFileSync(join(dirs.config, 'gtk-3.0', 'settings.ini'), '[Settings]\ngtk-enable-animations=0\n')
   }
-  await moveTo(stage.display, AWAY);
-  const child = stage.registry.spawn(name, binary, ['--report-ready', ...state.args], { env });
+  await moveTo(stage.display, AWAY)
+  const child = stage.registry.spawn(name, binary, ['--report-ready', ...state.args], { env })
   try {
-    await waitForLine(child, child.stdout, /^ready$/, 60000, `${name} --report-ready`);
-    child.stdout.resume();
-    await sleep(2000); // first paint, geometry, the first reads
-    await state.reach(stage);
+    await waitForLine(child, child.stdout, /^ready$/, 60000, `${name} --report-ready`)
+    child.stdout.resume()
+    await sleep(2000) // first paint, geometry, the first reads
+    await state.reach(stage)
     if (state.expect) {
-      const seen = await look(stage, `${name}-${index}`);
+      const seen = await look(stage, `${name}-${index}`)
       for (const [key, wanted] of Object.entries(state.expect)) {
-        if (seen[key] !== wanted) throw new Error(`${name}: expected ${key} ${wanted} on screen, saw ${JSON.stringify(seen)}`);
+        if (seen[key] !== wanted)
+          throw new Error(`${name}: expected ${key} ${wanted} on screen, saw ${JSON.stringify(seen)}`)
       }
     }
-    await sleep(settleMs);
-    const cpuPercent = await treeCpuPercent(child.pid, windowMs);
-    if (readStat(child.pid) === null) throw new Error(`${name} exited during the measurement`);
+    await sleep(settleMs)
+    const cpuPercent = await treeCpuPercent(child.pid, windowMs)
+    if (readStat(child.pid) === null) throw new Error(`${name} exited during the measurement`)
     if (state.expect) {
       // Still in the state measured (a card that folded away would have been cheaper).
-      const seen = await look(stage, `${name}-${index}-end`);
+      const seen = await look(stage, `${name}-${index}-end`)
       for (const [key, wanted] of Object.entries(state.expect)) {
-        if (seen[key] !== wanted) throw new Error(`${name}: left the state during the measurement: ${JSON.stringify(seen)}`);
+        if (seen[key] !== wanted)
+          throw new Error(`${name}: left the state during the measurement: ${JSON.stringify(seen)}`)
       }
     }
-    return cpuPercent;
+    return cpuPercent
   } finally {
-    await stage.registry.stopTree(child.pid);
+    await stage.registry.stopTree(child.pid)
   }
 }
 
 async function main() {
-  if (!existsSync(binary)) throw new Error(`no binary at ${binary}: build the host first or pass --bin`);
-  const names = ['floor', ...(options.only ? options.only.split(',') : ['idle', 'everyday', 'countdown', 'card'])];
-  const stage = await startStage();
-  const results = Object.fromEntries(names.map((name) => [name, []]));
+  if (!existsSync(binary)) throw new Error(`no binary at ${binary}: build the host first or pass --bin`)
+  const names = [
+    'floor',
+    ...(options.only ? options.only.split(',') : ['idle', 'everyday', 'countdown', 'card']),
+  ]
+  const stage = await startStage()
+  const results = Object.fromEntries(names.map((name) => [name, []]))
   try {
     for (let run = 0; run < runs; run++) {
       // Rotate the order so no state always runs first or last.
-      const order = names.map((_, i) => names[(i + run) % names.length]);
+      const order = names.map((_, i) => names[(i + run) % names.length])
       for (const name of order) {
-        const cpu = await measureOnce(stage, name, run);
-        results[name].push(cpu);
-        console.error(`run ${run + 1}/${runs} ${name.padEnd(9)} CPU ${cpu.toFixed(2)} %`);
+        const cpu = await measureOnce(stage, name, run)
+        results[name].push(cpu)
+        console.error(`run ${run + 1}/${runs} ${name.padEnd(9)} CPU ${cpu.toFixed(2)} %`)
       }
     }
   } finally {
-    await stage.stop();
+    await stage.stop()
   }
-  const floor = median(results.floor);
-  console.log(`medians of ${runs} runs, ${windowMs / 1000} s each after ${settleMs / 1000} s settle (% of one core, whole tree)${options['reduced-motion'] ? ', reduced motion' : ''}`);
-  console.log(`${'state'.padEnd(10)} ${'CPU'.padStart(6)} ${'− floor'.padStart(8)}  budget`);
-  console.log(`${'floor'.padEnd(10)} ${floor.toFixed(2).padStart(6)}`);
-  let over = false;
+  const floor = median(results.floor)
+  console.log(
+    `medians of ${runs} runs, ${windowMs / 1000} s each after ${settleMs / 1000} s settle (% of one core, whole tree)${options['reduced-motion'] ? ', reduced motion' : ''}`,
+  )
+  console.log(`${'state'.padEnd(10)} ${'CPU'.padStart(6)} ${'− floor'.padStart(8)}  budget`)
+  console.log(`${'floor'.padEnd(10)} ${floor.toFixed(2).padStart(6)}`)
+  let over = false
   for (const name of names.filter((n) => n !== 'floor')) {
-    const cpu = median(results[name]);
-    const ok = cpu <= BUDGETS[name];
-    over ||= !ok;
-    console.log(`${name.padEnd(10)} ${cpu.toFixed(2).padStart(6)} ${(cpu - floor).toFixed(2).padStart(8)}  ≤ ${BUDGETS[name]} % ${ok ? 'ok' : 'OVER'}`);
+    const cpu = median(results[name])
+    const ok = cpu <= BUDGETS[name]
+    over ||= !ok
+    console.log(
+      `${name.padEnd(10)} ${cpu.toFixed(2).padStart(6)} ${(cpu - floor).toFixed(2).padStart(8)}  ≤ ${BUDGETS[name]} % ${ok ? 'ok' : 'OVER'}`,
+    )
   }
-  if (options.strict && over) process.exitCode = 1;
+  if (options.strict && over) process.exitCode = 1
 }
 
 main().catch((error) => {
-  console.error(error.stack ?? String(error));
-  process.exitCode = 2;
-});
+  console.error(error.stack ?? String(error))
+  process.exitCode = 2
+})

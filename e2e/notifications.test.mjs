@@ -1,36 +1,39 @@
 // System notifications on the real binary: permission follows whether a notification server
 // answers on the session bus, and what the page posts reaches that server under the app's name.
-import assert from 'node:assert/strict';
-import { describe, it } from 'node:test';
-import { inPage } from './harness/database.mjs';
-import { useApp } from './harness/fixture.mjs';
-import { startNotificationServer } from './harness/notifications.mjs';
-import { hostCall, hostValue } from './harness/page.mjs';
+import assert from 'node:assert/strict'
+import { describe, it } from 'node:test'
+import { inPage } from './harness/database.mjs'
+import { useApp } from './harness/fixture.mjs'
+import { startNotificationServer } from './harness/notifications.mjs'
+import { hostCall, hostValue } from './harness/page.mjs'
 
-const app = useApp();
+const app = useApp()
 
 const permission = async () => [
   await hostValue(app.webdriver, 'shell:notification.is_permission_granted'),
   await hostValue(app.webdriver, 'shell:notification.request_permission'),
-];
+]
 
 describe('notifications', () => {
   it('are denied while no server answers, granted while one does, and denied again once it is gone', async () => {
-    assert.deepEqual(await permission(), [false, 'denied']);
+    assert.deepEqual(await permission(), [false, 'denied'])
     // Posting with nobody to show it is swallowed.
-    assert.equal(await hostValue(app.webdriver, 'shell:notification.notify', { title: 'Lost', body: 'nobody' }), null);
+    assert.equal(
+      await hostValue(app.webdriver, 'shell:notification.notify', { title: 'Lost', body: 'nobody' }),
+      null,
+    )
 
-    const server = await startNotificationServer(app.stage);
+    const server = await startNotificationServer(app.stage)
     try {
-      assert.deepEqual(await permission(), [true, 'granted']);
-      await inPage(app.webdriver, "bridge.notify('Session complete', 'Great work.')");
-      const received = await server.waitFor('Session complete');
-      assert.deepEqual(received, [{ app: 'Ombrel', summary: 'Session complete', body: 'Great work.' }]);
+      assert.deepEqual(await permission(), [true, 'granted'])
+      await inPage(app.webdriver, "bridge.notify('Session complete', 'Great work.')")
+      const received = await server.waitFor('Session complete')
+      assert.deepEqual(received, [{ app: 'Ombrel', summary: 'Session complete', body: 'Great work.' }])
     } finally {
-      await server.stop();
+      await server.stop()
     }
-    assert.deepEqual(await permission(), [false, 'denied']);
-  });
+    assert.deepEqual(await permission(), [false, 'denied'])
+  })
 
   it('a notification without a text title or body is rejected, naming the argument', async () => {
     const cases = [
@@ -38,11 +41,11 @@ describe('notifications', () => {
       [{ title: 7, body: 'b' }, 'title'],
       [{ title: 't' }, 'body'],
       [{ title: 't', body: null }, 'body'],
-    ];
+    ]
     for (const [args, name] of cases) {
-      const reply = await hostCall(app.webdriver, 'shell:notification.notify', args);
-      assert.equal(reply.ok, false, JSON.stringify(args));
-      assert.ok(reply.error.includes(name), `"${reply.error}" should name ${name}`);
+      const reply = await hostCall(app.webdriver, 'shell:notification.notify', args)
+      assert.equal(reply.ok, false, JSON.stringify(args))
+      assert.ok(reply.error.includes(name), `"${reply.error}" should name ${name}`)
     }
-  });
-});
+  })
+})

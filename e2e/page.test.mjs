@@ -1,12 +1,13 @@
 // The main window shows the interface from the assets built into the binary.
-import assert from 'node:assert/strict';
-import { describe, it } from 'node:test';
-import { useApp } from './harness/fixture.mjs';
+import assert from 'node:assert/strict'
+import { describe, it } from 'node:test'
+import { useApp } from './harness/fixture.mjs'
 
-const PAGE_CSP = "default-src 'self'; script-src 'self'; style-src 'self' 'unsafe-inline'; img-src 'self' data:";
+const PAGE_CSP =
+  "default-src 'self'; script-src 'self'; style-src 'self' 'unsafe-inline'; img-src 'self' data:"
 
 describe('embedded page', () => {
-  const app = useApp();
+  const app = useApp()
 
   it('is the interface page, served over the app scheme with its own policy', async () => {
     const page = await app.webdriver.executeScript(`
@@ -20,16 +21,16 @@ describe('embedded page', () => {
         receiver: typeof window.__ombrelShell?.emit,
         rendered: document.getElementById('root')?.childElementCount ?? -1,
       };
-    `);
-    assert.equal(page.url, 'ombrel://app/index.html');
-    assert.equal(page.title, 'Ombrel');
-    assert.equal(page.csp, PAGE_CSP);
-    assert.equal(page.modules.length, 1, `one module script, got ${JSON.stringify(page.modules)}`);
-    assert.match(page.modules[0], /^ombrel:\/\/app\/assets\/[^/]+\.js$/);
+    `)
+    assert.equal(page.url, 'ombrel://app/index.html')
+    assert.equal(page.title, 'Ombrel')
+    assert.equal(page.csp, PAGE_CSP)
+    assert.equal(page.modules.length, 1, `one module script, got ${JSON.stringify(page.modules)}`)
+    assert.match(page.modules[0], /^ombrel:\/\/app\/assets\/[^/]+\.js$/)
     // The module ran: it installed the event receiver and rendered into #root.
-    assert.equal(page.receiver, 'function', 'window.__ombrelShell.emit installed by the module');
-    assert.ok(page.rendered > 0, 'the interface rendered elements into #root');
-  });
+    assert.equal(page.receiver, 'function', 'window.__ombrelShell.emit installed by the module')
+    assert.ok(page.rendered > 0, 'the interface rendered elements into #root')
+  })
 
   it('serves its assets by path, applies its style sheet and answers 404 for unknown paths', async () => {
     const found = await app.webdriver.executeAsyncScript(`
@@ -43,13 +44,13 @@ describe('embedded page', () => {
         missing,
         style: link ? { href: link.href, rules: sheet ? sheet.cssRules.length : -1 } : null,
       }));
-    `);
-    assert.equal(found.script.status, 200, JSON.stringify(found.script));
-    assert.ok(found.script.size > 1000, `script body of ${found.script.size} bytes`);
-    assert.ok(found.style, 'the page links a style sheet');
-    assert.match(found.style.href, /^ombrel:\/\/app\/assets\/[^/]+\.css$/);
+    `)
+    assert.equal(found.script.status, 200, JSON.stringify(found.script))
+    assert.ok(found.script.size > 1000, `script body of ${found.script.size} bytes`)
+    assert.ok(found.style, 'the page links a style sheet')
+    assert.match(found.style.href, /^ombrel:\/\/app\/assets\/[^/]+\.css$/)
     // A sheet served with the wrong type, or not at all, is dropped by the engine.
-    assert.ok(found.style.rules > 0, `style sheet applied with ${found.style.rules} rules`);
-    assert.equal(found.missing.status, 404, JSON.stringify(found.missing));
-  });
-});
+    assert.ok(found.style.rules > 0, `style sheet applied with ${found.style.rules} rules`)
+    assert.equal(found.missing.status, 404, JSON.stringify(found.missing))
+  })
+})

@@ -1,12 +1,12 @@
 // Sound in the real web view: the page may start audio without a click, and the ambient
 // recordings decode through WebKit's own decoder into loops that wrap without a seam.
-import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
-import { describe, it } from 'node:test';
-import { useApp } from './harness/fixture.mjs';
+import assert from 'node:assert/strict'
+import { readFileSync } from 'node:fs'
+import { describe, it } from 'node:test'
+import { useApp } from './harness/fixture.mjs'
 
-const LENGTHS = { rain: 90, ocean: 90, wind: 56, fire: 35 };
-const assetPath = (kind) => new URL(`../ui/assets/${kind}.m4a`, import.meta.url);
+const LENGTHS = { rain: 90, ocean: 90, wind: 56, fire: 35 }
+const assetPath = (kind) => new URL(`../ui/assets/${kind}.m4a`, import.meta.url)
 
 // Runs in the page: decodes one recording at 44.1 kHz, then compares what the loop plays right
 // after it wraps (from max(2 s, length - 1 s) back to 1 s) with how the recording itself goes on
@@ -43,10 +43,10 @@ const DECODE = `
       p999Step: steps[Math.floor(steps.length * 0.999)],
     };
   })().then(done, (error) => done({ error: String(error) }));
-`;
+`
 
 describe('sound in the web view', () => {
-  const app = useApp();
+  const app = useApp()
 
   it('lets the page run an audio context without a user gesture', async () => {
     const state = await app.webdriver.executeAsyncScript(`
@@ -54,24 +54,24 @@ describe('sound in the web view', () => {
       const context = new AudioContext();
       const wait = new Promise((resolve) => setTimeout(resolve, 3000));
       Promise.race([context.resume(), wait]).then(() => done(context.state), (e) => done('error: ' + e));
-    `);
-    assert.equal(state, 'running');
-  });
+    `)
+    assert.equal(state, 'running')
+  })
 
   for (const [kind, seconds] of Object.entries(LENGTHS)) {
     it(`decodes ${kind} to a mono ${seconds} s loop that goes on after its wrap as the recording does`, async () => {
-      const base64 = readFileSync(assetPath(kind)).toString('base64');
-      const found = await app.webdriver.executeAsyncScript(DECODE, base64);
-      const label = `${kind}: ${JSON.stringify(found)}`;
-      console.log(label);
-      assert.equal(found.error, undefined, label);
-      assert.equal(found.channels, 1, label);
+      const base64 = readFileSync(assetPath(kind)).toString('base64')
+      const found = await app.webdriver.executeAsyncScript(DECODE, base64)
+      const label = `${kind}: ${JSON.stringify(found)}`
+      console.log(label)
+      assert.equal(found.error, undefined, label)
+      assert.equal(found.channels, 1, label)
       // GStreamer cuts at the container's duration in nanoseconds; its rounding may keep one more sample.
-      assert.ok(Math.abs(found.length - seconds * 44100) <= 1, label);
+      assert.ok(Math.abs(found.length - seconds * 44100) <= 1, label)
       // Off by a few samples, the two sides of the wrap would be unrelated noise (about +3 dB).
-      assert.ok(found.continuationDb < -6, label);
-      assert.ok(found.seamStep <= found.p999Step, label);
-    });
+      assert.ok(found.continuationDb < -6, label)
+      assert.ok(found.seamStep <= found.p999Step, label)
+    })
   }
 
   it('serves every recording the built page names, byte for byte', async (t) => {
@@ -86,16 +86,16 @@ describe('sound in the web view', () => {
         }
         return found;
       })().then(done, (error) => done({ error: String(error) }));
-    `);
-    assert.equal(served.error, undefined, JSON.stringify(served));
+    `)
+    assert.equal(served.error, undefined, JSON.stringify(served))
     if (Object.keys(served).length === 0) {
-      t.skip('the built page plays no recording yet: nothing imports the sound engine');
-      return;
+      t.skip('the built page plays no recording yet: nothing imports the sound engine')
+      return
     }
-    assert.deepEqual(Object.keys(served).sort(), Object.keys(LENGTHS).sort(), JSON.stringify(served));
+    assert.deepEqual(Object.keys(served).sort(), Object.keys(LENGTHS).sort(), JSON.stringify(served))
     for (const [kind, { status, size }] of Object.entries(served)) {
-      assert.equal(status, 200, `${kind}: ${JSON.stringify(served[kind])}`);
-      assert.equal(size, readFileSync(assetPath(kind)).length, kind);
+      assert.equal(status, 200, `${kind}: ${JSON.stringify(served[kind])}`)
+      assert.equal(size, readFileSync(assetPath(kind)).length, kind)
     }
-  });
-});
+  })
+})

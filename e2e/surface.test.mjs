@@ -1,88 +1,99 @@
 // The notch as a new user meets it: hover, open the composer, start a session, watch it count down,
 // open the running card and finish it. A screenshot of the screen (compositor
 // on) is saved at each state into $OMBREL_SHOTS (default: a folder in the system's temp folder).
-import assert from 'node:assert/strict';
-import { mkdirSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
-import { describe, it } from 'node:test';
-import { setTimeout as sleep } from 'node:timers/promises';
-import { By, Key } from 'selenium-webdriver';
-import { databaseFile, readRows } from './harness/database.mjs';
-import { xrun } from './harness/display.mjs';
-import { useApp } from './harness/fixture.mjs';
-import { clickHere, movers } from './harness/notch.mjs';
-import { automationState } from './harness/page.mjs';
-import { waitFor } from './harness/procs.mjs';
-import { pixelAt, screenshot, twoFrames, watchDarkPoints } from './harness/screen.mjs';
+import assert from 'node:assert/strict'
+import { mkdirSync } from 'node:fs'
+import { tmpdir } from 'node:os'
+import { join } from 'node:path'
+import { describe, it } from 'node:test'
+import { setTimeout as sleep } from 'node:timers/promises'
+import { By, Key } from 'selenium-webdriver'
+import { databaseFile, readRows } from './harness/database.mjs'
+import { xrun } from './harness/display.mjs'
+import { useApp } from './harness/fixture.mjs'
+import { clickHere, movers } from './harness/notch.mjs'
+import { automationState } from './harness/page.mjs'
+import { waitFor } from './harness/procs.mjs'
+import { pixelAt, screenshot, twoFrames, watchDarkPoints } from './harness/screen.mjs'
 
-const app = useApp();
-const shots = process.env.OMBREL_SHOTS ?? join(tmpdir(), 'ombrel-shots');
-mkdirSync(shots, { recursive: true });
+const app = useApp()
+const shots = process.env.OMBREL_SHOTS ?? join(tmpdir(), 'ombrel-shots')
+mkdirSync(shots, { recursive: true })
 
 // The 1512-point screen centres the notch at x 756.
-const IN_NOTCH = { x: 756, y: 20 };
-const AWAY = { x: 200, y: 700 };
-const NEAR = { x: 300, y: 600 };
+const IN_NOTCH = { x: 756, y: 20 }
+const AWAY = { x: 200, y: 700 }
+const NEAR = { x: 300, y: 600 }
 
 const zoneIs = (width, height, timeoutMs = 5000) =>
   waitFor(
     async () => {
-      const { zone } = await automationState(app.webdriver);
-      return zone.width === width && zone.height === height && zone;
+      const { zone } = await automationState(app.webdriver)
+      return zone.width === width && zone.height === height && zone
     },
     { timeoutMs, intervalMs: 50, what: `the zone to become ${width} × ${height}` },
-  );
+  )
 
 async function shoot(name) {
-  await twoFrames(app.webdriver);
+  await twoFrames(app.webdriver)
   // Let the springs and reveals settle first.
-  await sleep(900);
-  await screenshot(app.stage.display, join(shots, `${name}.png`));
+  await sleep(900)
+  await screenshot(app.stage.display, join(shots, `${name}.png`))
 }
 
-const button = (text) => app.webdriver.findElement(By.xpath(`//button[normalize-space()="${text}"]`));
-const text = (selector) => app.webdriver.findElement(By.css(selector)).getText();
-
+const button = (text) => app.webdriver.findElement(By.xpath(`//button[normalize-space()="${text}"]`))
+const text = (selector) => app.webdriver.findElement(By.css(selector)).getText()
 
 // A right click as a person makes it: the button is held a moment, so it is still down when the
 // menu opens and its release must not close the menu.
 async function rightClick(display) {
-  await xrun(display, 'xdotool', ['mousedown', '3']);
-  await sleep(250);
-  await xrun(display, 'xdotool', ['mouseup', '3']);
+  await xrun(display, 'xdotool', ['mousedown', '3'])
+  await sleep(250)
+  await xrun(display, 'xdotool', ['mouseup', '3'])
 }
 
 // GTK's pop-up menus are override-redirect windows straight under the root; the app's other
 // root-level windows are 10 × 10 placeholders.
 async function menuWindows(display) {
-  const out = await xrun(display, 'xwininfo', ['-root', '-children']);
-  const found = [];
+  const out = await xrun(display, 'xwininfo', ['-root', '-children'])
+  const found = []
   for (const line of out.split('\n')) {
-    const match = line.match(/^\s+(0x[0-9a-f]+) "ombrel": \("ombrel" "Ombrel"\)\s+(\d+)x(\d+)\+(-?\d+)\+(-?\d+)/);
-    if (!match || match[2] === '10') continue;
-    const info = await xrun(display, 'xwininfo', ['-id', match[1]]).catch(() => '');
-    if (!/Map State:\s+IsViewable/.test(info)) continue;
-    found.push({ width: Number(match[2]), height: Number(match[3]), x: Number(match[4]), y: Number(match[5]) });
+    const match = line.match(
+      /^\s+(0x[0-9a-f]+) "ombrel": \("ombrel" "Ombrel"\)\s+(\d+)x(\d+)\+(-?\d+)\+(-?\d+)/,
+    )
+    if (!match || match[2] === '10') continue
+    const info = await xrun(display, 'xwininfo', ['-id', match[1]]).catch(() => '')
+    if (!/Map State:\s+IsViewable/.test(info)) continue
+    found.push({
+      width: Number(match[2]),
+      height: Number(match[3]),
+      x: Number(match[4]),
+      y: Number(match[5]),
+    })
   }
-  return found;
+  return found
 }
 
 // GTK places the menu's corner at the pointer; a window caught before it is moved there does not count.
 const menuShown = (display, at = IN_NOTCH) =>
-  waitFor(async () => {
-    const menus = await menuWindows(display);
-    return menus.length === 1 && Math.abs(menus[0].x - at.x) <= 2 && Math.abs(menus[0].y - at.y) <= 2 && menus[0];
-  }, { what: `one pop-up menu at ${at.x},${at.y}` });
+  waitFor(
+    async () => {
+      const menus = await menuWindows(display)
+      return (
+        menus.length === 1 && Math.abs(menus[0].x - at.x) <= 2 && Math.abs(menus[0].y - at.y) <= 2 && menus[0]
+      )
+    },
+    { what: `one pop-up menu at ${at.x},${at.y}` },
+  )
 
 const menuClosed = (display) =>
-  waitFor(async () => (await menuWindows(display)).length === 0, { what: 'the pop-up menu to close' });
+  waitFor(async () => (await menuWindows(display)).length === 0, { what: 'the pop-up menu to close' })
 
 // Keys go to whichever window grabbed the keyboard: the open menu, if there is one. GTK takes the
 // keyboard just after the menu maps, so keys sent at once may still reach the page.
 async function keys(display, ...names) {
-  await sleep(300);
-  await xrun(display, 'xdotool', ['key', '--delay', '80', ...names]);
+  await sleep(300)
+  await xrun(display, 'xdotool', ['key', '--delay', '80', ...names])
 }
 
 // What the page asked of the host, recorded from inside it.
@@ -99,154 +110,189 @@ async function recordCommands() {
       };
     }
     window.__e2eCommands = [];
-  `);
+  `)
 }
 const commands = async (name) =>
-  (await app.webdriver.executeScript('return window.__e2eCommands')).filter((m) => m.cmd === name).map((m) => m.args);
+  (await app.webdriver.executeScript('return window.__e2eCommands'))
+    .filter((m) => m.cmd === name)
+    .map((m) => m.args)
 
 // The notch's body is black (a card's sheen lifts it a few levels); the desktop behind is grey.
 async function notchDrawn(name) {
-  await twoFrames(app.webdriver);
-  const path = await screenshot(app.stage.display, join(shots, `${name}.png`));
-  const [r, g, b] = await pixelAt(path, 756, 3);
-  return r < 40 && g < 40 && b < 40;
+  await twoFrames(app.webdriver)
+  const path = await screenshot(app.stage.display, join(shots, `${name}.png`))
+  const [r, g, b] = await pixelAt(path, 756, 3)
+  return r < 40 && g < 40 && b < 40
 }
 
 describe('notch surface', () => {
   it('a first session from hover to the completion card, recorded in the database', async () => {
-    const { display } = app.stage;
-    await movers.warp(display, AWAY);
-    await zoneIs(254, 38);
-    await sleep(1200); // the first-run hint fades in after 1 s
-    await shoot('1-collapsed-idle-hint');
+    const { display } = app.stage
+    await movers.warp(display, AWAY)
+    await zoneIs(254, 38)
+    await sleep(1200) // the first-run hint fades in after 1 s
+    await shoot('1-collapsed-idle-hint')
 
-    await movers.xtest(display, IN_NOTCH);
-    await zoneIs(270, 38);
-    await shoot('2-hover');
+    await movers.xtest(display, IN_NOTCH)
+    await zoneIs(270, 38)
+    await shoot('2-hover')
 
-    await clickHere(display, 1); // the left button: the middle one reaches the page without opening the card
-    const prepare = await waitFor(async () => {
-      const { zone } = await automationState(app.webdriver);
-      return zone.width === 440 && zone;
-    }, { what: 'the composer to open' });
-    assert.ok(prepare.height > 300 && prepare.height < 520, `composer height ${prepare.height}`);
-    await shoot('3-composer-empty');
+    await clickHere(display, 1) // the left button: the middle one reaches the page without opening the card
+    const prepare = await waitFor(
+      async () => {
+        const { zone } = await automationState(app.webdriver)
+        return zone.width === 440 && zone
+      },
+      { what: 'the composer to open' },
+    )
+    assert.ok(prepare.height > 300 && prepare.height < 520, `composer height ${prepare.height}`)
+    await shoot('3-composer-empty')
 
-    const field = app.webdriver.findElement(By.css('input[placeholder="What are you focusing on today?"]'));
-    await field.sendKeys('Write report');
-    await button('45').click();
-    await shoot('4-composer-filled');
+    const field = app.webdriver.findElement(By.css('input[placeholder="What are you focusing on today?"]'))
+    await field.sendKeys('Write report')
+    await button('45').click()
+    await shoot('4-composer-filled')
 
     // Through the fold and the window's shrink a second later, the top of the notch never goes
     // empty (a resized web view has no frame to show until its page renders again).
-    const watched = watchDarkPoints(display, 5000, [{ x: 756, y: 3 }, { x: 606, y: 10 }]);
-    const started = Date.now();
-    await button('Start Focus').click();
-    await movers.warp(display, AWAY);
-    await zoneIs(310, 38, 6000);
-    const folded = Date.now() - started;
-    assert.ok(folded >= 1900 && folded < 4000, `the card folded ${folded} ms after the start`);
-    const { lapses, samples } = await watched;
-    assert.ok(samples > 200, `only ${samples} samples of the screen`);
-    assert.deepEqual(lapses, [], 'the notch was not drawn for a moment');
-    const countdown = await text('[data-collapsed] [role="timer"]');
-    assert.match(countdown, /^4[45]:\d\d$/);
-    await shoot('5-collapsed-running');
+    const watched = watchDarkPoints(display, 5000, [
+      { x: 756, y: 3 },
+      { x: 606, y: 10 },
+    ])
+    const started = Date.now()
+    await button('Start Focus').click()
+    await movers.warp(display, AWAY)
+    await zoneIs(310, 38, 6000)
+    const folded = Date.now() - started
+    assert.ok(folded >= 1900 && folded < 4000, `the card folded ${folded} ms after the start`)
+    const { lapses, samples } = await watched
+    assert.ok(samples > 200, `only ${samples} samples of the screen`)
+    assert.deepEqual(lapses, [], 'the notch was not drawn for a moment')
+    const countdown = await text('[data-collapsed] [role="timer"]')
+    assert.match(countdown, /^4[45]:\d\d$/)
+    await shoot('5-collapsed-running')
 
-    await movers.xtest(display, IN_NOTCH);
-    await waitFor(async () => (await automationState(app.webdriver)).zone.width === 440, { what: 'the running card to open' });
-    assert.match(await app.webdriver.findElement(By.css('[data-card="expanded-session"] svg[role="timer"]')).getAttribute('aria-label'), /^4[45]:\d\d$/);
-    await shoot('6-running-card');
+    await movers.xtest(display, IN_NOTCH)
+    await waitFor(async () => (await automationState(app.webdriver)).zone.width === 440, {
+      what: 'the running card to open',
+    })
+    assert.match(
+      await app.webdriver
+        .findElement(By.css('[data-card="expanded-session"] svg[role="timer"]'))
+        .getAttribute('aria-label'),
+      /^4[45]:\d\d$/,
+    )
+    await shoot('6-running-card')
 
-    await button('Pause').click();
-    await waitFor(async () => (await app.webdriver.findElements(By.xpath('//*[text()="Paused"]'))).length === 1, { what: '"Paused"' });
-    await shoot('7-paused-card');
+    await button('Pause').click()
+    await waitFor(
+      async () => (await app.webdriver.findElements(By.xpath('//*[text()="Paused"]'))).length === 1,
+      { what: '"Paused"' },
+    )
+    await shoot('7-paused-card')
 
-    await button('Resume').click();
-    await button('Complete session').click();
-    await waitFor(async () => (await app.webdriver.findElements(By.xpath('//*[text()="Nice work."]'))).length === 1, {
-      what: 'the completion card',
-    });
-    await shoot('8-completion-card');
+    await button('Resume').click()
+    await button('Complete session').click()
+    await waitFor(
+      async () => (await app.webdriver.findElements(By.xpath('//*[text()="Nice work."]'))).length === 1,
+      {
+        what: 'the completion card',
+      },
+    )
+    await shoot('8-completion-card')
 
     const rows = await waitFor(
       async () => {
-        const found = await readRows(databaseFile(app.stage.dirs), 'SELECT task, duration_minutes FROM sessions');
-        return found.length > 0 && found;
+        const found = await readRows(
+          databaseFile(app.stage.dirs),
+          'SELECT task, duration_minutes FROM sessions',
+        )
+        return found.length > 0 && found
       },
       { what: 'the session row' },
-    );
-    assert.deepEqual(rows, [{ task: 'Write report', duration_minutes: 45 }]);
+    )
+    assert.deepEqual(rows, [{ task: 'Write report', duration_minutes: 45 }])
 
-    await app.webdriver.actions().sendKeys(Key.ESCAPE).perform();
-    await movers.warp(display, AWAY);
-    await zoneIs(254, 38);
-  });
+    await app.webdriver.actions().sendKeys(Key.ESCAPE).perform()
+    await movers.warp(display, AWAY)
+    await zoneIs(254, 38)
+  })
   it('right click opens a native menu whose choices act, judged as it opens; Escape leaves the notch in place', async () => {
-    const { display } = app.stage;
-    await recordCommands();
+    const { display } = app.stage
+    await recordCommands()
     // The first session is over: idle, with "Write report" as the last task.
     // A mouse-like move out and back in, so the hover watcher sees the pointer cross.
-    await movers.xtest(display, NEAR);
-    await movers.xtest(display, IN_NOTCH);
-    await zoneIs(270, 38);
+    await movers.xtest(display, NEAR)
+    await movers.xtest(display, IN_NOTCH)
+    await zoneIs(270, 38)
 
-    await rightClick(display);
-    await menuShown(display);
-    assert.ok(await notchDrawn('9-context-menu'), 'the notch is drawn under its menu');
-    await keys(display, 'Down', 'Return'); // "Start Focus"
-    await menuClosed(display);
-    await waitFor(async () => (await automationState(app.webdriver)).zone.width === 440, { what: 'the composer to open' });
-    await app.webdriver.actions().sendKeys(Key.ESCAPE).perform();
-    await zoneIs(254, 38); // collapsed to idle; the pointer has not crossed, so no hover yet
+    await rightClick(display)
+    await menuShown(display)
+    assert.ok(await notchDrawn('9-context-menu'), 'the notch is drawn under its menu')
+    await keys(display, 'Down', 'Return') // "Start Focus"
+    await menuClosed(display)
+    await waitFor(async () => (await automationState(app.webdriver)).zone.width === 440, {
+      what: 'the composer to open',
+    })
+    await app.webdriver.actions().sendKeys(Key.ESCAPE).perform()
+    await zoneIs(254, 38) // collapsed to idle; the pointer has not crossed, so no hover yet
 
     // Idle with a last task: "Restart Last Session" is enabled, so the second item down is it.
-    await rightClick(display);
-    await menuShown(display);
+    await rightClick(display)
+    await menuShown(display)
     // Off the notch before choosing: a hover reported once the menu lets go of the pointer would open
     // the running card and, by design, cancel the pending collapse and its focus hand-back.
-    await movers.xtest(display, NEAR);
-    await keys(display, 'Down', 'Down', 'Return');
-    await menuClosed(display);
-    await zoneIs(310, 38); // running, collapsed
+    await movers.xtest(display, NEAR)
+    await keys(display, 'Down', 'Down', 'Return')
+    await menuClosed(display)
+    await zoneIs(310, 38) // running, collapsed
     // The start's own 2 s delay (collapse, hand focus back) is over before the card is opened again.
-    await waitFor(async () => (await commands('release_focus')).length > 0, { timeoutMs: 5000, what: 'the focus hand-back' });
-    assert.match(await text('[data-collapsed] [role="timer"]'), /^4[45]:\d\d$/);
+    await waitFor(async () => (await commands('release_focus')).length > 0, {
+      timeoutMs: 5000,
+      what: 'the focus hand-back',
+    })
+    assert.match(await text('[data-collapsed] [role="timer"]'), /^4[45]:\d\d$/)
 
     // A menu over the open running card: the menu's keyboard grab is not the window losing focus.
-    await movers.xtest(display, NEAR);
-    await movers.xtest(display, IN_NOTCH);
-    await waitFor(async () => (await automationState(app.webdriver)).zone.width === 440, { what: 'the running card to open' });
-    await rightClick(display);
-    await menuShown(display);
-    await keys(display, 'Escape');
-    await menuClosed(display);
-    await sleep(300);
-    assert.equal((await automationState(app.webdriver)).zone.width, 440, 'the card stays open');
-    assert.ok(await notchDrawn('10-after-menu-escape'), 'the notch is still drawn');
-  });
+    await movers.xtest(display, NEAR)
+    await movers.xtest(display, IN_NOTCH)
+    await waitFor(async () => (await automationState(app.webdriver)).zone.width === 440, {
+      what: 'the running card to open',
+    })
+    await rightClick(display)
+    await menuShown(display)
+    await keys(display, 'Escape')
+    await menuClosed(display)
+    await sleep(300)
+    assert.equal((await automationState(app.webdriver)).zone.width, 440, 'the card stays open')
+    assert.ok(await notchDrawn('10-after-menu-escape'), 'the notch is still drawn')
+  })
   // Marked todo while it is flaky on a loaded machine: now and then the fourth menu is closed
   // without a choice (its keys seem to arrive before its grab). Still runs and reports.
-  it('while a session runs, keyboard navigation in the menu passes over a disabled entry', { todo: 'flaky: the fourth menu sometimes gets no keys' }, async () => {
-    const { display } = app.stage;
-    // While it runs "Restart Last Session" is disabled: keyboard navigation passes over it to "Statistics…".
-    await rightClick(display);
-    await menuShown(display);
-    await keys(display, 'Down', 'Down', 'Return');
-    await menuClosed(display);
-    await waitFor(async () => (await commands('open_secondary')).length === 1, { what: 'a secondary window request' }).catch(
-      async (error) => {
-        const answers = (await commands('shell:popup_menu.show')).length;
+  it(
+    'while a session runs, keyboard navigation in the menu passes over a disabled entry',
+    { todo: 'flaky: the fourth menu sometimes gets no keys' },
+    async () => {
+      const { display } = app.stage
+      // While it runs "Restart Last Session" is disabled: keyboard navigation passes over it to "Statistics…".
+      await rightClick(display)
+      await menuShown(display)
+      await keys(display, 'Down', 'Down', 'Return')
+      await menuClosed(display)
+      await waitFor(async () => (await commands('open_secondary')).length === 1, {
+        what: 'a secondary window request',
+      }).catch(async (error) => {
+        const answers = (await commands('shell:popup_menu.show')).length
         const replies = await app.webdriver.executeScript(
           'return window.__e2eCommands.filter((m) => m.cmd === "shell:popup_menu.show").map((m) => m.reply)',
-        );
-        throw new Error(`${error.message}; the ${answers} menus answered ${JSON.stringify(replies)}`);
-      },
-    );
-    assert.deepEqual(await commands('open_secondary'), [{ kind: 'statistics' }]);
-    const shown = (await commands('shell:popup_menu.show')).map(({ items }) =>
-      items.filter((i) => i.id === 'ctx-restart').map((i) => i.enabled)[0],
-    );
-    assert.deepEqual(shown, [true, true, false, false]);
-  });
-});
+        )
+        throw new Error(`${error.message}; the ${answers} menus answered ${JSON.stringify(replies)}`)
+      })
+      assert.deepEqual(await commands('open_secondary'), [{ kind: 'statistics' }])
+      const shown = (await commands('shell:popup_menu.show')).map(
+        ({ items }) => items.filter((i) => i.id === 'ctx-restart').map((i) => i.enabled)[0],
+      )
+      assert.deepEqual(shown, [true, true, false, false])
+    },
+  )
+})

@@ -1,30 +1,30 @@
 // CPU of a whole process tree (the host plus its WebKit processes) over a window of time.
-import { setTimeout as sleep } from 'node:timers/promises';
-import { processTree } from '../../e2e/harness/procs.mjs';
+import { setTimeout as sleep } from 'node:timers/promises'
+import { processTree } from '../../e2e/harness/procs.mjs'
 
-const TICKS_PER_SECOND = 100; // USER_HZ on Linux
+const TICKS_PER_SECOND = 100 // USER_HZ on Linux
 
 /** CPU ticks per process of the tree, keyed so a reused PID is not mistaken for the same process. */
 function cpuTicks(rootPid) {
-  const ticks = new Map();
-  for (const stat of processTree(rootPid)) ticks.set(`${stat.pid}:${stat.starttime}`, stat.utime + stat.stime);
-  return ticks;
+  const ticks = new Map()
+  for (const stat of processTree(rootPid)) ticks.set(`${stat.pid}:${stat.starttime}`, stat.utime + stat.stime)
+  return ticks
 }
 
 /** Percent of one core the tree under `rootPid` used while waiting `ms`. */
 export async function treeCpuPercent(rootPid, ms) {
-  const before = cpuTicks(rootPid);
-  const t0 = performance.now();
-  await sleep(ms);
-  const after = cpuTicks(rootPid);
-  const seconds = (performance.now() - t0) / 1000;
-  let ticks = 0;
-  for (const [key, total] of after) ticks += total - (before.get(key) ?? 0);
-  return (ticks / TICKS_PER_SECOND / seconds) * 100;
+  const before = cpuTicks(rootPid)
+  const t0 = performance.now()
+  await sleep(ms)
+  const after = cpuTicks(rootPid)
+  const seconds = (performance.now() - t0) / 1000
+  let ticks = 0
+  for (const [key, total] of after) ticks += total - (before.get(key) ?? 0)
+  return (ticks / TICKS_PER_SECOND / seconds) * 100
 }
 
 export function median(values) {
-  const sorted = [...values].sort((a, b) => a - b);
-  const mid = sorted.length >> 1;
-  return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
+  const sorted = [...values].sort((a, b) => a - b)
+  const mid = sorted.length >> 1
+  return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2
 }

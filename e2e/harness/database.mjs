@@ -1,25 +1,25 @@
 // The app's database file as seen from outside the process, read with Python's sqlite3 module,
 // and the interface's own bridge reached from inside a page.
-import { execFile } from 'node:child_process';
-import { join } from 'node:path';
-import { promisify } from 'node:util';
+import { execFile } from 'node:child_process'
+import { join } from 'node:path'
+import { promisify } from 'node:util'
 
-const run = promisify(execFile);
+const run = promisify(execFile)
 
 const READ = `
 import json, sqlite3, sys
 connection = sqlite3.connect(sys.argv[1])
 connection.row_factory = sqlite3.Row
 print(json.dumps([dict(row) for row in connection.execute(sys.argv[2])]))
-`;
+`
 
 /** The database file of an app started with these XDG folders. */
-export const databaseFile = (dirs) => join(dirs.config, 'com.ombrel.app', 'ombrel.db');
+export const databaseFile = (dirs) => join(dirs.config, 'com.ombrel.app', 'ombrel.db')
 
 /** Rows of `query` as plain objects. */
 export async function readRows(file, query) {
-  const { stdout } = await run('/usr/bin/python3', ['-c', READ, file, query]);
-  return JSON.parse(stdout);
+  const { stdout } = await run('/usr/bin/python3', ['-c', READ, file, query])
+  return JSON.parse(stdout)
 }
 
 // The page's CSP forbids building functions from text, so the body goes into the driver's own
@@ -32,11 +32,11 @@ const bridgeScript = (body) => `
     (value) => done({ ok: true, value: value === undefined ? null : value }),
     (error) => done({ ok: false, error: typeof error === 'string' ? error : String((error && error.message) || error) }),
   );
-`;
+`
 
 /** Runs `body` (an async function body using `bridge` and `args`) in the page; returns its value or throws. */
 export async function inPage(webdriver, body, args = null) {
-  const result = await webdriver.executeAsyncScript(bridgeScript(body), args);
-  if (!result.ok) throw new Error(`page: ${result.error}`);
-  return result.value;
+  const result = await webdriver.executeAsyncScript(bridgeScript(body), args)
+  if (!result.ok) throw new Error(`page: ${result.error}`)
+  return result.value
 }

@@ -1,37 +1,38 @@
 // One running app per test file: a fresh stage, the binary launched through
 // WebKitWebDriver, and a teardown that leaves no process behind.
-import { existsSync } from 'node:fs';
-import { after, before } from 'node:test';
-import { launchApp, quitApp } from './driver.mjs';
-import { waitForSettledApp } from './page.mjs';
-import { appBinary, startStage } from './stage.mjs';
+import { existsSync } from 'node:fs'
+import { after, before } from 'node:test'
+import { launchApp, quitApp } from './driver.mjs'
+import { waitForSettledApp } from './page.mjs'
+import { appBinary, startStage } from './stage.mjs'
 
 /**
  * Registers before/after hooks and returns a holder whose fields are filled in
  * once the app is up: { stage, webdriver, appPid, initialState }.
  */
 export function useApp({ args = [] } = {}) {
-  const ctx = {};
+  const ctx = {}
   before(async () => {
-    const binary = appBinary();
-    if (!existsSync(binary)) throw new Error(`no app binary at ${binary}: build the host first or set OMBREL_BIN`);
-    ctx.stage = await startStage();
+    const binary = appBinary()
+    if (!existsSync(binary))
+      throw new Error(`no app binary at ${binary}: build the host first or set OMBREL_BIN`)
+    ctx.stage = await startStage()
     try {
-      const app = await launchApp(ctx.stage, { binary, args });
-      ctx.app = app;
-      ctx.webdriver = app.webdriver;
-      ctx.appPid = app.appPid;
-      ctx.initialState = await waitForSettledApp(app.webdriver);
+      const app = await launchApp(ctx.stage, { binary, args })
+      ctx.app = app
+      ctx.webdriver = app.webdriver
+      ctx.appPid = app.appPid
+      ctx.initialState = await waitForSettledApp(app.webdriver)
     } catch (error) {
-      await quitApp(ctx.app);
-      await ctx.stage.stop();
-      ctx.stage = null;
-      throw error;
+      await quitApp(ctx.app)
+      await ctx.stage.stop()
+      ctx.stage = null
+      throw error
     }
-  });
+  })
   after(async () => {
-    await quitApp(ctx.app);
-    await ctx.stage?.stop();
-  });
-  return ctx;
+    await quitApp(ctx.app)
+    await ctx.stage?.stop()
+  })
+  return ctx
 }

@@ -1,6 +1,6 @@
 // A web site that is not the app: its page tries the app's commands and
 // reports to the server what happened, so a test can tell whether any ran.
-import { createServer } from 'node:http';
+import { createServer } from 'node:http'
 
 const PAGE = `<!doctype html>
 <title>foreign</title>
@@ -21,26 +21,26 @@ const PAGE = `<!doctype html>
       beacon('unreachable ' + cmd + ': ' + e);
     }
   }
-</script>`;
+</script>`
 
 /** Starts the site on a free loopback port; `requests` lists every path asked for. */
 export async function startForeignSite() {
-  const requests = [];
+  const requests = []
   const server = createServer((request, response) => {
-    requests.push(decodeURIComponent(request.url));
+    requests.push(decodeURIComponent(request.url))
     if (request.url === '/foreign.html') {
-      response.writeHead(200, { 'content-type': 'text/html; charset=utf-8' });
-      response.end(PAGE);
+      response.writeHead(200, { 'content-type': 'text/html; charset=utf-8' })
+      response.end(PAGE)
     } else {
-      response.writeHead(204);
-      response.end();
+      response.writeHead(204)
+      response.end()
     }
-  });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  const { port } = server.address();
+  })
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve))
+  const { port } = server.address()
   return {
     pageUrl: `http://127.0.0.1:${port}/foreign.html`,
     requests,
     close: () => new Promise((resolve) => server.close(resolve)),
-  };
+  }
 }

@@ -1,11 +1,11 @@
 // The notch panel from outside: the page's view of hover events and clicks, the
 // pointer moved as a mouse (XTest motion) or warped, and the window manager's view
 // of the panel's window.
-import { fileURLToPath } from 'node:url';
-import { xrun } from './display.mjs';
-import { waitFor } from './procs.mjs';
+import { fileURLToPath } from 'node:url'
+import { xrun } from './display.mjs'
+import { waitFor } from './procs.mjs'
 
-const wmStateScript = fileURLToPath(new URL('./wm_state.py', import.meta.url));
+const wmStateScript = fileURLToPath(new URL('./wm_state.py', import.meta.url))
 
 /**
  * Starts recording, in the page, every "notch:hover" payload and every mouse
@@ -25,43 +25,43 @@ export async function recordNotch(webdriver) {
     }
     window.__e2eHovers = [];
     window.__e2ePresses = [];
-  `);
+  `)
 }
 
 /** The "notch:hover" payloads the page received since recording started, with their arrival times. */
 export function hoverLog(webdriver) {
-  return webdriver.executeScript('return window.__e2eHovers');
+  return webdriver.executeScript('return window.__e2eHovers')
 }
 
 export async function hovers(webdriver) {
-  return (await hoverLog(webdriver)).map((h) => h.value);
+  return (await hoverLog(webdriver)).map((h) => h.value)
 }
 
 export function pagePresses(webdriver) {
-  return webdriver.executeScript('return window.__e2ePresses');
+  return webdriver.executeScript('return window.__e2ePresses')
 }
 
 /** Waits until the page has received exactly `expected` (fails early on anything else). */
 export async function waitForHovers(webdriver, expected, what = `hovers ${JSON.stringify(expected)}`) {
-  let last;
+  let last
   await waitFor(
     async () => {
-      last = await hovers(webdriver);
+      last = await hovers(webdriver)
       if (last.length > expected.length || last.some((v, i) => v !== expected[i])) {
-        throw new Error(`got ${JSON.stringify(last)}`);
+        throw new Error(`got ${JSON.stringify(last)}`)
       }
-      return last.length === expected.length;
+      return last.length === expected.length
     },
     { timeoutMs: 5000, intervalMs: 20, what },
   ).catch((error) => {
-    throw new Error(`${error.message} (page saw ${JSON.stringify(last)})`);
-  });
+    throw new Error(`${error.message} (page saw ${JSON.stringify(last)})`)
+  })
 }
 
 export async function pointerAt(display) {
-  const out = await xrun(display, 'xdotool', ['getmouselocation']);
-  const [, x, y] = out.match(/x:(-?\d+) y:(-?\d+)/).map(Number);
-  return { x, y };
+  const out = await xrun(display, 'xdotool', ['getmouselocation'])
+  const [, x, y] = out.match(/x:(-?\d+) y:(-?\d+)/).map(Number)
+  return { x, y }
 }
 
 // Two ways a pointer reaches a place: motion through the XTest device (as a mouse
@@ -69,38 +69,44 @@ export async function pointerAt(display) {
 // xdotool's --sync waits for the pointer to move, so a move to where it is already is skipped.
 export const movers = {
   xtest: async (display, to) => {
-    const from = await pointerAt(display);
-    if (from.x === to.x && from.y === to.y) return;
-    await xrun(display, 'xdotool', ['mousemove_relative', '--sync', '--', String(to.x - from.x), String(to.y - from.y)]);
+    const from = await pointerAt(display)
+    if (from.x === to.x && from.y === to.y) return
+    await xrun(display, 'xdotool', [
+      'mousemove_relative',
+      '--sync',
+      '--',
+      String(to.x - from.x),
+      String(to.y - from.y),
+    ])
   },
   warp: async (display, to) => {
-    const from = await pointerAt(display);
-    if (from.x === to.x && from.y === to.y) return;
-    await xrun(display, 'xdotool', ['mousemove', '--sync', String(to.x), String(to.y)]);
+    const from = await pointerAt(display)
+    if (from.x === to.x && from.y === to.y) return
+    await xrun(display, 'xdotool', ['mousemove', '--sync', String(to.x), String(to.y)])
   },
-};
+}
 
 /**
  * A press and release where the pointer is. The middle button (2) reaches the page
  * and focuses the window without opening the notch's card.
  */
 export async function clickHere(display, button = 1) {
-  await xrun(display, 'xdotool', ['click', String(button)]);
+  await xrun(display, 'xdotool', ['click', String(button)])
 }
 
 /** Raw output of xprop for the named properties of a window. */
 export function windowProps(display, id, ...names) {
-  return xrun(display, 'xprop', ['-id', String(id), ...names]);
+  return xrun(display, 'xprop', ['-id', String(id), ...names])
 }
 
 /** Asks the window manager to take `state` ("above" or "sticky") away from window `id`. */
 export async function dropWmState(display, id, state) {
-  await xrun(display, '/usr/bin/python3', [wmStateScript, String(id), state]);
+  await xrun(display, '/usr/bin/python3', [wmStateScript, String(id), state])
 }
 
 /** The window the manager reports as active. */
 export async function activeWindow(display) {
-  const out = await xrun(display, 'xprop', ['-root', '_NET_ACTIVE_WINDOW']);
-  const match = out.match(/window id # (0x[0-9a-f]+)/i);
-  return match ? Number.parseInt(match[1], 16) : 0;
+  const out = await xrun(display, 'xprop', ['-root', '_NET_ACTIVE_WINDOW'])
+  const match = out.match(/window id # (0x[0-9a-f]+)/i)
+  return match ? Number.parseInt(match[1], 16) : 0
 }

@@ -1,36 +1,41 @@
 // A notification server of the tests' own on the stage's private session bus: it answers like a
 // desktop's notification daemon and records every notification it is asked to show.
-import { fileURLToPath } from 'node:url';
-import { waitFor, waitForLine } from './procs.mjs';
+import { fileURLToPath } from 'node:url'
+import { waitFor, waitForLine } from './procs.mjs'
 
-const serverScript = fileURLToPath(new URL('./notification_server.py', import.meta.url));
+const serverScript = fileURLToPath(new URL('./notification_server.py', import.meta.url))
 
 /**
  * Starts the server on `stage`'s bus; resolves once it owns the name. `received` holds what it
  * was asked to show so far, as { app, summary, body }.
  */
 export async function startNotificationServer(stage) {
-  const child = stage.registry.spawn('notification server', '/usr/bin/python3', [serverScript], { env: stage.env });
-  const received = [];
-  await waitForLine(child, child.stdout, /^ready$/, 10000, 'notification server');
-  let buffer = '';
+  const child = stage.registry.spawn('notification server', '/usr/bin/python3', [serverScript], {
+    env: stage.env,
+  })
+  const received = []
+  await waitForLine(child, child.stdout, /^ready$/, 10000, 'notification server')
+  let buffer = ''
   child.stdout.on('data', (chunk) => {
-    buffer += chunk;
-    const lines = buffer.split('\n');
-    buffer = lines.pop();
+    buffer += chunk
+    const lines = buffer.split('\n')
+    buffer = lines.pop()
     for (const line of lines) {
-      if (!line.startsWith('{')) continue;
-      const { app, summary, body } = JSON.parse(line);
-      received.push({ app, summary, body });
+      if (!line.startsWith('{')) continue
+      const { app, summary, body } = JSON.parse(line)
+      received.push({ app, summary, body })
     }
-  });
+  })
   return {
     received,
     /** Waits until a notification with this summary has arrived; returns all received so far. */
     async waitFor(summary, timeoutMs = 15000) {
-      await waitFor(() => received.some((n) => n.summary === summary), { timeoutMs, what: `a notification "${summary}"` });
-      return [...received];
+      await waitFor(() => received.some((n) => n.summary === summary), {
+        timeoutMs,
+        what: `a notification "${summary}"`,
+      })
+      return [...received]
     },
     stop: () => stage.registry.stopTree(child.pid),
-  };
+  }
 }

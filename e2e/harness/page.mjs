@@ -1,6 +1,6 @@
 // Talking to the host from inside the app's page, exactly as the interface does:
 // through the `ombrel` script message handler, whose promise carries the reply.
-import { waitFor } from './procs.mjs';
+import { waitFor } from './procs.mjs'
 
 // Runs in the page. Resolves with the reply as JSON text, or with the rejection
 // reduced to its text the way the interface's transport does.
@@ -16,7 +16,7 @@ const CALL_SCRIPT = `
   } catch (error) {
     done({ ok: false, error: 'postMessage threw: ' + text(error), kind: 'throw' });
   }
-`;
+`
 
 /**
  * Sends a command from the page. Resolves with { ok: true, json } where `json`
@@ -24,19 +24,19 @@ const CALL_SCRIPT = `
  * { ok: false, error } with the rejection text.
  */
 export function hostCall(webdriver, cmd, args = {}) {
-  return webdriver.executeAsyncScript(CALL_SCRIPT, cmd, args);
+  return webdriver.executeAsyncScript(CALL_SCRIPT, cmd, args)
 }
 
 /** Like hostCall, but resolves with the parsed reply and throws on rejection. */
 export async function hostValue(webdriver, cmd, args = {}) {
-  const reply = await hostCall(webdriver, cmd, args);
-  if (!reply.ok) throw new Error(`${cmd} rejected: ${reply.error}`);
-  return JSON.parse(reply.json);
+  const reply = await hostCall(webdriver, cmd, args)
+  if (!reply.ok) throw new Error(`${cmd} rejected: ${reply.error}`)
+  return JSON.parse(reply.json)
 }
 
 /** The host's zone and status text, as the automation build exposes them. */
 export function automationState(webdriver) {
-  return hostValue(webdriver, 'shell:automation.state');
+  return hostValue(webdriver, 'shell:automation.state')
 }
 
 /**
@@ -49,15 +49,15 @@ export async function waitForSettledApp(webdriver) {
     timeoutMs: 20000,
     intervalMs: 100,
     what: 'the page to install window.__ombrelShell',
-  });
-  let previous = null;
+  })
+  let previous = null
   return waitFor(
     async () => {
-      const now = JSON.stringify(await automationState(webdriver));
-      const settled = now === previous;
-      previous = now;
-      return settled && JSON.parse(now);
+      const now = JSON.stringify(await automationState(webdriver))
+      const settled = now === previous
+      previous = now
+      return settled && JSON.parse(now)
     },
     { timeoutMs: 20000, intervalMs: 500, what: 'the host state to settle' },
-  );
+  )
 }

@@ -1,32 +1,32 @@
 // Whole-screen screenshots and pixel reads.
-import { execFile } from 'node:child_process';
-import { fileURLToPath } from 'node:url';
-import { promisify } from 'node:util';
+import { execFile } from 'node:child_process'
+import { fileURLToPath } from 'node:url'
+import { promisify } from 'node:util'
 
-const run = promisify(execFile);
-const script = fileURLToPath(new URL('../screenshot.sh', import.meta.url));
-const pixelWatchScript = fileURLToPath(new URL('./pixel_watch.py', import.meta.url));
+const run = promisify(execFile)
+const script = fileURLToPath(new URL('../screenshot.sh', import.meta.url))
+const pixelWatchScript = fileURLToPath(new URL('./pixel_watch.py', import.meta.url))
 
 /** Resolves after the page has painted two more frames, so a screenshot is not stale. */
 export async function twoFrames(webdriver) {
   await webdriver.executeAsyncScript(
     'const done = arguments[arguments.length - 1];' +
       'requestAnimationFrame(() => requestAnimationFrame(() => done(true)));',
-  );
+  )
 }
 
 /** Screenshot of the whole screen of `display` into `path` (PNG). */
 export async function screenshot(display, path) {
-  await run(script, [path], { env: { ...process.env, DISPLAY: display }, timeout: 20000 });
-  return path;
+  await run(script, [path], { env: { ...process.env, DISPLAY: display }, timeout: 20000 })
+  return path
 }
 
 /** The [r, g, b] of one pixel of a PNG. */
 export async function pixelAt(path, x, y) {
-  const { stdout } = await run('convert', [path, '-crop', `1x1+${x}+${y}`, '-depth', '8', 'txt:-']);
-  const match = stdout.match(/\((\d+),(\d+),(\d+)/);
-  if (!match) throw new Error(`no pixel at ${x},${y} in ${path}: ${stdout}`);
-  return match.slice(1, 4).map(Number);
+  const { stdout } = await run('convert', [path, '-crop', `1x1+${x}+${y}`, '-depth', '8', 'txt:-'])
+  const match = stdout.match(/\((\d+),(\d+),(\d+)/)
+  if (!match) throw new Error(`no pixel at ${x},${y} in ${path}: ${stdout}`)
+  return match.slice(1, 4).map(Number)
 }
 
 /**
@@ -34,11 +34,15 @@ export async function pixelAt(path, x, y) {
  * ("<ms> <x>,<y> <r> <g> <b>") and the number of samples taken.
  */
 export async function watchDarkPoints(display, ms, points) {
-  const { stdout } = await run('/usr/bin/python3', [pixelWatchScript, String(ms / 1000), ...points.map(({ x, y }) => `${x},${y}`)], {
-    env: { ...process.env, DISPLAY: display },
-    timeout: ms + 20000,
-  });
-  const lines = stdout.trim().split('\n');
-  const samples = Number(lines.pop().replace('samples ', ''));
-  return { lapses: lines, samples };
+  const { stdout } = await run(
+    '/usr/bin/python3',
+    [pixelWatchScript, String(ms / 1000), ...points.map(({ x, y }) => `${x},${y}`)],
+    {
+      env: { ...process.env, DISPLAY: display },
+      timeout: ms + 20000,
+    },
+  )
+  const lines = stdout.trim().split('\n')
+  const samples = Number(lines.pop().replace('samples ', ''))
+  return { lapses: lines, samples }
 }

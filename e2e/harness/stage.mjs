@@ -1,18 +1,18 @@
 // The world an app instance runs in: its own display, session bus and empty
 // home/configuration folders, plus the environment that points the app at them.
-import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { startBus } from './bus.mjs';
-import { startDisplay } from './display.mjs';
-import { ProcessRegistry } from './procs.mjs';
+import { mkdirSync, mkdtempSync, rmSync } from 'node:fs'
+import { tmpdir } from 'node:os'
+import { join, resolve } from 'node:path'
+import { fileURLToPath } from 'node:url'
+import { startBus } from './bus.mjs'
+import { startDisplay } from './display.mjs'
+import { ProcessRegistry } from './procs.mjs'
 
-const repoRoot = fileURLToPath(new URL('../../', import.meta.url));
+const repoRoot = fileURLToPath(new URL('../../', import.meta.url))
 
 /** The executable under test: `OMBREL_BIN`, else the CMake build output. */
 export function appBinary() {
-  return resolve(process.env.OMBREL_BIN ?? join(repoRoot, 'build/host/ombrel'));
+  return resolve(process.env.OMBREL_BIN ?? join(repoRoot, 'build/host/ombrel'))
 }
 
 // Variables of the developer's session that would lead the app to their desktop.
@@ -24,7 +24,7 @@ const SCRUBBED = [
   'XDG_CURRENT_DESKTOP',
   'SESSION_MANAGER',
   'GNOME_KEYRING_CONTROL',
-];
+]
 
 /**
  * Starts a display and a session bus, makes fresh folders for the app and
@@ -32,24 +32,24 @@ const SCRUBBED = [
  * process started for the stage (and their descendants) and removes the folders.
  */
 export async function startStage({ withCompositor = true } = {}) {
-  const registry = new ProcessRegistry();
-  const root = mkdtempSync(join(tmpdir(), 'ombrel-e2e-'));
-  const busDir = join(root, 'bus');
-  mkdirSync(busDir, { mode: 0o700 });
+  const registry = new ProcessRegistry()
+  const root = mkdtempSync(join(tmpdir(), 'ombrel-e2e-'))
+  const busDir = join(root, 'bus')
+  mkdirSync(busDir, { mode: 0o700 })
 
   const stop = async () => {
     try {
-      await registry.stopAll();
+      await registry.stopAll()
     } finally {
-      rmSync(root, { recursive: true, force: true });
+      rmSync(root, { recursive: true, force: true })
     }
-  };
+  }
 
   try {
-    const { display } = await startDisplay(registry, { withCompositor });
-    const bus = await startBus(registry, busDir);
-    const base = { ...process.env };
-    for (const name of SCRUBBED) delete base[name];
+    const { display } = await startDisplay(registry, { withCompositor })
+    const bus = await startBus(registry, busDir)
+    const base = { ...process.env }
+    for (const name of SCRUBBED) delete base[name]
     Object.assign(base, {
       DISPLAY: display,
       DBUS_SESSION_BUS_ADDRESS: bus.address,
@@ -57,13 +57,13 @@ export async function startStage({ withCompositor = true } = {}) {
       // No accessibility bus on this private session; GTK would only warn about it.
       NO_AT_BRIDGE: '1',
       LANG: 'C.UTF-8',
-    });
-    const stage = { display, bus, registry, stop, root, baseEnv: base };
-    const { env, dirs } = freshHome(stage, 'home');
-    return Object.assign(stage, { env, dirs });
+    })
+    const stage = { display, bus, registry, stop, root, baseEnv: base }
+    const { env, dirs } = freshHome(stage, 'home')
+    return Object.assign(stage, { env, dirs })
   } catch (error) {
-    await stop();
-    throw error;
+    await stop()
+    throw error
   }
 }
 
@@ -72,15 +72,15 @@ export async function startStage({ withCompositor = true } = {}) {
  * points an app at them (so each launch can start from a first run).
  */
 export function freshHome(stage, name) {
-  const home = join(stage.root, name);
+  const home = join(stage.root, name)
   const dirs = {
     home,
     config: join(home, '.config'),
     data: join(home, '.local/share'),
     cache: join(home, '.cache'),
     runtime: join(home, '.runtime'),
-  };
-  for (const dir of Object.values(dirs)) mkdirSync(dir, { recursive: true, mode: 0o700 });
+  }
+  for (const dir of Object.values(dirs)) mkdirSync(dir, { recursive: true, mode: 0o700 })
   const env = {
     ...stage.baseEnv,
     HOME: dirs.home,
@@ -88,6 +88,6 @@ export function freshHome(stage, name) {
     XDG_DATA_HOME: dirs.data,
     XDG_CACHE_HOME: dirs.cache,
     XDG_RUNTIME_DIR: dirs.runtime,
-  };
-  return { env, dirs };
+  }
+  return { env, dirs }
 }

@@ -1,45 +1,56 @@
 // Reading and driving the X display from outside the app, the way a person
 // (or another application) sees it.
-import { fileURLToPath } from 'node:url';
-import { waitFor, waitForLine } from './procs.mjs';
-import { xrun } from './display.mjs';
+import { fileURLToPath } from 'node:url'
+import { waitFor, waitForLine } from './procs.mjs'
+import { xrun } from './display.mjs'
 
-const helperScript = fileURLToPath(new URL('./helper_window.py', import.meta.url));
+const helperScript = fileURLToPath(new URL('./helper_window.py', import.meta.url))
 
 /** The visible top-level window of process `pid` titled `title` (X id as a number). */
 export async function findWindow(display, pid, title) {
   return waitFor(
     async () => {
-      const out = await xrun(display, 'xdotool', ['search', '--all', '--onlyvisible', '--pid', String(pid), '--name', `^${title}$`]);
-      const ids = out.split('\n').filter(Boolean).map(Number);
-      return ids.length === 1 ? ids[0] : null;
+      const out = await xrun(display, 'xdotool', [
+        'search',
+        '--all',
+        '--onlyvisible',
+        '--pid',
+        String(pid),
+        '--name',
+        `^${title}$`,
+      ])
+      const ids = out.split('\n').filter(Boolean).map(Number)
+      return ids.length === 1 ? ids[0] : null
     },
     { timeoutMs: 10000, intervalMs: 100, what: `one visible window "${title}" of pid ${pid}` },
-  );
+  )
 }
 
 /** Absolute position and size of a window's client area, from xwininfo. */
 export async function windowGeometry(display, id) {
-  const out = await xrun(display, 'xwininfo', ['-id', String(id)]);
-  const field = (label) => Number(out.match(new RegExp(`${label}:\\s+(-?\\d+)`))[1]);
+  const out = await xrun(display, 'xwininfo', ['-id', String(id)])
+  const field = (label) => Number(out.match(new RegExp(`${label}:\\s+(-?\\d+)`))[1])
   return {
     x: field('Absolute upper-left X'),
     y: field('Absolute upper-left Y'),
     width: field('Width'),
     height: field('Height'),
     mapped: /Map State:\s+IsViewable/.test(out),
-  };
+  }
 }
 
 /** Managed windows from bottom to top, as the window manager stacks them. */
 export async function stackingOrder(display) {
-  const out = await xrun(display, 'xprop', ['-root', '_NET_CLIENT_LIST_STACKING']);
-  return (out.split('#')[1] ?? '').split(',').map((id) => Number.parseInt(id.trim(), 16)).filter(Number.isFinite);
+  const out = await xrun(display, 'xprop', ['-root', '_NET_CLIENT_LIST_STACKING'])
+  return (out.split('#')[1] ?? '')
+    .split(',')
+    .map((id) => Number.parseInt(id.trim(), 16))
+    .filter(Number.isFinite)
 }
 
 /** Warps the pointer to (x, y) and clicks the left button there. */
 export async function clickAt(display, x, y) {
-  await xrun(display, 'xdotool', ['mousemove', '--sync', String(x), String(y), 'click', '1']);
+  await xrun(display, 'xdotool', ['mousemove', '--sync', String(x), String(y), 'click', '1'])
 }
 
 /**
@@ -47,18 +58,29 @@ export async function clickAt(display, x, y) {
  * geometry and `clicks()`, the root coordinates of every press it has seen.
  */
 export async function openHelperWindow(stage, { x, y, width, height }) {
-  const child = stage.registry.spawn('helper window', '/usr/bin/python3', [helperScript, ...[x, y, width, height].map(String)], {
-    env: stage.env,
-  });
-  const seen = [];
-  const ready = waitForLine(child, child.stdout, /^ready (\d+) (-?\d+) (-?\d+) (\d+) (\d+)$/, 10000, 'helper window');
-  const match = await ready;
+  const child = stage.registry.spawn(
+    'helper window',
+    '/usr/bin/python3',
+    [helperScript, ...[x, y, width, height].map(String)],
+    {
+      env: stage.env,
+    },
+  )
+  const seen = []
+  const ready = waitForLine(
+    child,
+    child.stdout,
+    /^ready (\d+) (-?\d+) (-?\d+) (\d+) (\d+)$/,
+    10000,
+    'helper window',
+  )
+  const match = await ready
   child.stdout.on('data', (chunk) => {
     for (const line of chunk.split('\n')) {
-      const click = line.match(/^click (-?\d+) (-?\d+)$/);
-      if (click) seen.push({ x: Number(click[1]), y: Number(click[2]) });
+      const click = line.match(/^click (-?\d+) (-?\d+)$/)
+      if (click) seen.push({ x: Number(click[1]), y: Number(click[2]) })
     }
-  });
-  const [, id, gx, gy, gw, gh] = match.map(Number);
-  return { id, x: gx, y: gy, width: gw, height: gh, clicks: () => [...seen] };
+  })
+  const [, id, gx, gy, gw, gh] = match.map(Number)
+  return { id, x: gx, y: gy, width: gw, height: gh, clicks: () => [...seen] }
 }

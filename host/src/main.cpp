@@ -31,8 +31,8 @@ namespace ombrel {
 namespace {
 
 // Focus changes can cost the panel its place above other windows and on every workspace: re-assert both.
-void handle_window_event(shell::ShellApplication& app, shell::NotchPanel& panel, const shell::WebWindow& window,
-                         shell::WindowEvent event) {
+void handle_window_event(shell::ShellApplication& app, shell::NotchPanel& panel,
+                         const shell::WebWindow& window, shell::WindowEvent event) {
   const bool focus_change = event == shell::WindowEvent::focused || event == shell::WindowEvent::unfocused;
   constexpr WindowConfig main_window = main_window_config();
   if (!focus_change || window.label() != main_window.label) return;
@@ -79,16 +79,16 @@ Ending run(const LaunchOptions& options) {
   std::optional<shell::AutomationService> automation;
   if (options.automation) automation.emplace(app);
 
-  const CommandRegistry commands = program_commands(
-      ProgramPorts{.notch = notch,
-                   .page_link = page_link,
-                   .process = process,
-                   .sql = sql,
-                   .notifications = notifications,
-                   .popup_menus = popup_menus,
-                   .exports = exports,
-                   .automation = automation ? &*automation : nullptr},
-      ProgramState{.zone = *zone, .tray = *tray});
+  const CommandRegistry commands =
+      program_commands(ProgramPorts{.notch = notch,
+                                    .page_link = page_link,
+                                    .process = process,
+                                    .sql = sql,
+                                    .notifications = notifications,
+                                    .popup_menus = popup_menus,
+                                    .exports = exports,
+                                    .automation = automation ? &*automation : nullptr},
+                       ProgramState{.zone = *zone, .tray = *tray});
 
   app.set_message_handler(
       [&](shell::WebWindow& sender, shell::PageMessage message, shell::MessageReply reply) {

@@ -90,9 +90,16 @@ TEST(Reply, AnswersOnceAndRejectsWhenDroppedUnanswered) {
     void (*act)(const Reply&);
     const char* seen;
   } cases[] = {
-      {"resolve", [](const Reply& r) { r.resolve(Json{{"b", 1}, {"a", 2}}); }, R"(resolved {"b":1,"a":2})"},
+      {"resolve",
+       [](const Reply& r) {
+         r.resolve(Json{{"b", 1}, {"a", 2}});
+       },
+       R"(resolved {"b":1,"a":2})"},
       {"resolve text", [](const Reply& r) { r.resolve_text("[1,2]"); }, "resolved [1,2]"},
-      {"reject", [](const Reply& r) { r.reject(Error{ErrorKind::storage, "disk full"}); },
+      {"reject",
+       [](const Reply& r) {
+         r.reject(Error{ErrorKind::storage, "disk full"});
+       },
        "rejected disk full"},
       {"abandon", [](const Reply& r) { r.abandon(); }, "abandoned"},
       {"second answer ignored",

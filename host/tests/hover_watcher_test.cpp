@@ -21,13 +21,20 @@ TEST(ZoneContains, InclusiveBoundsCentredOnTheDisplay) {
     bool inside;
   } cases[] = {
       // 1512 wide, 254 × 38: x from 629 to 883, y from 0 to 38.
-      {629, 0, 254, 38, true},     {883, 38, 254, 38, true},    {756, 20, 254, 38, true},
-      {628.9, 10, 254, 38, false}, {883.1, 10, 254, 38, false}, {700, 38.5, 254, 38, false},
+      {629, 0, 254, 38, true},
+      {883, 38, 254, 38, true},
+      {756, 20, 254, 38, true},
+      {628.9, 10, 254, 38, false},
+      {883.1, 10, 254, 38, false},
+      {700, 38.5, 254, 38, false},
       {700, -0.5, 254, 38, false},
       // A zone of width 0 is the middle column only.
-      {756, 10, 0, 38, true},      {755.9, 10, 0, 38, false},   {756.1, 10, 0, 38, false},
+      {756, 10, 0, 38, true},
+      {755.9, 10, 0, 38, false},
+      {756.1, 10, 0, 38, false},
       // The open card: 440 × 520.
-      {536, 520, 440, 520, true},  {535, 300, 440, 520, false},
+      {536, 520, 440, 520, true},
+      {535, 300, 440, 520, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " at (" << c.x << ", " << c.y << ")");
@@ -75,7 +82,7 @@ TEST(SetZone, StoresBothFieldsBeforeAnnouncingTheChange) {
 struct Happening {
   enum class Kind { move, warp, zone, fail, recover } kind;  // move: with motion events; warp: without
   int at_ms;
-  double x = 0, y = 0;  // move, warp
+  double x = 0, y = 0;                  // move, warp
   std::uint32_t width = 0, height = 0;  // zone
 };
 
@@ -154,8 +161,12 @@ class SimulatedDisplay final : public HoverPlatform {
     return now_ >= end_ ? HoverWake::stop : HoverWake::timeout;
   }
 
-  void set_click_through(bool ignore) override { effects.push_back({ms_now(), ignore ? "ignore" : "clickable"}); }
-  void send_hover(bool inside) override { effects.push_back({ms_now(), inside ? "hover true" : "hover false"}); }
+  void set_click_through(bool ignore) override {
+    effects.push_back({ms_now(), ignore ? "ignore" : "clickable"});
+  }
+  void send_hover(bool inside) override {
+    effects.push_back({ms_now(), inside ? "hover true" : "hover false"});
+  }
   void reassert_overlay() override { effects.push_back({ms_now(), "overlay"}); }
 
   std::vector<std::string> effects_without_overlay() const {
@@ -203,22 +214,42 @@ TEST(HoverWatcher, ReportsEachCrossingOnceWithinTheDelayOfItsWayOfMoving) {
     int allowed_delay_ms;
     bool raw_motion = true;
   } cases[] = {
-      // From (300, 300) to (756, 20) and back, 40 motion events each way: the 38th in enters, the 3rd out leaves.
-      {"gliding in and out", {300, 300},
-       joined({glide(100, 300, 300, 756, 20, 40), glide(2000, 756, 20, 300, 300, 40)}), 100 + 8 * 38,
-       2000 + 8 * 3, 33},
+      // From (300, 300) to (756, 20) and back, 40 motion events each way: the 38th in enters, the 3rd out
+      // leaves.
+      {"gliding in and out",
+       {300, 300},
+       joined({glide(100, 300, 300, 756, 20, 40), glide(2000, 756, 20, 300, 300, 40)}),
+       100 + 8 * 38,
+       2000 + 8 * 3,
+       33},
       {"warped in and out", {300, 300}, {warp(1000, 756, 20), warp(3000, 300, 300)}, 1000, 3000, 500},
       // Without raw motion a glide is seen no later than a warp would be under blind polling.
-      {"gliding in and out without raw motion", {300, 300},
-       joined({glide(100, 300, 300, 756, 20, 40), glide(2000, 756, 20, 300, 300, 40)}), 100 + 8 * 38,
-       2000 + 8 * 3, 33, false},
-      {"warped in and out without raw motion", {300, 300}, {warp(1000, 756, 20), warp(3000, 300, 300)}, 1000,
-       3000, 33, false},
+      {"gliding in and out without raw motion",
+       {300, 300},
+       joined({glide(100, 300, 300, 756, 20, 40), glide(2000, 756, 20, 300, 300, 40)}),
+       100 + 8 * 38,
+       2000 + 8 * 3,
+       33,
+       false},
+      {"warped in and out without raw motion",
+       {300, 300},
+       {warp(1000, 756, 20), warp(3000, 300, 300)},
+       1000,
+       3000,
+       33,
+       false},
       // The pointer never moves: the zone grows under it and shrinks away again.
-      {"zone grows under a still pointer", {756, 300}, {resize(700, 440, 520), resize(2500, 254, 38)}, 700, 2500,
+      {"zone grows under a still pointer",
+       {756, 300},
+       {resize(700, 440, 520), resize(2500, 254, 38)},
+       700,
+       2500,
        0},
-      {"zone changes while the pointer is gliding", {756, 300},
-       joined({glide(600, 756, 300, 760, 300, 30), {resize(650, 440, 520), resize(1000, 254, 38)}}), 650, 1000,
+      {"zone changes while the pointer is gliding",
+       {756, 300},
+       joined({glide(600, 756, 300, 760, 300, 30), {resize(650, 440, 520), resize(1000, 254, 38)}}),
+       650,
+       1000,
        0},
   };
   for (const auto& c : cases) {
@@ -242,8 +273,10 @@ TEST(HoverWatcher, ReportsEachCrossingOnceWithinTheDelayOfItsWayOfMoving) {
 TEST(HoverWatcher, AnOpenCardKeepsThePointerInsideWhileItMovesOverIt) {
   Zone zone;
   // Enter the notch, the card opens (440 × 520), then the pointer roams down to the card's lower corner.
-  const auto script = joined({glide(100, 756, 300, 756, 20, 20), {resize(400, 440, 520)},
-                              glide(420, 756, 20, 536, 519, 60), glide(1000, 536, 519, 975, 1, 60)});
+  const auto script = joined({glide(100, 756, 300, 756, 20, 20),
+                              {resize(400, 440, 520)},
+                              glide(420, 756, 20, 536, 519, 60),
+                              glide(1000, 536, 519, 975, 1, 60)});
   SimulatedDisplay display(zone, {756, 300}, script, 3000);
   hover_watcher(display, zone, kWidth);
   EXPECT_EQ(display.effects_without_overlay(), (std::vector<std::string>{"clickable", "hover true"}));
@@ -270,8 +303,11 @@ TEST(HoverWatcher, SendsNothingAtStartOutsideButReportsAPointerAlreadyInside) {
 
 TEST(HoverWatcher, SkipsSamplesThatFail) {
   Zone zone;
-  const std::vector<Happening> script = {{Happening::Kind::fail, 0}, warp(100, 756, 20), warp(1200, 300, 300),
-                                         warp(1300, 756, 20), {Happening::Kind::recover, 2000}};
+  const std::vector<Happening> script = {{Happening::Kind::fail, 0},
+                                         warp(100, 756, 20),
+                                         warp(1200, 300, 300),
+                                         warp(1300, 756, 20),
+                                         {Happening::Kind::recover, 2000}};
   SimulatedDisplay display(zone, {300, 300}, script, 3000);
   hover_watcher(display, zone, kWidth);
   // Nothing is known until the samples work again; the excursions in between are never seen.
@@ -328,8 +364,10 @@ TEST(HoverWatcher, SamplesAPointerThatStartsMovingAtOnceThenAtMostOncePerPeriod)
   ASSERT_GE(during.size(), 2u);
   // The first motion is sampled when it happens, though the last sample was only 8 ms before.
   EXPECT_EQ(during.front(), 1008);
-  for (std::size_t i = 1; i < during.size(); ++i) EXPECT_GE(during[i] - during[i - 1], 33) << "at " << during[i];
-  // Steady motion is sampled close to every period, and the final position within one period of the last event.
+  for (std::size_t i = 1; i < during.size(); ++i)
+    EXPECT_GE(during[i] - during[i - 1], 33) << "at " << during[i];
+  // Steady motion is sampled close to every period, and the final position within one period of the last
+  // event.
   EXPECT_GE(during.size(), 800u / 34u);
   EXPECT_GE(during.back(), 1800);
   EXPECT_LE(during.back() - 1800, 33);

@@ -29,9 +29,8 @@ TEST(LaunchOptions, KnownFlagsInAnyOrderAndNothingElse) {
     const auto parsed = parse_launch_options(c.arguments);
     std::string seen;
     if (parsed) {
-      const std::pair<bool, const char*> flags[] = {{parsed->automation, "automation"},
-                                                    {parsed->floor_page, "floor"},
-                                                    {parsed->report_ready, "ready"}};
+      const std::pair<bool, const char*> flags[] = {
+          {parsed->automation, "automation"}, {parsed->floor_page, "floor"}, {parsed->report_ready, "ready"}};
       for (const auto& [set, name] : flags) {
         if (set) seen += (seen.empty() ? "" : " ") + std::string{name};
       }

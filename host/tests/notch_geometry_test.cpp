@@ -32,8 +32,7 @@ TEST(GeometryFromScreen, MenuBarFromTheWorkAreaAndNotchFromTheTopAreas) {
     ScreenMetrics screen;
     NotchGeometry expected;
   } cases[] = {
-      {"notched: the housing lies between the two areas",
-       {frame, below_37, 37, 660, 662}, {37, 190, true}},
+      {"notched: the housing lies between the two areas", {frame, below_37, 37, 660, 662}, {37, 190, true}},
       {"notched with other areas", {frame, below_37, 32, 600, 700}, {37, 212, true}},
       {"no inset: no notch, whatever the areas say", {frame, below_37, 0, 660, 662}, {37, 190, false}},
       {"inset but a missing area: default width", {frame, below_37, 32, 0, 662}, {37, 190, true}},
@@ -42,7 +41,8 @@ TEST(GeometryFromScreen, MenuBarFromTheWorkAreaAndNotchFromTheTopAreas) {
       {"nothing reserves the top, inset shorter than 38", {frame, whole, 30, 660, 662}, {38, 190, true}},
       {"a panel at the bottom only", {frame, {0, 0, 1512, 950}, 0, 0, 0}, {38, 190, false}},
       {"a screen right of another, with a 24-point strut",
-       {{1512, 0, 1920, 1080}, {1512, 24, 1920, 1056}, 0, 0, 0}, {24, 190, false}},
+       {{1512, 0, 1920, 1080}, {1512, 24, 1920, 1056}, 0, 0, 0},
+       {24, 190, false}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

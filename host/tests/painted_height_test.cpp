@@ -15,13 +15,10 @@ TEST(PaintedHeight, ZonePlusOverhangCappedAtTheWindow) {
     std::uint32_t window;
     std::uint32_t expected;
   } cases[] = {
-      {38, 580, 102},   // collapsed: the menu bar plus the hint below it
-      {0, 580, 64},
-      {380, 580, 444},  // a card
-      {516, 580, 580},  // exactly reaches the bottom
-      {517, 580, 580},
-      {580, 580, 580},
-      {max, 580, 580},  // no wrap-around
+      {38, 580, 102},                                     // collapsed: the menu bar plus the hint below it
+      {0, 580, 64},    {380, 580, 444},                   // a card
+      {516, 580, 580},                                    // exactly reaches the bottom
+      {517, 580, 580}, {580, 580, 580}, {max, 580, 580},  // no wrap-around
       {38, 0, 0},
   };
   for (const auto& c : cases) {

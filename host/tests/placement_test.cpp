@@ -18,16 +18,16 @@ struct PlacementCase {
 TEST(CentredWindowX, CentresAndRoundsHalvesAwayFromZero) {
   constexpr int int_max = std::numeric_limits<int>::max();
   const PlacementCase cases[] = {
-      {3024, 2.0, 520, 496},   // 1512 points wide
-      {1513, 1.0, 520, 497},   // 496.5 rounds up
+      {3024, 2.0, 520, 496},  // 1512 points wide
+      {1513, 1.0, 520, 497},  // 496.5 rounds up
       {1512, 1.0, 520, 496},
       {1920, 1.25, 520, 508},  // fractional scale: 1536 points
       {2880, 1.5, 480, 720},   // another window width
       {520, 1.0, 520, 0},
-      {521, 1.0, 520, 1},      // 0.5 → 1
-      {519, 1.0, 520, -1},     // -0.5 → -1, not 0
-      {517, 1.0, 520, -2},     // -1.5 → -2
-      {500, 1.0, 520, -10},    // narrower than the window
+      {521, 1.0, 520, 1},    // 0.5 → 1
+      {519, 1.0, 520, -1},   // -0.5 → -1, not 0
+      {517, 1.0, 520, -2},   // -1.5 → -2
+      {500, 1.0, 520, -10},  // narrower than the window
       {0, 1.0, 520, -260},
       {std::numeric_limits<std::int64_t>::max(), 1.0, 520, int_max},  // saturates instead of overflowing
   };

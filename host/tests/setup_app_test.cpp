@@ -39,7 +39,9 @@ class RecordingPlatform : public StartupPlatform {
     calls.push_back("ignore_pointer " + std::string{label} + (ignore ? " on" : " off"));
     return ignore_succeeds;
   }
-  void setup_notch_panel(std::string_view label) override { calls.push_back("notch_panel " + std::string{label}); }
+  void setup_notch_panel(std::string_view label) override {
+    calls.push_back("notch_panel " + std::string{label});
+  }
   bool start_hover_watcher(std::string_view label, std::shared_ptr<Zone> zone) override {
     calls.push_back("hover_watcher " + std::string{label});
     hover_zone = std::move(zone);
@@ -55,22 +57,30 @@ struct SetupCase {
 };
 
 TEST(SetupApp, RunsItsStepsInOrderAndStopsOnlyWithoutTheMainWindow) {
-  const std::vector<std::string> full_run = {"accessory",        "has_window main",        "primary_monitor",
-                                             "move main 496,0",  "notch_panel main",       "ignore_pointer main on",
-                                             "hover_watcher main"};
-  const std::vector<std::string> not_moved = {"accessory",        "has_window main",        "primary_monitor",
-                                              "notch_panel main", "ignore_pointer main on", "hover_watcher main"};
+  const std::vector<std::string> full_run = {
+      "accessory",        "has_window main",        "primary_monitor",   "move main 496,0",
+      "notch_panel main", "ignore_pointer main on", "hover_watcher main"};
+  const std::vector<std::string> not_moved = {
+      "accessory",        "has_window main",        "primary_monitor",
+      "notch_panel main", "ignore_pointer main on", "hover_watcher main"};
   const SetupCase cases[] = {
       {"everything works", [](RecordingPlatform&) {}, std::nullopt, full_run},
-      {"no main window", [](RecordingPlatform& p) { p.has_main = false; }, "main window",
+      {"no main window",
+       [](RecordingPlatform& p) { p.has_main = false; },
+       "main window",
        {"accessory", "has_window main"}},
       {"no primary monitor", [](RecordingPlatform& p) { p.monitor.reset(); }, std::nullopt, not_moved},
-      {"zero scale factor", [](RecordingPlatform& p) { p.monitor->scale_factor = 0; }, std::nullopt, not_moved},
+      {"zero scale factor", [](RecordingPlatform& p) { p.monitor->scale_factor = 0; }, std::nullopt,
+       not_moved},
       {"negative scale factor", [](RecordingPlatform& p) { p.monitor->scale_factor = -2; }, std::nullopt,
        not_moved},
       {"NaN scale factor", [](RecordingPlatform& p) { p.monitor->scale_factor = std::nan(""); }, std::nullopt,
        not_moved},
-      {"narrow monitor", [](RecordingPlatform& p) { p.monitor = MonitorInfo{1513, 982, 1.0}; }, std::nullopt,
+      {"narrow monitor",
+       [](RecordingPlatform& p) {
+         p.monitor = MonitorInfo{1513, 982, 1.0};
+       },
+       std::nullopt,
        {"accessory", "has_window main", "primary_monitor", "move main 497,0", "notch_panel main",
         "ignore_pointer main on", "hover_watcher main"}},
       {"primary monitor right of and below another",
@@ -81,14 +91,16 @@ TEST(SetupApp, RunsItsStepsInOrderAndStopsOnlyWithoutTheMainWindow) {
        {"accessory", "has_window main", "primary_monitor", "move main 2416,1080", "notch_panel main",
         "ignore_pointer main on", "hover_watcher main"}},
       {"move fails", [](RecordingPlatform& p) { p.move_succeeds = false; }, std::nullopt, full_run},
-      {"click-through fails", [](RecordingPlatform& p) { p.ignore_succeeds = false; }, std::nullopt, full_run},
+      {"click-through fails", [](RecordingPlatform& p) { p.ignore_succeeds = false; }, std::nullopt,
+       full_run},
       {"both window operations fail",
        [](RecordingPlatform& p) {
          p.move_succeeds = false;
          p.ignore_succeeds = false;
        },
        std::nullopt, full_run},
-      {"no hover thread", [](RecordingPlatform& p) { p.hover_starts = false; }, "hover watcher thread", full_run},
+      {"no hover thread", [](RecordingPlatform& p) { p.hover_starts = false; }, "hover watcher thread",
+       full_run},
   };
   for (const SetupCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -60,8 +60,8 @@ class TempDir {
   fs::path path_;
 };
 
-// A loaded service over a fresh configuration folder, called the way the page calls it, with shorthands for the
-// three operations.
+// A loaded service over a fresh configuration folder, called the way the page calls it, with shorthands for
+// the three operations.
 class SqlServiceTest : public ::testing::Test {
  protected:
   SqlReply call(std::string_view operation, Json args) {
@@ -99,7 +99,8 @@ TEST_F(SqlServiceTest, PlaceholdersBindByNumberAndMayRepeat) {
       "INSERT INTO settings (key, value) VALUES ($1, $2) ON CONFLICT(key) DO UPDATE SET value = $2";
   ASSERT_TRUE(execute(upsert, {"soundVolume", "0.8"}).ok);
   ASSERT_TRUE(execute(upsert, {"soundVolume", "0.37"}).ok);
-  EXPECT_EQ(value(select("SELECT key, value FROM settings")), Json::parse(R"([{"key":"soundVolume","value":"0.37"}])"));
+  EXPECT_EQ(value(select("SELECT key, value FROM settings")),
+            Json::parse(R"([{"key":"soundVolume","value":"0.37"}])"));
 
   // Numbers, not positions in the text, pick the value; columns come back in result order.
   const auto swapped = select("SELECT $2 AS second, $1 AS first, $2 AS again", {10, "ten"});
@@ -151,7 +152,9 @@ TEST_F(SqlServiceTest, ExecuteCountsTheRowsOfThisCallAndReportsTheLastInsertedId
       {"INSERT INTO tasks (title) VALUES ($1)", {"b"}, {{"rowsAffected", 1}, {"lastInsertId", 2}}},
       {"UPDATE tasks SET completed = $1", {1}, {{"rowsAffected", 2}, {"lastInsertId", 2}}},
       // A statement that changes nothing must not repeat an earlier statement's count.
-      {"CREATE TABLE IF NOT EXISTS tasks (id INTEGER)", Json::array(), {{"rowsAffected", 0}, {"lastInsertId", 2}}},
+      {"CREATE TABLE IF NOT EXISTS tasks (id INTEGER)",
+       Json::array(),
+       {{"rowsAffected", 0}, {"lastInsertId", 2}}},
       {"DELETE FROM tasks WHERE id = $1", {99}, {{"rowsAffected", 0}, {"lastInsertId", 2}}},
   };
   for (const auto& step : steps) {
@@ -189,7 +192,8 @@ TEST_F(SqlServiceTest, AFailingStatementFailsOnlyItsOwnCall) {
       {"select", "SELECT :name", Json::array({1}), "unsupported placeholder :name"},
   };
   for (const auto& b : bad) {
-    const auto result = call(b.operation, {{"db", kDatabaseConnection}, {"query", b.query}, {"values", b.values}});
+    const auto result =
+        call(b.operation, {{"db", kDatabaseConnection}, {"query", b.query}, {"values", b.values}});
     EXPECT_FALSE(result.ok) << b.query;
     EXPECT_NE(result.error.find(b.message_part), std::string::npos) << b.query << " gave: " << result.error;
     // The service keeps serving.
@@ -208,13 +212,16 @@ TEST_F(SqlServiceTest, BadArgumentsAreRefusedNamingTheArgument) {
       {"load", Json::object(), "db is missing"},
       {"load", {{"db", 1}}, "db must be a string"},
       {"execute", {{"db", kDatabaseConnection}}, "query is missing"},
-      {"select", {{"db", kDatabaseConnection}, {"query", "SELECT 1"}, {"values", "1"}}, "values must be a list"},
+      {"select",
+       {{"db", kDatabaseConnection}, {"query", "SELECT 1"}, {"values", "1"}},
+       "values must be a list"},
       {"select", {{"db", "sqlite:other.db"}, {"query", "SELECT 1"}}, "database not loaded: sqlite:other.db"},
   };
   for (const auto& c : cases) {
     const auto result = call(c.operation, c.args);
     EXPECT_FALSE(result.ok) << c.args.dump();
-    EXPECT_NE(result.error.find(c.message_part), std::string::npos) << c.args.dump() << " gave: " << result.error;
+    EXPECT_NE(result.error.find(c.message_part), std::string::npos)
+        << c.args.dump() << " gave: " << result.error;
   }
 }
 
@@ -222,11 +229,12 @@ TEST(SqlService, RefusesEveryOtherConnectionTextAndOpensNothing) {
   TempDir home;
   const fs::path config_dir = home.path() / "com.ombrel.app";
   SqlRequests requests{config_dir};
-  for (const char* text : {"sqlite:other.db", "sqlite:../ombrel.db", "sqlite:/tmp/ombrel.db", "sqlite:ombrel.db ",
-                           "sqlite:", "ombrel.db", "sqlite::memory:", ""}) {
+  for (const char* text : {"sqlite:other.db", "sqlite:../ombrel.db", "sqlite:/tmp/ombrel.db",
+                           "sqlite:ombrel.db ", "sqlite:", "ombrel.db", "sqlite::memory:", ""}) {
     const auto result = reply_of(requests.run(load_request(text)));
     EXPECT_FALSE(result.ok) << text;
-    EXPECT_NE(result.error.find("only \"sqlite:ombrel.db\""), std::string::npos) << text << " gave: " << result.error;
+    EXPECT_NE(result.error.find("only \"sqlite:ombrel.db\""), std::string::npos)
+        << text << " gave: " << result.error;
   }
   EXPECT_FALSE(fs::exists(config_dir));
   EXPECT_FALSE(fs::exists(home.path() / "ombrel.db"));
@@ -262,7 +270,8 @@ TEST(SqlService, TheWorkerAppliesWritesInTheOrderTheyWerePosted) {
   SqlRequests requests{home.path()};
   using Operation = SqlRequest::Operation;
   const auto op = [&requests](Operation operation, const std::string& query, Json values = Json::array()) {
-    return reply_of(requests.run(SqlRequest{operation, std::string(kDatabaseConnection), query, std::move(values)}));
+    return reply_of(
+        requests.run(SqlRequest{operation, std::string(kDatabaseConnection), query, std::move(values)}));
   };
   {
     SerialWorker worker;
@@ -295,10 +304,12 @@ TEST(ConfigPaths, FollowXdgConfigHomeElseHome) {
   };
   for (const auto& c : cases) {
     const EnvLookup env = [&c](const char* name) -> std::optional<std::string> {
-      return std::string_view(name) == "XDG_CONFIG_HOME" ? c.xdg : std::string_view(name) == "HOME" ? c.home
-                                                                                                  : std::nullopt;
+      return std::string_view(name) == "XDG_CONFIG_HOME" ? c.xdg
+             : std::string_view(name) == "HOME"          ? c.home
+                                                         : std::nullopt;
     };
-    EXPECT_EQ(app_config_dir(env), c.expected) << c.xdg.value_or("<unset>") << " / " << c.home.value_or("<unset>");
+    EXPECT_EQ(app_config_dir(env), c.expected)
+        << c.xdg.value_or("<unset>") << " / " << c.home.value_or("<unset>");
   }
 }
 

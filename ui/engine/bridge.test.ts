@@ -24,11 +24,26 @@ describe('commands that only inform the host', () => {
   })
 
   it.each([
-    ['setZone 253.6 × 37.5', (b: Bridge) => b.notch.setZone(253.6, 37.5), 'set_zone', { width: 254, height: 38 }],
-    ['setZone 190.49 × 24.5', (b: Bridge) => b.notch.setZone(190.49, 24.5), 'set_zone', { width: 190, height: 25 }],
+    [
+      'setZone 253.6 × 37.5',
+      (b: Bridge) => b.notch.setZone(253.6, 37.5),
+      'set_zone',
+      { width: 254, height: 38 },
+    ],
+    [
+      'setZone 190.49 × 24.5',
+      (b: Bridge) => b.notch.setZone(190.49, 24.5),
+      'set_zone',
+      { width: 190, height: 25 },
+    ],
     ['releaseFocus', (b: Bridge) => b.notch.releaseFocus(), 'release_focus', {}],
     ['trayStatus', (b: Bridge) => b.tray.trayStatus('paused'), 'tray_status', { status: 'paused' }],
-    ['openWindow', (b: Bridge) => b.workspace.openWindow('statistics'), 'open_secondary', { kind: 'statistics' }],
+    [
+      'openWindow',
+      (b: Bridge) => b.workspace.openWindow('statistics'),
+      'open_secondary',
+      { kind: 'statistics' },
+    ],
     ['setTrayTitle', (b: Bridge) => b.tray.setTrayTitle('12:00'), 'set_tray_title', { text: '12:00' }],
   ])('%s sends its command, returns nothing and swallows a rejection', async (_, run, cmd, args) => {
     // What the host answers for a feature that has not landed on its side yet.
@@ -55,32 +70,63 @@ describe('commands that only inform the host', () => {
 describe('awaited commands', () => {
   const cases: [string, (b: Bridge) => Promise<unknown>, string, object, unknown, unknown][] = [
     // name, call, command, args, host reply, result
-    ['getGeometry', (b) => b.notch.getGeometry(), 'get_geometry', {},
+    [
+      'getGeometry',
+      (b) => b.notch.getGeometry(),
+      'get_geometry',
+      {},
       { menuBarHeight: 38, notchWidth: 190, hasNotch: false },
-      { menuBarHeight: 38, notchWidth: 190, hasNotch: false }],
-    ['exportData', (b) => b.workspace.exportData('ombrel-export-2024-05-01.json', '{}'), 'export_data',
-      { filename: 'ombrel-export-2024-05-01.json', json: '{}' }, 'Downloads/ombrel-export.json', 'Downloads/ombrel-export.json'],
+      { menuBarHeight: 38, notchWidth: 190, hasNotch: false },
+    ],
+    [
+      'exportData',
+      (b) => b.workspace.exportData('ombrel-export-2024-05-01.json', '{}'),
+      'export_data',
+      { filename: 'ombrel-export-2024-05-01.json', json: '{}' },
+      'Downloads/ombrel-export.json',
+      'Downloads/ombrel-export.json',
+    ],
     ['frontmostApp', (b) => b.workspace.frontmostApp(), 'frontmost_app', {}, 'Firefox', 'Firefox'],
     ['hideFrontmostApp', (b) => b.workspace.hideFrontmostApp(), 'hide_frontmost_app', {}, '', ''],
     ['getLoginItem', (b) => b.workspace.getLoginItem(), 'shell:autostart.is_enabled', {}, true, true],
     ['setLoginItem on', (b) => b.workspace.setLoginItem(true), 'shell:autostart.enable', {}, null, undefined],
-    ['setLoginItem off', (b) => b.workspace.setLoginItem(false), 'shell:autostart.disable', {}, null, undefined],
-    ['emit', (b) => b.workspace.emit('state:changed', 'dailyGoalMinutes'), 'shell:emit',
-      { event: 'state:changed', payload: 'dailyGoalMinutes' }, null, undefined],
+    [
+      'setLoginItem off',
+      (b) => b.workspace.setLoginItem(false),
+      'shell:autostart.disable',
+      {},
+      null,
+      undefined,
+    ],
+    [
+      'emit',
+      (b) => b.workspace.emit('state:changed', 'dailyGoalMinutes'),
+      'shell:emit',
+      { event: 'state:changed', payload: 'dailyGoalMinutes' },
+      null,
+      undefined,
+    ],
     ['quit', (b) => b.notch.quit(), 'shell:process.exit', { code: 0 }, null, undefined],
   ]
 
-  it.each(cases)('%s sends its command and resolves with the reply', async (_, run, cmd, args, reply, result) => {
-    host.replies[cmd] = () => reply
-    await expect(run(bridge)).resolves.toEqual(result)
-    expect(host.calls).toEqual([{ cmd, args }])
-  })
+  it.each(cases)(
+    '%s sends its command and resolves with the reply',
+    async (_, run, cmd, args, reply, result) => {
+      host.replies[cmd] = () => reply
+      await expect(run(bridge)).resolves.toEqual(result)
+      expect(host.calls).toEqual([{ cmd, args }])
+    },
+  )
 
   it.each(cases)('%s rejects with the host text', async (_, run, cmd) => {
     host.replies[cmd] = () => {
       throw 'write failed: disk full'
     }
-    await expect(run(bridge)).rejects.toMatchObject({ name: 'HostError', message: 'write failed: disk full', command: cmd })
+    await expect(run(bridge)).rejects.toMatchObject({
+      name: 'HostError',
+      message: 'write failed: disk full',
+      command: cmd,
+    })
   })
 
   it('restartToUpdate sends its command and does not settle while the host is silent', async () => {
@@ -124,15 +170,55 @@ describe('notify', () => {
 
 describe('subscribe', () => {
   it.each([
-    ['onNotchHover', (b: Bridge, cb: (...a: unknown[]) => void) => b.notch.onNotchHover(cb), 'notch:hover', true, [true]],
-    ['onTrayCommand', (b: Bridge, cb: (...a: unknown[]) => void) => b.tray.onTrayCommand(cb), 'tray:command', 'pause', ['pause']],
-    ['onStateChanged', (b: Bridge, cb: (...a: unknown[]) => void) => b.storage.onStateChanged(cb), 'state:changed', 'soundVolume', ['soundVolume']],
-    ['onPush', (b: Bridge, cb: (...a: unknown[]) => void) => b.workspace.onPush(cb), 'push:show',
+    [
+      'onNotchHover',
+      (b: Bridge, cb: (...a: unknown[]) => void) => b.notch.onNotchHover(cb),
+      'notch:hover',
+      true,
+      [true],
+    ],
+    [
+      'onTrayCommand',
+      (b: Bridge, cb: (...a: unknown[]) => void) => b.tray.onTrayCommand(cb),
+      'tray:command',
+      'pause',
+      ['pause'],
+    ],
+    [
+      'onStateChanged',
+      (b: Bridge, cb: (...a: unknown[]) => void) => b.storage.onStateChanged(cb),
+      'state:changed',
+      'soundVolume',
+      ['soundVolume'],
+    ],
+    [
+      'onPush',
+      (b: Bridge, cb: (...a: unknown[]) => void) => b.workspace.onPush(cb),
+      'push:show',
       { kind: 'update', title: 'Ready to update', body: 'Version 2.4.0 is ready.', version: '2.4.0' },
-      [{ kind: 'update', title: 'Ready to update', body: 'Version 2.4.0 is ready.', version: '2.4.0' }]],
-    ['onPowerSuspend', (b: Bridge, cb: (...a: unknown[]) => void) => b.workspace.onPowerSuspend(cb), 'power:suspend', null, []],
-    ['onPowerResume', (b: Bridge, cb: (...a: unknown[]) => void) => b.workspace.onPowerResume(cb), 'power:resume', null, []],
-    ['onWindowBlur', (b: Bridge, cb: (...a: unknown[]) => void) => b.notch.onWindowBlur(cb), 'shell:blur', null, []],
+      [{ kind: 'update', title: 'Ready to update', body: 'Version 2.4.0 is ready.', version: '2.4.0' }],
+    ],
+    [
+      'onPowerSuspend',
+      (b: Bridge, cb: (...a: unknown[]) => void) => b.workspace.onPowerSuspend(cb),
+      'power:suspend',
+      null,
+      [],
+    ],
+    [
+      'onPowerResume',
+      (b: Bridge, cb: (...a: unknown[]) => void) => b.workspace.onPowerResume(cb),
+      'power:resume',
+      null,
+      [],
+    ],
+    [
+      'onWindowBlur',
+      (b: Bridge, cb: (...a: unknown[]) => void) => b.notch.onWindowBlur(cb),
+      'shell:blur',
+      null,
+      [],
+    ],
   ])('%s passes only the payload of its own event', async (_, on, event, payload, args) => {
     const seen: unknown[][] = []
     on(bridge, (...a) => seen.push(a))

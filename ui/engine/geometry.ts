@@ -4,7 +4,11 @@ import { createStore } from 'zustand/vanilla'
 import type { NotchGeometry } from './host/notchClient'
 import { settings } from './settings'
 
-export const defaultGeometry: Readonly<NotchGeometry> = { menuBarHeight: 38, notchWidth: 190, hasNotch: false }
+export const defaultGeometry: Readonly<NotchGeometry> = {
+  menuBarHeight: 38,
+  notchWidth: 190,
+  hasNotch: false,
+}
 
 export type SizeKey = 'notchWidth' | 'notchHeight'
 const sizeKeys: readonly SizeKey[] = ['notchWidth', 'notchHeight']

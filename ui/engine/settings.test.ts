@@ -78,7 +78,11 @@ describe('settings registry', () => {
     ['blockedApps', '   ', null],
     ['seenFirstRunHint', true, '1'],
     ['focusProfiles', [], null],
-    ['focusProfiles', [{ name: 'Deep', task: 'Deep', minutes: 90, sound: 'rain' }], '[{"name":"Deep","task":"Deep","minutes":90,"sound":"rain"}]'],
+    [
+      'focusProfiles',
+      [{ name: 'Deep', task: 'Deep', minutes: 90, sound: 'rain' }],
+      '[{"name":"Deep","task":"Deep","minutes":90,"sound":"rain"}]',
+    ],
   ]
   it.each(writes)('%s written as %j is stored as %j and reads back', (key, value, text) => {
     const entry = settings[key] as Setting<unknown, unknown>

@@ -62,7 +62,12 @@ const flagText = (on: boolean) => (on ? '1' : '0')
 const setting = <T, F = T>(s: Setting<T, F>) => s
 
 export const settings = {
-  activeSession: setting<string, null>({ key: 'activeSession', fallback: null, read: nonEmpty, write: (v) => v }),
+  activeSession: setting<string, null>({
+    key: 'activeSession',
+    fallback: null,
+    read: nonEmpty,
+    write: (v) => v,
+  }),
   lastDurationMinutes: setting({
     key: 'lastDurationMinutes',
     fallback: 25,
@@ -76,7 +81,8 @@ export const settings = {
   ambientSound: setting<AmbientChoice>({
     key: 'ambientSound',
     fallback: 'none',
-    read: (text) => (ambientChoices as readonly string[]).includes(text ?? '') ? (text as AmbientChoice) : null,
+    read: (text) =>
+      (ambientChoices as readonly string[]).includes(text ?? '') ? (text as AmbientChoice) : null,
     write: (v) => v,
   }),
   soundVolume: setting({
@@ -101,7 +107,12 @@ export const settings = {
   /** Absent: the measured notch width is used. */
   notchWidth: setting<number, null>({ key: 'notchWidth', fallback: null, read: positive, write: numberText }),
   /** Absent: the measured menu-bar height is used. */
-  notchHeight: setting<number, null>({ key: 'notchHeight', fallback: null, read: positive, write: numberText }),
+  notchHeight: setting<number, null>({
+    key: 'notchHeight',
+    fallback: null,
+    read: positive,
+    write: numberText,
+  }),
   seenFirstRunHint: setting({
     key: 'seenFirstRunHint',
     fallback: false,
@@ -109,7 +120,12 @@ export const settings = {
     write: (seen) => (seen ? '1' : null),
   }),
   /** ISO week key such as 2026-W5. */
-  lastWeeklyReview: setting<string, null>({ key: 'lastWeeklyReview', fallback: null, read: nonEmpty, write: (v) => v }),
+  lastWeeklyReview: setting<string, null>({
+    key: 'lastWeeklyReview',
+    fallback: null,
+    read: nonEmpty,
+    write: (v) => v,
+  }),
   /** The stored JSON array, its elements taken as they are; an empty list deletes the key. */
   focusProfiles: setting<unknown[]>({
     key: 'focusProfiles',

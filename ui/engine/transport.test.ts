@@ -61,15 +61,18 @@ describe('shell transport', () => {
     ])
   })
 
-  it.each([['not JSON', '{oops'], ['not text', { menuBarHeight: 38 }]])(
-    'rejects a reply that is %s with a host error',
-    async (_, raw) => {
-      const { win } = fakeWindow(() => Promise.resolve(raw))
-      const error = await rejection(createShellTransport(win).invoke('get_geometry'))
-      expect(error).toBeInstanceOf(HostError)
-      expect(error).toMatchObject({ message: expect.stringMatching(/^malformed reply/), command: 'get_geometry' })
-    },
-  )
+  it.each([
+    ['not JSON', '{oops'],
+    ['not text', { menuBarHeight: 38 }],
+  ])('rejects a reply that is %s with a host error', async (_, raw) => {
+    const { win } = fakeWindow(() => Promise.resolve(raw))
+    const error = await rejection(createShellTransport(win).invoke('get_geometry'))
+    expect(error).toBeInstanceOf(HostError)
+    expect(error).toMatchObject({
+      message: expect.stringMatching(/^malformed reply/),
+      command: 'get_geometry',
+    })
+  })
 
   it.each([
     ['a string', 'unknown command: nope', 'unknown command: nope'],

@@ -10,7 +10,8 @@ let cleanup: (() => void) | undefined
 afterEach(() => cleanup?.())
 
 // A page without a host: every command fails, as in a plain browser.
-const compose = (search: string) => composeWindow(search, { transport: createShellTransport({}), win: window, now: Date.now })
+const compose = (search: string) =>
+  composeWindow(search, { transport: createShellTransport({}), win: window, now: Date.now })
 
 function render(composed: ComposedWindow | null): HTMLElement {
   const container = document.createElement('div')
@@ -43,7 +44,12 @@ describe('WindowRoot', () => {
     render(composed)
     const timer = composed?.kind === 'main' ? composed.notch.timer : null
     await act(async () => {
-      timer?.merge({ status: 'running', task: 'Focus', startedAt: Date.now() - 30 * 60_000, endsAt: Date.now() - 1 })
+      timer?.merge({
+        status: 'running',
+        task: 'Focus',
+        startedAt: Date.now() - 30 * 60_000,
+        endsAt: Date.now() - 1,
+      })
     })
     expect(timer?.getState().status ?? 'no timer').toBe(status)
   })

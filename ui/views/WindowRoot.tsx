@@ -5,7 +5,11 @@ import { MainRoot } from './MainRoot'
 import { PlaceholderRoot } from './PlaceholderRoot'
 import { composeMainWindow, type MainWindow } from './windows/mainWindow'
 import type { PageDeps } from './windows/page'
-import { composeSettingsWindow, composeStatisticsWindow, type SecondaryWindow } from './windows/secondaryWindows'
+import {
+  composeSettingsWindow,
+  composeStatisticsWindow,
+  type SecondaryWindow,
+} from './windows/secondaryWindows'
 
 export type ComposedWindow = MainWindow | SecondaryWindow
 

@@ -25,12 +25,14 @@ class StartupPlatform {
   virtual ~StartupPlatform() = default;
   virtual void set_accessory_policy() = 0;
   virtual bool has_window(std::string_view label) = 0;
-  virtual std::optional<MonitorInfo> primary_monitor() = 0;  // nullopt: none or the question failed
+  virtual std::optional<MonitorInfo> primary_monitor() = 0;            // nullopt: none or the question failed
   virtual bool move_window(std::string_view label, int x, int y) = 0;  // false: failed (ignored)
   // The notch panel and its hover watcher thread (false: the thread could not be created). A platform
   // without a panel, such as a double for the other steps, has nothing to set up or watch.
   virtual void setup_notch_panel(std::string_view /*label*/) {}
-  virtual bool start_hover_watcher(std::string_view /*label*/, std::shared_ptr<Zone> /*zone*/) { return true; }
+  virtual bool start_hover_watcher(std::string_view /*label*/, std::shared_ptr<Zone> /*zone*/) {
+    return true;
+  }
   virtual bool set_ignore_pointer(std::string_view label, bool ignore) = 0;  // click-through; false ignored
   // The application's configuration folder and the user's; nullopt when they cannot be resolved
   // (the one-time database copy is then skipped).

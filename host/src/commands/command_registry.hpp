@@ -45,7 +45,7 @@ class CommandRegistry {
   template <typename Decode, typename Handle>
   void add(std::string name, Decode decode, Handle handle, CommandAudience audience = CommandAudience::page) {
     auto run = [decode = std::move(decode), handle = std::move(handle)](const ArgReader& args,
-                                                                         CommandCall& call) {
+                                                                        CommandCall& call) {
       auto decoded = decode(args);
       if (!decoded) {
         call.reply.reject(decoded.error());

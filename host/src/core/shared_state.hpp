@@ -20,7 +20,7 @@ struct Zone {
 };
 
 struct TrayState {
-  std::string status;  // the last timer status the page reported, stored as given
+  std::string status;                        // the last timer status the page reported, stored as given
   std::optional<std::string> ready_version;  // an installed update waiting for a restart
 };
 

@@ -16,8 +16,8 @@ Window active_window(Display* display) {
   int format = 0;
   unsigned long count = 0, remaining = 0;
   unsigned char* raw = nullptr;
-  const int status = XGetWindowProperty(display, DefaultRootWindow(display), net_active_window(display), 0, 1, False,
-                                        XA_WINDOW, &type, &format, &count, &remaining, &raw);
+  const int status = XGetWindowProperty(display, DefaultRootWindow(display), net_active_window(display), 0, 1,
+                                        False, XA_WINDOW, &type, &format, &count, &remaining, &raw);
   const XMemoryPtr<unsigned char> data(raw);
   if (status != Success || type != XA_WINDOW || format != 32 || count != 1 || !data) return None;
   // Format 32 properties come back as longs, whatever the width of long.
@@ -30,8 +30,8 @@ bool has_wm_state(Display* display, Window window, const char* state) {
   int format = 0;
   unsigned long count = 0, remaining = 0;
   unsigned char* raw = nullptr;
-  const int status = XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_STATE", False), 0, 64, False,
-                                        XA_ATOM, &type, &format, &count, &remaining, &raw);
+  const int status = XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_STATE", False), 0, 64,
+                                        False, XA_ATOM, &type, &format, &count, &remaining, &raw);
   const XMemoryPtr<unsigned char> data(raw);
   if (status != Success || type != XA_ATOM || format != 32 || !data) return false;
   const auto* atoms = reinterpret_cast<const unsigned long*>(data.get());
@@ -55,7 +55,8 @@ void request_activation(Display* display, Window target, Time timestamp) {
   event.xclient.data.l[0] = 2;  // source: pager
   event.xclient.data.l[1] = static_cast<long>(timestamp);
   event.xclient.data.l[2] = None;  // the requester's active window: none of its own to give up formally
-  XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+             &event);
   XFlush(display);
 }
 

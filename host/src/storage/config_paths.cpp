@@ -16,7 +16,8 @@ EnvLookup process_env() {
 
 std::optional<std::filesystem::path> user_config_dir(const EnvLookup& env) {
   // A relative XDG_CONFIG_HOME is invalid by the XDG rules and would depend on the working folder.
-  if (const auto xdg = env("XDG_CONFIG_HOME"); xdg && !xdg->empty() && std::filesystem::path(*xdg).is_absolute()) {
+  if (const auto xdg = env("XDG_CONFIG_HOME");
+      xdg && !xdg->empty() && std::filesystem::path(*xdg).is_absolute()) {
     return std::filesystem::path(*xdg);
   }
   if (const auto home = env("HOME"); home && !home->empty() && std::filesystem::path(*home).is_absolute()) {

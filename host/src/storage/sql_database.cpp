@@ -110,7 +110,8 @@ void append_column(std::string& out, sqlite3_stmt* statement, int column) {
     }
     case SQLITE_TEXT: {
       const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-      append_json_text(out, std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column))));
+      append_json_text(
+          out, std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column))));
       return;
     }
     case SQLITE_BLOB: {
@@ -143,8 +144,8 @@ Result<SqlDatabase> SqlDatabase::open(const std::filesystem::path& file) {
   sqlite3_busy_timeout(raw, 5000);
   // A file system without shared memory keeps the rollback journal; FULL makes that durable too.
   char* message = nullptr;
-  if (sqlite3_exec(raw, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA mmap_size=268435456;", nullptr,
-                   nullptr, &message) != SQLITE_OK) {
+  if (sqlite3_exec(raw, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA mmap_size=268435456;",
+                   nullptr, nullptr, &message) != SQLITE_OK) {
     std::string text = message != nullptr ? message : sqlite3_errmsg(raw);
     sqlite3_free(message);
     return Error{ErrorKind::storage, std::move(text)};
@@ -197,7 +198,8 @@ Result<std::string> SqlDatabase::execute(std::string_view query, const Json& val
   const sqlite3_int64 changes_before = sqlite3_total_changes64(db_.get());
   if (auto ran = roll_back_open_transaction(db_.get(), run(query, values, nullptr)); !ran) return ran.error();
   Json result = Json::object();
-  // Counted over the whole call, so a statement that changes nothing reports 0 rather than the last insert's count.
+  // Counted over the whole call, so a statement that changes nothing reports 0 rather than the last insert's
+  // count.
   result["rowsAffected"] = sqlite3_total_changes64(db_.get()) - changes_before;
   result["lastInsertId"] = sqlite3_last_insert_rowid(db_.get());
   return result.dump(-1, ' ', false, Json::error_handler_t::replace);

@@ -17,7 +17,8 @@ Result<std::string> SqlRequests::run(const SqlRequest& request) {
   if (request.operation == SqlRequest::Operation::load) return load(request.connection);
   SqlDatabase* database = find(request.connection);
   if (database == nullptr) return Error{ErrorKind::not_found, "database not loaded: " + request.connection};
-  if (request.operation == SqlRequest::Operation::select) return database->select(request.query, request.values);
+  if (request.operation == SqlRequest::Operation::select)
+    return database->select(request.query, request.values);
   return database->execute(request.query, request.values);
 }
 

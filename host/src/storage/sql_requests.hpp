@@ -20,7 +20,8 @@ inline constexpr std::string_view kDatabaseFile = "ombrel.db";
 class SqlRequests {
  public:
   // `config_dir`: the application's configuration folder (nullopt: it could not be resolved).
-  explicit SqlRequests(std::optional<std::filesystem::path> config_dir) : config_dir_(std::move(config_dir)) {}
+  explicit SqlRequests(std::optional<std::filesystem::path> config_dir)
+      : config_dir_(std::move(config_dir)) {}
 
   // The reply's JSON text: load answers the connection text, execute {"rowsAffected", "lastInsertId"},
   // select the rows.

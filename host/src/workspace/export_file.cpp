@@ -11,7 +11,9 @@
 namespace ombrel {
 namespace {
 
-Error failed(int error) { return Error{ErrorKind::storage, std::string("write failed: ") + std::strerror(error)}; }
+Error failed(int error) {
+  return Error{ErrorKind::storage, std::string("write failed: ") + std::strerror(error)};
+}
 
 // Replaces bytes that are not valid UTF-8 by U+FFFD, so the reply is always valid JSON text.
 std::string valid_utf8(std::string_view text) {
@@ -19,7 +21,11 @@ std::string valid_utf8(std::string_view text) {
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
     const auto byte = static_cast<unsigned char>(text[i]);
-    std::size_t length = byte < 0x80 ? 1 : (byte >> 5) == 0x6 ? 2 : (byte >> 4) == 0xE ? 3 : (byte >> 3) == 0x1E ? 4 : 0;
+    std::size_t length = byte < 0x80           ? 1
+                         : (byte >> 5) == 0x6  ? 2
+                         : (byte >> 4) == 0xE  ? 3
+                         : (byte >> 3) == 0x1E ? 4
+                                               : 0;
     bool ok = length != 0 && i + length <= text.size();
     for (std::size_t k = 1; ok && k < length; ++k) ok = (static_cast<unsigned char>(text[i + k]) >> 6) == 0x2;
     if (ok) {
@@ -44,7 +50,7 @@ std::string export_file_name(std::string_view filename) {
 }
 
 Result<std::string> write_export(const std::filesystem::path& folder, std::string_view filename,
-                           std::string_view json) {
+                                 std::string_view json) {
   const std::filesystem::path target = folder / export_file_name(filename);
   std::error_code probe;
   if (std::filesystem::is_directory(target, probe)) return failed(EISDIR);

@@ -16,6 +16,6 @@ std::string export_file_name(std::string_view filename);
 // goes to a temporary file first, so a failed write never leaves a truncated export behind.
 // Answers the full path written, or fails with "write failed: " and the system's text.
 Result<std::string> write_export(const std::filesystem::path& folder, std::string_view filename,
-                           std::string_view json);
+                                 std::string_view json);
 
 }  // namespace ombrel

@@ -4,7 +4,8 @@ import { HostError } from '../transport'
 import { createFakeTransport, type FakeTransport } from '../testing/fakeTransport'
 import { createDataLayer } from './dataLayer'
 
-const dataOver = (transport: FakeTransport, now?: () => number) => createDataLayer(createBridge(transport).storage, now)
+const dataOver = (transport: FakeTransport, now?: () => number) =>
+  createDataLayer(createBridge(transport).storage, now)
 
 // The database operations as the storage client sends them to the host's SQL service.
 describe('database layer wiring', () => {
@@ -33,7 +34,9 @@ describe('database layer wiring', () => {
       'state:changed',
       'state:changed',
     ])
-    expect(transport.calls.slice(1).every((c) => c.cmd === 'shell:emit' || c.args.db === 'sqlite:ombrel.db')).toBe(true)
+    expect(
+      transport.calls.slice(1).every((c) => c.cmd === 'shell:emit' || c.args.db === 'sqlite:ombrel.db'),
+    ).toBe(true)
   })
 
   it('getRecentSessions asks for 20 rows unless told otherwise; createTask takes the id the host reports', async () => {

@@ -17,7 +17,8 @@ let clock: number
 let broadcasts: { key: string; storedThen: unknown }[]
 
 const stored = (key: string) =>
-  (sql.raw.prepare('SELECT value FROM settings WHERE key = ?').get(key) as { value: string } | undefined)?.value ?? null
+  (sql.raw.prepare('SELECT value FROM settings WHERE key = ?').get(key) as { value: string } | undefined)
+    ?.value ?? null
 
 beforeEach(() => {
   sql = createRealSqlite()
@@ -57,7 +58,9 @@ describe('opening', () => {
       expect(await fileDb.listTasks()).toEqual([])
       for (const key of settingKeys) expect(await fileDb.getState(key), key).toBeNull()
       const tables = fileSql.raw
-        .prepare("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY rowid")
+        .prepare(
+          "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY rowid",
+        )
         .all()
       expect(tables).toEqual([{ name: 'tasks' }, { name: 'sessions' }, { name: 'settings' }])
       fileSql.raw.close()
@@ -86,7 +89,8 @@ describe('opening', () => {
         loads += 1
         return 'load' in broken ? broken.load() : name
       },
-      execute: () => ('execute' in broken ? broken.execute() : Promise.resolve({ rowsAffected: 0, lastInsertId: 0 })),
+      execute: () =>
+        'execute' in broken ? broken.execute() : Promise.resolve({ rowsAffected: 0, lastInsertId: 0 }),
       select: () => Promise.resolve([]),
     }
     const failingOpen = createOpener(failing)
@@ -103,7 +107,14 @@ describe('opening', () => {
 describe('tasks', () => {
   it('createTask without an estimate stores NULL and returns nulls, with the new id and now', async () => {
     const task = await db.createTask('Write report')
-    expect(task).toEqual({ id: 1, title: 'Write report', completed: false, estimatedMinutes: null, note: null, createdAt: NOW })
+    expect(task).toEqual({
+      id: 1,
+      title: 'Write report',
+      completed: false,
+      estimatedMinutes: null,
+      note: null,
+      createdAt: NOW,
+    })
     expect(sql.raw.prepare('SELECT * FROM tasks').all()).toEqual([
       { id: 1, title: 'Write report', completed: 0, estimated_minutes: null, note: null, created_at: NOW },
     ])
@@ -117,7 +128,11 @@ describe('tasks', () => {
       execute: async () => ({ rowsAffected: 1, lastInsertId: null }),
       select: async () => [],
     }
-    const task = await createDb({ open: createOpener(noId), now: () => NOW, broadcast: async () => {} }).createTask('x')
+    const task = await createDb({
+      open: createOpener(noId),
+      now: () => NOW,
+      broadcast: async () => {},
+    }).createTask('x')
     expect(task.id).toBe(0)
   })
 
@@ -194,7 +209,8 @@ describe('sessions', () => {
   it('getRecentSessions returns exactly the limit, most recently ended first, as stored rows', async () => {
     // Inserted out of order, so the order must come from ended_at.
     const ends = [5, 1, 9, 3, 7, 2, 8, 6, 4, 10, 12, 11, 15, 13, 14, 20, 16, 19, 17, 18, 25, 21, 24, 22, 23]
-    for (const end of ends) await db.recordSession(session({ task: `s${end}`, endedAt: end * 1000, completed: end % 2 === 0 }))
+    for (const end of ends)
+      await db.recordSession(session({ task: `s${end}`, endedAt: end * 1000, completed: end % 2 === 0 }))
     const recent = await getRecentSessions(open)
     expect(recent.map((r) => r.ended_at)).toEqual(Array.from({ length: 20 }, (_, i) => (25 - i) * 1000))
     expect(recent[0]).toEqual({
@@ -205,7 +221,14 @@ describe('sessions', () => {
       ended_at: 25_000,
       completed: 0,
     })
-    expect(Object.keys(recent[0]!)).toEqual(['task', 'duration_minutes', 'focused_ms', 'started_at', 'ended_at', 'completed'])
+    expect(Object.keys(recent[0]!)).toEqual([
+      'task',
+      'duration_minutes',
+      'focused_ms',
+      'started_at',
+      'ended_at',
+      'completed',
+    ])
     expect((await getRecentSessions(open, 3)).map((r) => r.task)).toEqual(['s25', 's24', 's23'])
   })
 })
@@ -231,13 +254,26 @@ describe('exportAll', () => {
       { id: 2, title: 'earlier', completed: 1, estimated_minutes: null, note: null, created_at: 100 },
       { id: 1, title: 'later', completed: 0, estimated_minutes: 30, note: null, created_at: 300 },
     ])
-    expect(Object.keys(doc.tasks[0]!)).toEqual(['id', 'title', 'completed', 'estimated_minutes', 'note', 'created_at'])
+    expect(Object.keys(doc.tasks[0]!)).toEqual([
+      'id',
+      'title',
+      'completed',
+      'estimated_minutes',
+      'note',
+      'created_at',
+    ])
     expect(doc.sessions.map((s) => [s.task, s.completed])).toEqual([
       ['first', 1],
       ['second', 0],
     ])
     expect(Object.keys(doc.sessions[0]!)).toEqual([
-      'id', 'task', 'duration_minutes', 'focused_ms', 'started_at', 'ended_at', 'completed',
+      'id',
+      'task',
+      'duration_minutes',
+      'focused_ms',
+      'started_at',
+      'ended_at',
+      'completed',
     ])
     expect(doc.settings).toEqual([{ key: 'activeSession', value: '{"status":"running"}' }])
   })

@@ -74,20 +74,30 @@ const toTask = (row: TaskRow): Task => ({
 // Explicit columns keep the members of exported rows in table order.
 const taskColumns = 'id, title, completed, estimated_minutes, note, created_at'
 const sessionColumns = 'task, duration_minutes, focused_ms, started_at, ended_at, completed'
-const sessionValues = (s: SessionRecord) => [s.task, s.durationMinutes, s.focusedMs, s.startedAt, s.endedAt, s.completed ? 1 : 0]
+const sessionValues = (s: SessionRecord) => [
+  s.task,
+  s.durationMinutes,
+  s.focusedMs,
+  s.startedAt,
+  s.endedAt,
+  s.completed ? 1 : 0,
+]
 
 export function createDb({ open, now, broadcast }: DbDeps) {
   // A write waits for a database that cannot be opened yet; a read fails with the attempt under way.
   const opened = untilOpen(open)
   const execute = async (query: string, values: readonly unknown[]) => (await opened()).execute(query, values)
-  const select = async <T>(query: string, values: readonly unknown[] = []) => (await open()).select<T>(query, values)
+  const select = async <T>(query: string, values: readonly unknown[] = []) =>
+    (await open()).select<T>(query, values)
 
   return {
     /** Open tasks first, then ticked-off ones; each group newest first. */
     listTasks: async (): Promise<Task[]> =>
-      (await select<TaskRow>(`SELECT ${taskColumns} FROM tasks ORDER BY completed ASC, created_at DESC, id DESC`)).map(
-        toTask,
-      ),
+      (
+        await select<TaskRow>(
+          `SELECT ${taskColumns} FROM tasks ORDER BY completed ASC, created_at DESC, id DESC`,
+        )
+      ).map(toTask),
 
     async createTask(title: string, estimatedMinutes?: number | null, note?: string | null): Promise<Task> {
       const createdAt = now()

@@ -72,7 +72,9 @@ describe('taskStore', () => {
     await store.add('a')
     await store.add('b')
     const [b, a] = store.getState().tasks.map((t) => t.id)
-    sql.raw.exec(`CREATE TRIGGER broken BEFORE ${verb} ON tasks BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END`)
+    sql.raw.exec(
+      `CREATE TRIGGER broken BEFORE ${verb} ON tasks BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END`,
+    )
 
     const write = act({ a: a!, b: b! })
     expect(titles()).toEqual(during)

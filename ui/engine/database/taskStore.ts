@@ -62,4 +62,3 @@ export function createTaskStore(db: TaskDb) {
 }
 
 export type TaskStore = ReturnType<typeof createTaskStore>
-

@@ -1,5 +1,12 @@
 import { describe, expect, it } from 'vitest'
-import { at, createComputer, settle, type Computer, type MainWindow, type SoundCall } from './testing/mainWindowFixture'
+import {
+  at,
+  createComputer,
+  settle,
+  type Computer,
+  type MainWindow,
+  type SoundCall,
+} from './testing/mainWindowFixture'
 
 const MIN = 60_000
 
@@ -34,33 +41,76 @@ describe('recovery at start', () => {
     [string, string][],
     string[],
   ][] = [
-    ['running, quit at 10:05, restarted at 10:10: it runs on to 10:25', () => {}, at(10, 10),
-      { status: 'running', endsAt: at(10, 25), startedAt: at(10, 0), task: 'Write report', lastDurationMinutes: 25 },
-      [], [['chime', 'start'], ['ambient', 'rain']], [], ['running']],
-    ['running, restarted at 10:40 after it ran out: recorded whole and completed', () => {}, at(10, 40),
+    [
+      'running, quit at 10:05, restarted at 10:10: it runs on to 10:25',
+      () => {},
+      at(10, 10),
+      {
+        status: 'running',
+        endsAt: at(10, 25),
+        startedAt: at(10, 0),
+        task: 'Write report',
+        lastDurationMinutes: 25,
+      },
+      [],
+      [
+        ['chime', 'start'],
+        ['ambient', 'rain'],
+      ],
+      [],
+      ['running'],
+    ],
+    [
+      'running, restarted at 10:40 after it ran out: recorded whole and completed',
+      () => {},
+      at(10, 40),
       { status: 'completed', endsAt: at(10, 25), startedAt: at(10, 0), task: 'Write report' },
-      [row(25 * MIN, at(10, 0), at(10, 25), 1)], [['stop'], ['chime', 'complete']],
-      [['Session complete', 'Great work.']], ['completed']],
-    ['paused at 10:05, restarted the next day: still paused with 20 minutes left',
+      [row(25 * MIN, at(10, 0), at(10, 25), 1)],
+      [['stop'], ['chime', 'complete']],
+      [['Session complete', 'Great work.']],
+      ['completed'],
+    ],
+    [
+      'paused at 10:05, restarted the next day: still paused with 20 minutes left',
       (w, pc) => {
         pc.clock.set(at(10, 5))
         w.timer.pause()
-      }, at(9, 0, 0, 10),
-      { status: 'paused', pausedRemainingMs: 20 * MIN, endsAt: at(10, 25) }, [], [['stop'], ['chime', 'pause']], [], ['paused']],
-    ['a break that ended while closed is dropped',
+      },
+      at(9, 0, 0, 10),
+      { status: 'paused', pausedRemainingMs: 20 * MIN, endsAt: at(10, 25) },
+      [],
+      [['stop'], ['chime', 'pause']],
+      [],
+      ['paused'],
+    ],
+    [
+      'a break that ended while closed is dropped',
       (w, pc) => {
         pc.clock.set(at(10, 25))
         w.timer.complete()
         w.timer.startBreak(5)
-      }, at(10, 40),
-      { status: 'idle', task: '' }, [row(25 * MIN, at(10, 0), at(10, 25), 1)], [], [], []],
-    ['a break still under way goes on with the wind',
+      },
+      at(10, 40),
+      { status: 'idle', task: '' },
+      [row(25 * MIN, at(10, 0), at(10, 25), 1)],
+      [],
+      [],
+      [],
+    ],
+    [
+      'a break still under way goes on with the wind',
       (w, pc) => {
         pc.clock.set(at(10, 25))
         w.timer.complete()
         w.timer.startBreak(5)
-      }, at(10, 28),
-      { status: 'break', endsAt: at(10, 30) }, [row(25 * MIN, at(10, 0), at(10, 25), 1)], [['ambient', 'wind']], [], ['break']],
+      },
+      at(10, 28),
+      { status: 'break', endsAt: at(10, 30) },
+      [row(25 * MIN, at(10, 0), at(10, 25), 1)],
+      [['ambient', 'wind']],
+      [],
+      ['break'],
+    ],
   ]
 
   it.each(cases)('%s', async (_case, before, restartAt, timer, rows, sounds, notified, tray) => {
@@ -109,7 +159,10 @@ describe('recovery at start', () => {
     pc.clock.set(at(10, 12))
     w.timer.pause()
     await settle()
-    expect(JSON.parse(pc.setting('activeSession')!)).toMatchObject({ status: 'paused', pausedRemainingMs: 13 * MIN })
+    expect(JSON.parse(pc.setting('activeSession')!)).toMatchObject({
+      status: 'paused',
+      pausedRemainingMs: 13 * MIN,
+    })
   })
 
   it('a restored session waits for the sound settings, so it plays the stored choice', async () => {
@@ -121,7 +174,13 @@ describe('recovery at start', () => {
     expect([w.timer.getState().status, w.sounds]).toEqual(['idle', []])
     release()
     await settle()
-    expect([w.timer.getState().status, w.sounds]).toEqual(['running', [['chime', 'start'], ['ambient', 'rain']]])
+    expect([w.timer.getState().status, w.sounds]).toEqual([
+      'running',
+      [
+        ['chime', 'start'],
+        ['ambient', 'rain'],
+      ],
+    ])
   })
 
   // stored "lastDurationMinutes", the duration the composer offers after the start
@@ -152,15 +211,36 @@ describe('a finished session is recorded once and never lost', () => {
   const late = at(10, 25) + 137
 
   // case, the session as stored (edited), the row an older build wrote before it ended, rows after the restart
-  const olderRows: [string, (s: Record<string, unknown>) => void, ReturnType<typeof row>, ReturnType<typeof row>[]][] = [
-    ['its run-out, written 137 ms after the end', () => {}, row(25 * MIN, at(10, 0), late, 1),
-      [row(25 * MIN, at(10, 0), late, 1)]],
-    ['"Complete session" with 5 minutes left', () => {}, row(20 * MIN, at(10, 0), at(10, 20), 0),
-      [row(20 * MIN, at(10, 0), at(10, 20), 0)]],
-    ['its run-out 137 ms late, stored without a start', (s) => (s.startedAt = 0), row(25 * MIN, at(10, 0) + 137, late, 1),
-      [row(25 * MIN, at(10, 0) + 137, late, 1)]],
-    ['an earlier session of the same task is another session', () => {}, row(25 * MIN, at(9, 0), at(9, 25), 1),
-      [row(25 * MIN, at(9, 0), at(9, 25), 1), row(25 * MIN, at(10, 0), at(10, 25), 1)]],
+  const olderRows: [
+    string,
+    (s: Record<string, unknown>) => void,
+    ReturnType<typeof row>,
+    ReturnType<typeof row>[],
+  ][] = [
+    [
+      'its run-out, written 137 ms after the end',
+      () => {},
+      row(25 * MIN, at(10, 0), late, 1),
+      [row(25 * MIN, at(10, 0), late, 1)],
+    ],
+    [
+      '"Complete session" with 5 minutes left',
+      () => {},
+      row(20 * MIN, at(10, 0), at(10, 20), 0),
+      [row(20 * MIN, at(10, 0), at(10, 20), 0)],
+    ],
+    [
+      'its run-out 137 ms late, stored without a start',
+      (s) => (s.startedAt = 0),
+      row(25 * MIN, at(10, 0) + 137, late, 1),
+      [row(25 * MIN, at(10, 0) + 137, late, 1)],
+    ],
+    [
+      'an earlier session of the same task is another session',
+      () => {},
+      row(25 * MIN, at(9, 0), at(9, 25), 1),
+      [row(25 * MIN, at(9, 0), at(9, 25), 1), row(25 * MIN, at(10, 0), at(10, 25), 1)],
+    ],
   ]
 
   it.each(olderRows)('a key left beside a row older builds wrote, %s', async (_case, edit, written, rows) => {
@@ -179,31 +259,39 @@ describe('a finished session is recorded once and never lost', () => {
 
   // case, the trigger that makes one of the two writes fail
   const failing: [string, string][] = [
-    ['the row cannot be inserted', "CREATE TRIGGER broken BEFORE INSERT ON sessions BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END"],
-    ['the key cannot be removed',
-      "CREATE TRIGGER broken BEFORE DELETE ON settings WHEN old.key = 'activeSession' BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END"],
+    [
+      'the row cannot be inserted',
+      "CREATE TRIGGER broken BEFORE INSERT ON sessions BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END",
+    ],
+    [
+      'the key cannot be removed',
+      "CREATE TRIGGER broken BEFORE DELETE ON settings WHEN old.key = 'activeSession' BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END",
+    ],
   ]
 
-  it.each(failing)('%s when it runs out: neither write stands, and the next start records it once', async (_case, trigger) => {
-    const pc = createComputer()
-    const w = await startAtTen(pc)
-    const stored = pc.setting('activeSession')
-    pc.exec(trigger)
-    pc.clock.set(late)
-    w.timer.complete()
-    await settle()
-    // The card goes by itself; the key still waits for the row.
-    w.timer.dismiss()
-    await settle()
-    expect([pc.sessions(), pc.setting('activeSession')]).toEqual([[], stored])
+  it.each(failing)(
+    '%s when it runs out: neither write stands, and the next start records it once',
+    async (_case, trigger) => {
+      const pc = createComputer()
+      const w = await startAtTen(pc)
+      const stored = pc.setting('activeSession')
+      pc.exec(trigger)
+      pc.clock.set(late)
+      w.timer.complete()
+      await settle()
+      // The card goes by itself; the key still waits for the row.
+      w.timer.dismiss()
+      await settle()
+      expect([pc.sessions(), pc.setting('activeSession')]).toEqual([[], stored])
 
-    // The program ends here; the file is writable again at the next start.
-    pc.exec('DROP TRIGGER broken')
-    pc.clock.set(at(10, 40))
-    await pc.launch()
-    expect(pc.sessions()).toEqual([row(25 * MIN, at(10, 0), at(10, 25), 1)])
-    expect(pc.setting('activeSession')).toBeNull()
-  })
+      // The program ends here; the file is writable again at the next start.
+      pc.exec('DROP TRIGGER broken')
+      pc.clock.set(at(10, 40))
+      await pc.launch()
+      expect(pc.sessions()).toEqual([row(25 * MIN, at(10, 0), at(10, 25), 1)])
+      expect(pc.setting('activeSession')).toBeNull()
+    },
+  )
 
   it('a failed recording is tried again, and a session started meanwhile is stored after it', async () => {
     const pc = createComputer()
@@ -225,7 +313,14 @@ describe('a finished session is recorded once and never lost', () => {
 })
 
 describe('the rejected "activeSession"', () => {
-  const good = { status: 'running', task: 'x', durationMinutes: 25, endsAt: at(10, 25), pausedRemainingMs: 0, startedAt: at(10, 0) }
+  const good = {
+    status: 'running',
+    task: 'x',
+    durationMinutes: 25,
+    endsAt: at(10, 25),
+    pausedRemainingMs: 0,
+    startedAt: at(10, 0),
+  }
   const texts: [string, string][] = [
     ['not JSON', '{"status":"running",'],
     ['a JSON array', '[]'],
@@ -240,18 +335,21 @@ describe('the rejected "activeSession"', () => {
     ['a null pause', JSON.stringify({ ...good, pausedRemainingMs: null })],
   ]
 
-  it.each(texts)('%s: the timer starts idle and the text stays until the timer changes', async (_case, text) => {
-    const pc = createComputer(at(10, 10))
-    pc.store('activeSession', text)
-    const w = await pc.launch()
-    expect(w.timer.getState().status).toBe('idle')
-    expect(w.sounds).toEqual([])
-    expect(pc.setting('activeSession')).toBe(text)
+  it.each(texts)(
+    '%s: the timer starts idle and the text stays until the timer changes',
+    async (_case, text) => {
+      const pc = createComputer(at(10, 10))
+      pc.store('activeSession', text)
+      const w = await pc.launch()
+      expect(w.timer.getState().status).toBe('idle')
+      expect(w.sounds).toEqual([])
+      expect(pc.setting('activeSession')).toBe(text)
 
-    w.timer.dismiss()
-    await settle()
-    expect(pc.setting('activeSession')).toBeNull()
-  })
+      w.timer.dismiss()
+      await settle()
+      expect(pc.setting('activeSession')).toBeNull()
+    },
+  )
 
   it('members beyond the six are ignored', async () => {
     const pc = createComputer(at(10, 10))
@@ -264,32 +362,52 @@ describe('the rejected "activeSession"', () => {
 describe('recording a finished session', () => {
   // case, what happens after the 10:00 start, the row recorded
   const cases: [string, (w: MainWindow, pc: Computer) => void, ReturnType<typeof row>][] = [
-    ['"Complete session" with 40 s left', (w, pc) => {
-      pc.clock.set(at(10, 24, 20))
-      w.timer.complete()
-    }, row(1_460_000, at(10, 0), at(10, 24, 20), 0)],
-    ['"Complete session" with 0.6 s left', (w, pc) => {
-      pc.clock.set(at(10, 24, 59) + 400)
-      w.timer.complete()
-    }, row(1_499_400, at(10, 0), at(10, 24, 59) + 400, 1)],
-    ['completed late, after its end: focused time is capped at the plan', (w, pc) => {
-      pc.clock.set(at(10, 26))
-      w.timer.complete()
-    }, row(25 * MIN, at(10, 0), at(10, 26), 1)],
-    ['paused with 10 minutes left and completed two hours later', (w, pc) => {
-      pc.clock.set(at(10, 15))
-      w.timer.pause()
-      pc.clock.set(at(12, 15))
-      w.timer.complete()
-    }, row(15 * MIN, at(10, 0), at(12, 15), 0)],
-    ['paused, resumed later and completed: paused time is not focused time', (w, pc) => {
-      pc.clock.set(at(10, 5))
-      w.timer.pause()
-      pc.clock.set(at(11, 0))
-      w.timer.resume()
-      pc.clock.set(at(11, 10))
-      w.timer.complete()
-    }, row(15 * MIN, at(10, 0), at(11, 10), 0)],
+    [
+      '"Complete session" with 40 s left',
+      (w, pc) => {
+        pc.clock.set(at(10, 24, 20))
+        w.timer.complete()
+      },
+      row(1_460_000, at(10, 0), at(10, 24, 20), 0),
+    ],
+    [
+      '"Complete session" with 0.6 s left',
+      (w, pc) => {
+        pc.clock.set(at(10, 24, 59) + 400)
+        w.timer.complete()
+      },
+      row(1_499_400, at(10, 0), at(10, 24, 59) + 400, 1),
+    ],
+    [
+      'completed late, after its end: focused time is capped at the plan',
+      (w, pc) => {
+        pc.clock.set(at(10, 26))
+        w.timer.complete()
+      },
+      row(25 * MIN, at(10, 0), at(10, 26), 1),
+    ],
+    [
+      'paused with 10 minutes left and completed two hours later',
+      (w, pc) => {
+        pc.clock.set(at(10, 15))
+        w.timer.pause()
+        pc.clock.set(at(12, 15))
+        w.timer.complete()
+      },
+      row(15 * MIN, at(10, 0), at(12, 15), 0),
+    ],
+    [
+      'paused, resumed later and completed: paused time is not focused time',
+      (w, pc) => {
+        pc.clock.set(at(10, 5))
+        w.timer.pause()
+        pc.clock.set(at(11, 0))
+        w.timer.resume()
+        pc.clock.set(at(11, 10))
+        w.timer.complete()
+      },
+      row(15 * MIN, at(10, 0), at(11, 10), 0),
+    ],
   ]
 
   it.each(cases)('%s', async (_case, steps, expected) => {
@@ -320,18 +438,33 @@ describe('the stored settings follow the timer', () => {
     const pc = createComputer()
     const w = await startAtTen(pc)
     const steps: [string, () => void, string | null][] = [
-      ['start', () => {}, `{"status":"running","task":"Write report","durationMinutes":25,"endsAt":${at(10, 25)},"pausedRemainingMs":0,"startedAt":${at(10, 0)}}`],
-      ['pause at 10:05', () => {
-        pc.clock.set(at(10, 5))
-        w.timer.pause()
-      }, `{"status":"paused","task":"Write report","durationMinutes":25,"endsAt":${at(10, 25)},"pausedRemainingMs":${20 * MIN},"startedAt":${at(10, 0)}}`],
-      ['resume at 10:10', () => {
-        pc.clock.set(at(10, 10))
-        w.timer.resume()
-      }, `{"status":"running","task":"Write report","durationMinutes":25,"endsAt":${at(10, 30)},"pausedRemainingMs":${20 * MIN},"startedAt":${at(10, 0)}}`],
+      [
+        'start',
+        () => {},
+        `{"status":"running","task":"Write report","durationMinutes":25,"endsAt":${at(10, 25)},"pausedRemainingMs":0,"startedAt":${at(10, 0)}}`,
+      ],
+      [
+        'pause at 10:05',
+        () => {
+          pc.clock.set(at(10, 5))
+          w.timer.pause()
+        },
+        `{"status":"paused","task":"Write report","durationMinutes":25,"endsAt":${at(10, 25)},"pausedRemainingMs":${20 * MIN},"startedAt":${at(10, 0)}}`,
+      ],
+      [
+        'resume at 10:10',
+        () => {
+          pc.clock.set(at(10, 10))
+          w.timer.resume()
+        },
+        `{"status":"running","task":"Write report","durationMinutes":25,"endsAt":${at(10, 30)},"pausedRemainingMs":${20 * MIN},"startedAt":${at(10, 0)}}`,
+      ],
       ['complete', () => w.timer.complete(), null],
-      ['a 5-minute break', () => w.timer.startBreak(5),
-        `{"status":"break","task":"Write report","durationMinutes":25,"endsAt":${at(10, 15)},"pausedRemainingMs":${20 * MIN},"startedAt":${at(10, 0)}}`],
+      [
+        'a 5-minute break',
+        () => w.timer.startBreak(5),
+        `{"status":"break","task":"Write report","durationMinutes":25,"endsAt":${at(10, 15)},"pausedRemainingMs":${20 * MIN},"startedAt":${at(10, 0)}}`,
+      ],
       ['the break ends', () => w.timer.finishBreak(), null],
     ]
     for (const [step, act, expected] of steps) {
@@ -343,19 +476,31 @@ describe('the stored settings follow the timer', () => {
 
   // case, what happens after the 10:00 start of 25 minutes, "lastDurationMinutes" afterwards
   const cases: [string, (w: MainWindow) => void, string][] = [
-    ['a start from idle writes its duration', (w) => {
-      w.timer.dismiss()
-      w.timer.start('Read', 45)
-    }, '45'],
-    ['a start from the completion view does not', (w) => {
-      w.timer.complete()
-      w.timer.start('Read', 45)
-    }, '25'],
-    ['a start during a break does not', (w) => {
-      w.timer.complete()
-      w.timer.startBreak(5)
-      w.timer.start('Read', 45)
-    }, '25'],
+    [
+      'a start from idle writes its duration',
+      (w) => {
+        w.timer.dismiss()
+        w.timer.start('Read', 45)
+      },
+      '45',
+    ],
+    [
+      'a start from the completion view does not',
+      (w) => {
+        w.timer.complete()
+        w.timer.start('Read', 45)
+      },
+      '25',
+    ],
+    [
+      'a start during a break does not',
+      (w) => {
+        w.timer.complete()
+        w.timer.startBreak(5)
+        w.timer.start('Read', 45)
+      },
+      '25',
+    ],
   ]
 
   it.each(cases)('"lastDurationMinutes": %s', async (_case, steps, expected) => {
@@ -376,15 +521,48 @@ describe('effects of the status', () => {
       ['pause', () => w.timer.pause(), [['stop'], ['chime', 'pause']], [], ['paused']],
       ['pause again', () => w.timer.pause(), [], [], []],
       ['resume: the loop again, no chime', () => w.timer.resume(), [['ambient', 'rain']], [], ['running']],
-      ['complete', () => w.timer.complete(), [['stop'], ['chime', 'complete']], [['Session complete', 'Great work.']], ['completed']],
-      ['a break plays wind whatever was chosen', () => w.timer.startBreak(5), [['ambient', 'wind']], [], ['break']],
-      ['the break ends', () => w.timer.finishBreak(), [['stop']], [['Break complete', 'Ready for another session?']], ['idle']],
+      [
+        'complete',
+        () => w.timer.complete(),
+        [['stop'], ['chime', 'complete']],
+        [['Session complete', 'Great work.']],
+        ['completed'],
+      ],
+      [
+        'a break plays wind whatever was chosen',
+        () => w.timer.startBreak(5),
+        [['ambient', 'wind']],
+        [],
+        ['break'],
+      ],
+      [
+        'the break ends',
+        () => w.timer.finishBreak(),
+        [['stop']],
+        [['Break complete', 'Ready for another session?']],
+        ['idle'],
+      ],
       ['dismiss while idle', () => w.timer.dismiss(), [], [], []],
-      ['start from idle', () => w.timer.start('Read', 5), [['chime', 'start'], ['ambient', 'rain']], [], ['running']],
-      ['complete, then dismiss', () => {
-        w.timer.complete()
-        w.timer.dismiss()
-      }, [['stop'], ['chime', 'complete'], ['stop']], [['Session complete', 'Great work.']], ['completed', 'idle']],
+      [
+        'start from idle',
+        () => w.timer.start('Read', 5),
+        [
+          ['chime', 'start'],
+          ['ambient', 'rain'],
+        ],
+        [],
+        ['running'],
+      ],
+      [
+        'complete, then dismiss',
+        () => {
+          w.timer.complete()
+          w.timer.dismiss()
+        },
+        [['stop'], ['chime', 'complete'], ['stop']],
+        [['Session complete', 'Great work.']],
+        ['completed', 'idle'],
+      ],
     ]
     for (const [step, act, sounds, notified, tray] of steps) {
       w.clearRecords()
@@ -417,15 +595,18 @@ describe('effects of the status', () => {
     ['running', '', 'running', 0],
   ]
 
-  it.each(commands)('status item command while %s: "%s" leaves it %s', async (from, command, to, expanded) => {
-    const pc = createComputer()
-    const w = await pc.launch()
-    if (from !== 'idle') w.timer.start('x', 25)
-    if (from === 'paused') w.timer.pause()
-    w.emit('tray:command', command)
-    expect(w.timer.getState().status).toBe(to)
-    expect(w.expanded()).toBe(expanded)
-  })
+  it.each(commands)(
+    'status item command while %s: "%s" leaves it %s',
+    async (from, command, to, expanded) => {
+      const pc = createComputer()
+      const w = await pc.launch()
+      if (from !== 'idle') w.timer.start('x', 25)
+      if (from === 'paused') w.timer.pause()
+      w.emit('tray:command', command)
+      expect(w.timer.getState().status).toBe(to)
+      expect(w.expanded()).toBe(expanded)
+    },
+  )
 })
 
 describe('sleep and wake', () => {
@@ -438,19 +619,22 @@ describe('sleep and wake', () => {
     ['break', 'break', 0],
   ]
 
-  it.each(cases)('sleeping while %s leaves it %s and the wake expands %d times', async (status, after, expanded) => {
-    const pc = createComputer()
-    const w = await pc.launch()
-    if (status !== 'idle') w.timer.start('x', 25)
-    if (status === 'paused') w.timer.pause()
-    if (status === 'completed' || status === 'break') w.timer.complete()
-    if (status === 'break') w.timer.startBreak(5)
-    w.emit('power:suspend')
-    w.emit('power:resume')
-    w.emit('power:resume')
-    expect(w.timer.getState().status).toBe(after)
-    expect(w.expanded()).toBe(expanded)
-  })
+  it.each(cases)(
+    'sleeping while %s leaves it %s and the wake expands %d times',
+    async (status, after, expanded) => {
+      const pc = createComputer()
+      const w = await pc.launch()
+      if (status !== 'idle') w.timer.start('x', 25)
+      if (status === 'paused') w.timer.pause()
+      if (status === 'completed' || status === 'break') w.timer.complete()
+      if (status === 'break') w.timer.startBreak(5)
+      w.emit('power:suspend')
+      w.emit('power:resume')
+      w.emit('power:resume')
+      expect(w.timer.getState().status).toBe(after)
+      expect(w.expanded()).toBe(expanded)
+    },
+  )
 
   it('the session stays paused after the wake, and a later wake without a sleep-pause expands nothing', async () => {
     const pc = createComputer()

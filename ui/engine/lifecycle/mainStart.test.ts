@@ -15,10 +15,12 @@ function setup(failing: string[] = []) {
   }
   const push: Listener<PushPayload>[] = []
   const state: Listener<string>[] = []
-  const subscribe = <T>(list: Listener<T>[]) => (cb: Listener<T>) => {
-    list.push(cb)
-    return () => list.splice(list.indexOf(cb), 1) && undefined
-  }
+  const subscribe =
+    <T>(list: Listener<T>[]) =>
+    (cb: Listener<T>) => {
+      list.push(cb)
+      return () => list.splice(list.indexOf(cb), 1) && undefined
+    }
   const deps: MainStartDeps = {
     persistence: { start: step('persistence') },
     effects: { start: step('effects') },
@@ -65,8 +67,17 @@ describe('startMainWindow', () => {
     const { log, deps, push, state } = setup()
     const stop = startMainWindow(deps)
     log.length = 0
-    for (const l of push) l({ kind: 'update', title: 'Ombrel 2.4', body: 'Restart to update', version: '2.4.0', extra: 1 } as PushPayload)
-    expect(log).toEqual(['show {"kind":"update","title":"Ombrel 2.4","body":"Restart to update","version":"2.4.0"}'])
+    for (const l of push)
+      l({
+        kind: 'update',
+        title: 'Ombrel 2.4',
+        body: 'Restart to update',
+        version: '2.4.0',
+        extra: 1,
+      } as PushPayload)
+    expect(log).toEqual([
+      'show {"kind":"update","title":"Ombrel 2.4","body":"Restart to update","version":"2.4.0"}',
+    ])
     stop()
     expect([push.length, state.length]).toEqual([0, 0])
   })

@@ -24,7 +24,11 @@ export interface MainStartDeps {
   onStateChanged: (cb: (key: string) => void) => Unsubscribe
 }
 
-const soundKeys: readonly string[] = [settings.ambientSound.key, settings.soundVolume.key, settings.chimesEnabled.key]
+const soundKeys: readonly string[] = [
+  settings.ambientSound.key,
+  settings.soundVolume.key,
+  settings.chimesEnabled.key,
+]
 
 /** Starts a step; its failure, thrown or rejected, comes back as a rejected promise. */
 const run = (step: Step): Promise<unknown> => {

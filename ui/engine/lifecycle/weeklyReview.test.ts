@@ -61,7 +61,14 @@ describe('runWeeklyReview', () => {
       })
     const seed = async () => {
       for (const [end, minutes] of sessions) {
-        await db.recordSession({ task: 't', durationMinutes: minutes, focusedMs: minutes * MIN, startedAt: end.getTime() - minutes * MIN, endedAt: end.getTime(), completed: true })
+        await db.recordSession({
+          task: 't',
+          durationMinutes: minutes,
+          focusedMs: minutes * MIN,
+          startedAt: end.getTime() - minutes * MIN,
+          endedAt: end.getTime(),
+          completed: true,
+        })
       }
     }
     return {
@@ -80,7 +87,13 @@ describe('runWeeklyReview', () => {
   const inLastWeek = new Date(2026, 1, 26, 15, 0)
 
   it('on a Monday posts last week once, and again only in a new week', async () => {
-    const w = world([[inLastWeek, 60], [new Date(2026, 2, 2, 8, 0), 30]], monday)
+    const w = world(
+      [
+        [inLastWeek, 60],
+        [new Date(2026, 2, 2, 8, 0), 30],
+      ],
+      monday,
+    )
     await w.seed()
     await w.review()
     expect(w.notified).toEqual([['Your week in focus', 'Last week you focused for 1h 30m.']])

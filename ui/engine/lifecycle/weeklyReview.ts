@@ -5,7 +5,6 @@ import type { FocusStats } from '../stats/getStats'
 import { settings } from '../settings'
 import { DAY_MS, MINUTE_MS } from '../time'
 
-
 /** The ISO 8601 week of a local date with its week-numbering year, e.g. "2026-W53", "2027-W1". */
 export function isoWeekKey(date: Date): string {
   // Calendar arithmetic on the local date's day number in UTC, where every day is 24 hours.

@@ -15,7 +15,8 @@ afterAll(() => {
 
 const MIN = 60_000
 /** A local wall-clock time; the day may run below 1 or past the month's end. */
-const local = (month: number, day: number, h = 12, m = 0, s = 0, ms = 0) => new Date(2026, month - 1, day, h, m, s, ms).getTime()
+const local = (month: number, day: number, h = 12, m = 0, s = 0, ms = 0) =>
+  new Date(2026, month - 1, day, h, m, s, ms).getTime()
 
 // Wednesday 19 August 2026, 14:30; no clock change within the 91 days before it.
 const NOW = local(8, 19, 14, 30)
@@ -43,12 +44,18 @@ const cases: Case[] = [
   { name: 'no sessions', sessions: [], expected: {} },
   {
     name: 'yesterday and the day before, none today',
-    sessions: [[daysBack(1), 25 * MIN], [daysBack(2), 25 * MIN]],
+    sessions: [
+      [daysBack(1), 25 * MIN],
+      [daysBack(2), 25 * MIN],
+    ],
     expected: { currentStreak: 2, longestStreak: 2, weekMs: 50 * MIN },
   },
   {
     name: 'today and two days ago, not yesterday',
-    sessions: [[daysBack(0, 9), 10 * MIN], [daysBack(2), 20 * MIN]],
+    sessions: [
+      [daysBack(0, 9), 10 * MIN],
+      [daysBack(2), 20 * MIN],
+    ],
     expected: { todayMs: 10 * MIN, sessionsToday: 1, weekMs: 30 * MIN, currentStreak: 1, longestStreak: 1 },
   },
   {
@@ -64,11 +71,21 @@ const cases: Case[] = [
   {
     name: 'every day of the window',
     sessions: Array.from({ length: 91 }, (_, d) => [daysBack(d), MIN] as [number, number]),
-    expected: { currentStreak: 91, longestStreak: 91, todayMs: MIN, sessionsToday: 1, weekMs: 7 * MIN, lastWeekMs: 7 * MIN },
+    expected: {
+      currentStreak: 91,
+      longestStreak: 91,
+      todayMs: MIN,
+      sessionsToday: 1,
+      weekMs: 7 * MIN,
+      lastWeekMs: 7 * MIN,
+    },
   },
   {
     name: '23:59:59.999 yesterday and 00:00:00.000 today',
-    sessions: [[daysBack(1, 23, 59, 59, 999), 10 * MIN], [daysBack(0, 0), 20 * MIN]],
+    sessions: [
+      [daysBack(1, 23, 59, 59, 999), 10 * MIN],
+      [daysBack(0, 0), 20 * MIN],
+    ],
     expected: { todayMs: 20 * MIN, sessionsToday: 1, weekMs: 30 * MIN, currentStreak: 2, longestStreak: 2 },
   },
   {
@@ -85,7 +102,10 @@ const cases: Case[] = [
   },
   {
     name: 'a zero-length unfinished session today',
-    sessions: [[daysBack(0, 8), 0], [daysBack(1), 0]],
+    sessions: [
+      [daysBack(0, 8), 0],
+      [daysBack(1), 0],
+    ],
     expected: { sessionsToday: 1, todayMs: 0, currentStreak: 2, longestStreak: 2 },
   },
   {
@@ -98,19 +118,31 @@ const cases: Case[] = [
   {
     name: 'spring: a gap on the 23-hour day does not break the streak',
     now: local(4, 1, 12),
-    sessions: [[local(3, 31), MIN], [local(3, 30), MIN], [local(3, 28), MIN]],
+    sessions: [
+      [local(3, 31), MIN],
+      [local(3, 30), MIN],
+      [local(3, 28), MIN],
+    ],
     expected: { currentStreak: 3, longestStreak: 3, weekMs: 3 * MIN },
   },
   {
     name: 'spring: a session on the 23-hour day does not extend it',
     now: local(4, 1, 12),
-    sessions: [[local(3, 31), MIN], [local(3, 30), MIN], [local(3, 29), MIN], [local(3, 27), MIN]],
+    sessions: [
+      [local(3, 31), MIN],
+      [local(3, 30), MIN],
+      [local(3, 29), MIN],
+      [local(3, 27), MIN],
+    ],
     expected: { currentStreak: 2, longestStreak: 2, weekMs: 4 * MIN },
   },
   {
     name: 'spring: the week starts one hour early',
     now: local(4, 1, 12),
-    sessions: [[local(3, 25, 23, 30), 1 * MIN], [local(3, 25, 22, 30), 2 * MIN]],
+    sessions: [
+      [local(3, 25, 23, 30), 1 * MIN],
+      [local(3, 25, 22, 30), 2 * MIN],
+    ],
     expected: { weekMs: 1 * MIN, lastWeekMs: 2 * MIN, longestStreak: 1 },
   },
   // Clocks go back on Sunday 25 October: stepping back from 28 October lands at 01:00 from the
@@ -118,13 +150,21 @@ const cases: Case[] = [
   {
     name: 'autumn: every day is visited once across the 25-hour day',
     now: local(10, 28, 12),
-    sessions: [[local(10, 27), MIN], [local(10, 26), MIN], [local(10, 25, 0, 30), MIN], [local(10, 24), MIN]],
+    sessions: [
+      [local(10, 27), MIN],
+      [local(10, 26), MIN],
+      [local(10, 25, 0, 30), MIN],
+      [local(10, 24), MIN],
+    ],
     expected: { currentStreak: 4, longestStreak: 4, weekMs: 4 * MIN },
   },
   {
     name: 'autumn: the week starts one hour late',
     now: local(10, 28, 12),
-    sessions: [[local(10, 22, 0, 30), 1 * MIN], [local(10, 22, 1, 30), 2 * MIN]],
+    sessions: [
+      [local(10, 22, 0, 30), 1 * MIN],
+      [local(10, 22, 1, 30), 2 * MIN],
+    ],
     expected: { weekMs: 2 * MIN, lastWeekMs: 1 * MIN, longestStreak: 1 },
   },
   { name: 'goal "90"', sessions: [], goal: '90', expected: { dailyGoalMinutes: 90 } },
@@ -135,7 +175,9 @@ const cases: Case[] = [
 
 describe('computeStats', () => {
   it('runs in a zone with daylight saving time', () => {
-    expect([new Date(local(1, 15)).getTimezoneOffset(), new Date(local(7, 15)).getTimezoneOffset()]).toEqual([-60, -120])
+    expect([new Date(local(1, 15)).getTimezoneOffset(), new Date(local(7, 15)).getTimezoneOffset()]).toEqual([
+      -60, -120,
+    ])
   })
 
   it.each(cases)('$name', ({ now = NOW, sessions, goal = null, expected }) => {
@@ -146,11 +188,9 @@ describe('computeStats', () => {
   })
 
   it('dayKey names the local date with the month counted from 0', () => {
-    expect([dayKey(local(1, 5, 0)), dayKey(local(12, 31, 23, 59, 59, 999)), dayKey(local(3, 29, 3))]).toEqual([
-      '2026-0-5',
-      '2026-11-31',
-      '2026-2-29',
-    ])
+    expect([dayKey(local(1, 5, 0)), dayKey(local(12, 31, 23, 59, 59, 999)), dayKey(local(3, 29, 3))]).toEqual(
+      ['2026-0-5', '2026-11-31', '2026-2-29'],
+    )
   })
 })
 
@@ -160,7 +200,14 @@ describe('getStats', () => {
     const open = createOpener(sql)
     const db = createDb({ open, now: () => NOW, broadcast: async () => {} })
     const record = (endedAt: number, focusedMs: number, completed: boolean) =>
-      db.recordSession({ task: 't', durationMinutes: 25, focusedMs, startedAt: endedAt - focusedMs, endedAt, completed })
+      db.recordSession({
+        task: 't',
+        durationMinutes: 25,
+        focusedMs,
+        startedAt: endedAt - focusedMs,
+        endedAt,
+        completed,
+      })
     await record(daysBack(0, 9), 25 * MIN, true)
     await record(daysBack(0, 11), 3 * MIN, false)
     await record(daysBack(1), 25 * MIN, true)
@@ -186,7 +233,9 @@ describe('getStats', () => {
     })
     // One query on sessions, bounded by the window start (today's midnight − 90 × 86,400,000 ms).
     const sessionQueries = queries.filter(([query]) => String(query).includes('FROM sessions'))
-    expect(sessionQueries).toEqual([[expect.stringContaining('ended_at >= $1'), [daysBack(0, 0) - 90 * 86_400_000]]])
+    expect(sessionQueries).toEqual([
+      [expect.stringContaining('ended_at >= $1'), [daysBack(0, 0) - 90 * 86_400_000]],
+    ])
     sql.raw.close()
   })
 })

@@ -41,7 +41,11 @@ const nextMidnight = (midnight: number) => localMidnight(midnight + 36 * 3_600_0
 /** The sessions that ended at or after this instant are the ones the statistics read. */
 export const windowStart = (now: number) => localMidnight(now) - WINDOW_DAYS * DAY_MS
 
-export function computeStats(rows: readonly EndedSession[], now: number, goalText: string | null): FocusStats {
+export function computeStats(
+  rows: readonly EndedSession[],
+  now: number,
+  goalText: string | null,
+): FocusStats {
   const today = localMidnight(now)
   const weekStart = today - 6 * DAY_MS
   const lastWeekStart = today - 13 * DAY_MS
@@ -105,7 +109,9 @@ export async function getStats(deps: {
   const now = deps.now()
   const db = await deps.open()
   const [rows, goal] = await Promise.all([
-    db.select<EndedSession>('SELECT focused_ms, ended_at FROM sessions WHERE ended_at >= $1', [windowStart(now)]),
+    db.select<EndedSession>('SELECT focused_ms, ended_at FROM sessions WHERE ended_at >= $1', [
+      windowStart(now),
+    ]),
     deps.getState(settings.dailyGoalMinutes.key),
   ])
   return computeStats(rows, now, goal)

@@ -22,4 +22,3 @@ export function createGestureStore() {
 }
 
 export type GestureStore = ReturnType<typeof createGestureStore>
-

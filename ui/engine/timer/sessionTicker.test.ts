@@ -39,16 +39,26 @@ function setup() {
 }
 
 const restored = (fields: Partial<TimerRecord>): Partial<TimerRecord> => ({
-  task: 'Restored', durationMinutes: 25, startedAt: T0 - 10 * MIN, lastDurationMinutes: 25, ...fields,
+  task: 'Restored',
+  durationMinutes: 25,
+  startedAt: T0 - 10 * MIN,
+  lastDurationMinutes: 25,
+  ...fields,
 })
 
 describe('sessionTicker ending at zero', () => {
   it.each([
     // case, how the timer gets its end, expected record after the end
-    ['a running session', restored({ status: 'running', endsAt: T0 + 1_100 }),
-      { status: 'completed', task: 'Restored', endsAt: T0 + 1_100 }],
-    ['a break', restored({ status: 'break', endsAt: T0 + 1_100 }),
-      { status: 'idle', task: '', endsAt: 0, pausedRemainingMs: 0 }],
+    [
+      'a running session',
+      restored({ status: 'running', endsAt: T0 + 1_100 }),
+      { status: 'completed', task: 'Restored', endsAt: T0 + 1_100 },
+    ],
+    [
+      'a break',
+      restored({ status: 'break', endsAt: T0 + 1_100 }),
+      { status: 'idle', task: '', endsAt: 0, pausedRemainingMs: 0 },
+    ],
   ])('%s ends at the first sample at or after its end', (_, fields, after) => {
     const { clock, timer, ticker } = setup()
     timer.merge(fields)
@@ -128,8 +138,20 @@ describe('sessionTicker milestones', () => {
     // minutes, gestures with their time since start
     [1, [['milestoneHalf', 30 * SEC]]],
     [2, [['milestoneHalf', 60 * SEC]]],
-    [3, [['milestoneHalf', 90 * SEC], ['finalMinute', 120 * SEC]]],
-    [25, [['milestoneHalf', 750 * SEC], ['finalMinute', 24 * MIN]]],
+    [
+      3,
+      [
+        ['milestoneHalf', 90 * SEC],
+        ['finalMinute', 120 * SEC],
+      ],
+    ],
+    [
+      25,
+      [
+        ['milestoneHalf', 750 * SEC],
+        ['finalMinute', 24 * MIN],
+      ],
+    ],
   ])('a %i-minute session asks for %j', (minutes, expected) => {
     const { clock, timer, gestureLog } = setup()
     timer.start('Focus', minutes)
@@ -141,7 +163,13 @@ describe('sessionTicker milestones', () => {
   it('finalMinute comes at the first sample with a minute or less left', () => {
     const { clock, timer, gestureLog } = setup()
     // An end off the 250 ms grid: 3 minutes and 100 ms from now.
-    timer.merge({ status: 'running', task: 'Focus', durationMinutes: 3, startedAt: T0, endsAt: T0 + 3 * MIN + 100 })
+    timer.merge({
+      status: 'running',
+      task: 'Focus',
+      durationMinutes: 3,
+      startedAt: T0,
+      endsAt: T0 + 3 * MIN + 100,
+    })
     clock.advance(2 * MIN + 250)
     expect(gestureLog.filter(([g]) => g === 'finalMinute')).toEqual([['finalMinute', 2 * MIN + 250]])
   })
@@ -172,7 +200,10 @@ describe('sessionTicker milestones', () => {
     clock.advance(1)
     expect(timer.getState().status).toBe('completed')
     expect(clock.now() - resumedAt).toBe(90 * SEC)
-    expect(gestureLog).toEqual([['milestoneHalf', 15 * MIN], ['finalMinute', resumedAt - T0 + 30 * SEC]])
+    expect(gestureLog).toEqual([
+      ['milestoneHalf', 15 * MIN],
+      ['finalMinute', resumedAt - T0 + 30 * SEC],
+    ])
   })
 
   it.each([
@@ -181,7 +212,9 @@ describe('sessionTicker milestones', () => {
   ])('a session %s already past half asks for milestoneHalf at its first sample', (_, tickerLater) => {
     const { timer, gestureLog, startTicker, ticker } = setup()
     if (tickerLater) ticker.stop()
-    timer.merge(restored({ status: 'running', durationMinutes: 25, startedAt: T0 - 20 * MIN, endsAt: T0 + 5 * MIN }))
+    timer.merge(
+      restored({ status: 'running', durationMinutes: 25, startedAt: T0 - 20 * MIN, endsAt: T0 + 5 * MIN }),
+    )
     if (tickerLater) startTicker()
     expect(gestureLog).toEqual([['milestoneHalf', 0]])
   })
@@ -226,6 +259,9 @@ describe('sessionTicker long-focus notification', () => {
     clock.advance(MIN)
     timer.start('Deep work', 91)
     clock.advance(90 * MIN)
-    expect(notices).toEqual([[title, body, 120 * MIN], [title, body, 212.5 * MIN]])
+    expect(notices).toEqual([
+      [title, body, 120 * MIN],
+      [title, body, 212.5 * MIN],
+    ])
   })
 })

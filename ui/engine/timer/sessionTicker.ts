@@ -130,4 +130,3 @@ export function startSessionTicker(deps: TickerDeps): SessionTicker {
     },
   }
 }
-

@@ -35,8 +35,14 @@ describe('timerStore', () => {
     const { store, setTime } = setup()
     store.start('Write report', 45)
     expect(store.getState()).toEqual({
-      status: 'running', task: 'Write report', durationMinutes: 45, endsAt: T0 + 45 * MIN,
-      pausedRemainingMs: 0, startedAt: T0, lastDurationMinutes: 45, lastTask: 'Write report',
+      status: 'running',
+      task: 'Write report',
+      durationMinutes: 45,
+      endsAt: T0 + 45 * MIN,
+      pausedRemainingMs: 0,
+      startedAt: T0,
+      lastDurationMinutes: 45,
+      lastTask: 'Write report',
     })
 
     setTime(T0 + 5 * MIN)
@@ -46,7 +52,9 @@ describe('timerStore', () => {
     setTime(T0 + 65 * MIN)
     store.resume()
     expect(store.getState()).toMatchObject({
-      status: 'running', endsAt: T0 + 105 * MIN, pausedRemainingMs: 40 * MIN,
+      status: 'running',
+      endsAt: T0 + 105 * MIN,
+      pausedRemainingMs: 40 * MIN,
     })
 
     setTime(T0 + 70 * MIN)
@@ -56,12 +64,18 @@ describe('timerStore', () => {
 
     store.startBreak(5)
     expect(store.getState()).toEqual({
-      ...completed, status: 'break', endsAt: T0 + 75 * MIN,
+      ...completed,
+      status: 'break',
+      endsAt: T0 + 75 * MIN,
     })
 
     store.finishBreak()
     expect(store.getState()).toEqual({
-      ...completed, status: 'idle', task: '', endsAt: 0, pausedRemainingMs: 0,
+      ...completed,
+      status: 'idle',
+      task: '',
+      endsAt: 0,
+      pausedRemainingMs: 0,
     })
   })
 
@@ -121,7 +135,13 @@ describe('timerStore', () => {
 
   it('restartLast ignores a restored session and repeats the last session started here', () => {
     const { store, setTime } = setup()
-    store.merge({ status: 'paused', task: 'Restored', durationMinutes: 50, pausedRemainingMs: MIN, startedAt: T0 - 1 })
+    store.merge({
+      status: 'paused',
+      task: 'Restored',
+      durationMinutes: 50,
+      pausedRemainingMs: MIN,
+      startedAt: T0 - 1,
+    })
     store.dismiss()
     expect(store.restartLast()).toBe(false)
 
@@ -131,7 +151,11 @@ describe('timerStore', () => {
     setTime(T0 + 40 * MIN)
     expect(store.restartLast()).toBe(true)
     expect(store.getState()).toMatchObject({
-      status: 'running', task: 'Sketch', durationMinutes: 30, startedAt: T0 + 40 * MIN, endsAt: T0 + 70 * MIN,
+      status: 'running',
+      task: 'Sketch',
+      durationMinutes: 30,
+      startedAt: T0 + 40 * MIN,
+      endsAt: T0 + 70 * MIN,
     })
   })
 
@@ -147,7 +171,9 @@ describe('timerStore', () => {
   it('calls subscribers synchronously, in subscription order, with the new and the previous record', () => {
     const { store } = setup()
     const calls: string[] = []
-    store.subscribe((next, previous) => calls.push(`a ${previous.status}→${next.status} now ${store.getState().status}`))
+    store.subscribe((next, previous) =>
+      calls.push(`a ${previous.status}→${next.status} now ${store.getState().status}`),
+    )
     const unsubscribe = store.subscribe(() => calls.push('b'))
     store.subscribe((next, previous) => calls.push(`c ${previous.status}→${next.status}`))
 
@@ -157,8 +183,12 @@ describe('timerStore', () => {
     store.pause()
 
     expect(calls).toEqual([
-      'a idle→running now running', 'b', 'c idle→running', 'after start',
-      'a running→paused now paused', 'c running→paused',
+      'a idle→running now running',
+      'b',
+      'c idle→running',
+      'after start',
+      'a running→paused now paused',
+      'c running→paused',
     ])
   })
 })

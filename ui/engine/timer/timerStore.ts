@@ -91,4 +91,3 @@ export function createTimerStore(now: () => number = Date.now) {
 }
 
 export type TimerStore = ReturnType<typeof createTimerStore>
-

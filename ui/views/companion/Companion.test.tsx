@@ -39,12 +39,18 @@ function show(setup: Setup, { size = 20, poke = false } = {}) {
 }
 
 describe('Companion', () => {
-  it.each([20, 44, 48])('at %i points is an image %i wide and 13/16 as tall, labelled for assistive technology', (size) => {
-    const { svg } = show(createTestEnvironment(), { size })
-    expect(svg().getAttribute('role')).toBe('img')
-    expect(svg().getAttribute('aria-label')).toBe('Focus companion')
-    expect([svg().getAttribute('width'), svg().getAttribute('height')]).toEqual([String(size), String((size * 13) / 16)])
-  })
+  it.each([20, 44, 48])(
+    'at %i points is an image %i wide and 13/16 as tall, labelled for assistive technology',
+    (size) => {
+      const { svg } = show(createTestEnvironment(), { size })
+      expect(svg().getAttribute('role')).toBe('img')
+      expect(svg().getAttribute('aria-label')).toBe('Focus companion')
+      expect([svg().getAttribute('width'), svg().getAttribute('height')]).toEqual([
+        String(size),
+        String((size * 13) / 16),
+      ])
+    },
+  )
 
   it.each<[string, TimerStatus, 'idle' | 'hover', number]>([
     ['neutral', 'idle', 'idle', 0.9],
@@ -131,19 +137,33 @@ describe('Companion', () => {
   it.each<[string, number, string[]]>([
     // One sprite pixel is 1.25 device pixels at 20 points and 3 at 48: the spring is drawn per device pixel.
     ['20', 20, ['translate(0px, -1px)', '']],
-    ['48', 48, ['translate(0px, -1px)', 'translate(0px, -2px)', 'translate(0px, -3px)', 'translate(0px, -2px)', 'translate(0px, -1px)', '']],
-  ])('a poke at %s pt hops up on its spring, one device pixel at a time, and settles back', (_, size, expected) => {
-    const setup = createTestEnvironment()
-    const { svg, advance } = show(setup, { size, poke: true })
-    const mover = svg().parentElement as HTMLElement
-    const seen: string[] = []
-    act(() => svg().dispatchEvent(new MouseEvent('click', { bubbles: true })))
-    for (let t = 0; t < 2000; t++) {
-      advance(1)
-      if (mover.style.transform !== (seen.at(-1) ?? '')) seen.push(mover.style.transform)
-    }
-    expect(seen).toEqual(expected)
-  })
+    [
+      '48',
+      48,
+      [
+        'translate(0px, -1px)',
+        'translate(0px, -2px)',
+        'translate(0px, -3px)',
+        'translate(0px, -2px)',
+        'translate(0px, -1px)',
+        '',
+      ],
+    ],
+  ])(
+    'a poke at %s pt hops up on its spring, one device pixel at a time, and settles back',
+    (_, size, expected) => {
+      const setup = createTestEnvironment()
+      const { svg, advance } = show(setup, { size, poke: true })
+      const mover = svg().parentElement as HTMLElement
+      const seen: string[] = []
+      act(() => svg().dispatchEvent(new MouseEvent('click', { bubbles: true })))
+      for (let t = 0; t < 2000; t++) {
+        advance(1)
+        if (mover.style.transform !== (seen.at(-1) ?? '')) seen.push(mover.style.transform)
+      }
+      expect(seen).toEqual(expected)
+    },
+  )
 
   it('leaves no timer running once it goes away', () => {
     const setup = createTestEnvironment()

@@ -5,7 +5,13 @@ import { CompanionSprite } from './CompanionSprite'
 import { useCompanionEnvironment, type CompanionEnvironment } from './environment'
 import type { Scheduler } from './scheduler'
 import { moodOpacity, spriteFrame, type Mood } from './sprite'
-import { horizontalSpring, playSteppedSpring, verticalSpring, type SpringConfig, type SteppedSpring } from './spring'
+import {
+  horizontalSpring,
+  playSteppedSpring,
+  verticalSpring,
+  type SpringConfig,
+  type SteppedSpring,
+} from './spring'
 
 // A sprite pixel of a companion this small is little more than a device pixel, and its glides
 // (a walk redraws it ~26 times a second) are most of its idle repaints: they are drawn on a beat
@@ -128,7 +134,14 @@ function useSpringOffset(
   const targetRef = useRef(target)
   targetRef.current = target
   useEffect(() => {
-    const started = playSteppedSpring(config, devicePerUnit, scheduler, setOffset, targetRef.current, cadenceMs)
+    const started = playSteppedSpring(
+      config,
+      devicePerUnit,
+      scheduler,
+      setOffset,
+      targetRef.current,
+      cadenceMs,
+    )
     spring.current = started
     return () => {
       started.stop()

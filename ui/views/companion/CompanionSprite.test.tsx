@@ -35,19 +35,48 @@ function paint(svg: Element): Map<string, string> {
 
 // The status item's icon, drawn from the same sprite: lit cells by grid row, ranges inclusive.
 const TRAY_ICON_ROWS: Record<number, [number, number][]> = {
-  3: [[4, 6], [13, 15]],
+  3: [
+    [4, 6],
+    [13, 15],
+  ],
   4: [[3, 16]],
   5: [[2, 17]],
   6: [[2, 17]],
-  7: [[2, 5], [8, 12], [15, 17]],
-  8: [[2, 4], [6, 7], [9, 11], [13, 14], [16, 17]],
-  9: [[2, 4], [6, 6], [9, 11], [13, 13], [16, 17]],
-  10: [[2, 5], [8, 12], [15, 17]],
+  7: [
+    [2, 5],
+    [8, 12],
+    [15, 17],
+  ],
+  8: [
+    [2, 4],
+    [6, 7],
+    [9, 11],
+    [13, 14],
+    [16, 17],
+  ],
+  9: [
+    [2, 4],
+    [6, 6],
+    [9, 11],
+    [13, 13],
+    [16, 17],
+  ],
+  10: [
+    [2, 5],
+    [8, 12],
+    [15, 17],
+  ],
   11: [[2, 17]],
-  12: [[2, 8], [11, 17]],
+  12: [
+    [2, 8],
+    [11, 17],
+  ],
   13: [[3, 16]],
   14: [[4, 15]],
-  15: [[5, 7], [12, 14]],
+  15: [
+    [5, 7],
+    [12, 14],
+  ],
 }
 
 describe('CompanionSprite', () => {
@@ -56,7 +85,9 @@ describe('CompanionSprite', () => {
     for (const [row, ranges] of Object.entries(TRAY_ICON_ROWS)) {
       for (const [from, to] of ranges) for (let x = from; x <= to; x++) expected.push(`${x},${row}`)
     }
-    const lit = [...paint(draw(moodFrames.neutral[0]!))].filter(([, fill]) => fill === '#fff').map(([cell]) => cell)
+    const lit = [...paint(draw(moodFrames.neutral[0]!))]
+      .filter(([, fill]) => fill === '#fff')
+      .map(([cell]) => cell)
     expect(lit.sort()).toEqual(expected.sort())
   })
 

@@ -9,7 +9,15 @@ const pixelRects = (pixels: readonly Pixel[]) =>
  * One frame of the companion as a crisp vector image `size` points wide: body, then face, both
  * breathing about the bottom centre, then the overlay, which does not breathe.
  */
-export const CompanionSprite = memo(function CompanionSprite({ frame, size, breath }: { frame: Frame; size: number; breath: BreathScale }) {
+export const CompanionSprite = memo(function CompanionSprite({
+  frame,
+  size,
+  breath,
+}: {
+  frame: Frame
+  size: number
+  breath: BreathScale
+}) {
   const { x: ox, y: oy } = BREATH_ORIGIN
   const breathing = breath.sx !== 1 || breath.sy !== 1
   return (
@@ -24,7 +32,11 @@ export const CompanionSprite = memo(function CompanionSprite({ frame, size, brea
     >
       <g
         data-part="breath"
-        transform={breathing ? `translate(${ox} ${oy}) scale(${breath.sx} ${breath.sy}) translate(${-ox} ${-oy})` : undefined}
+        transform={
+          breathing
+            ? `translate(${ox} ${oy}) scale(${breath.sx} ${breath.sy}) translate(${-ox} ${-oy})`
+            : undefined
+        }
       >
         <g fill={spriteColors.body}>
           {bodies[frame.body].map(([x, y, width, height], i) => (

@@ -31,7 +31,13 @@ describe('the smooth curve', () => {
   })
 
   it('breathes in over the first half of the cycle and out over the second', () => {
-    expect([0, 0.125, 0.5, 0.875, 1].map((p) => breathDepth(p))).toEqual([0, easeInOut(0.25), 1, easeInOut(0.25), 0])
+    expect([0, 0.125, 0.5, 0.875, 1].map((p) => breathDepth(p))).toEqual([
+      0,
+      easeInOut(0.25),
+      1,
+      easeInOut(0.25),
+      0,
+    ])
   })
 
   it.each<[Mood, BreathCycle]>([
@@ -49,11 +55,59 @@ describe('the smooth curve', () => {
 describe('breathSteps', () => {
   // [top edge up, each side in], in device pixels, step by step over one cycle.
   it.each<[string, BreathCycle, number, number, [number, number][]]>([
-    ['20 pt', livelyBreath, 20, 1, [[0, 0], [1, 0], [0, 0]]],
+    [
+      '20 pt',
+      livelyBreath,
+      20,
+      1,
+      [
+        [0, 0],
+        [1, 0],
+        [0, 0],
+      ],
+    ],
     ['20 pt, calm', calmBreath, 20, 1, [[0, 0]]],
-    ['44 pt, calm', calmBreath, 44, 1, [[0, 0], [1, 0], [0, 0]]],
-    ['48 pt', livelyBreath, 48, 1, [[0, 0], [1, 0], [2, 0], [1, 0], [0, 0]]],
-    ['44 pt at 2×', livelyBreath, 44, 2, [[0, 0], [1, 0], [2, 0], [2, 1], [3, 1], [2, 1], [2, 0], [1, 0], [0, 0]]],
+    [
+      '44 pt, calm',
+      calmBreath,
+      44,
+      1,
+      [
+        [0, 0],
+        [1, 0],
+        [0, 0],
+      ],
+    ],
+    [
+      '48 pt',
+      livelyBreath,
+      48,
+      1,
+      [
+        [0, 0],
+        [1, 0],
+        [2, 0],
+        [1, 0],
+        [0, 0],
+      ],
+    ],
+    [
+      '44 pt at 2×',
+      livelyBreath,
+      44,
+      2,
+      [
+        [0, 0],
+        [1, 0],
+        [2, 0],
+        [2, 1],
+        [3, 1],
+        [2, 1],
+        [2, 0],
+        [1, 0],
+        [0, 0],
+      ],
+    ],
   ])('%s moves the outline by whole device pixels only', (_, cycle, size, ratio, expected) => {
     const steps = breathSteps(cycle, size, ratio)
     const moved = steps.map((step) => outline(step, size, ratio))
@@ -69,19 +123,26 @@ describe('breathSteps', () => {
     [livelyBreath, 48, 1],
     [calmBreath, 48, 2],
     [livelyBreath, 44, 2],
-  ])('stays within half a device pixel of the smooth curve at every millisecond (%o, %i pt, %i×)', (cycle, size, ratio) => {
-    const steps = breathSteps(cycle, size, ratio)
-    let index = 0
-    let worst = 0
-    for (let t = 0; t < cycle.periodMs; t++) {
-      while (index + 1 < steps.length && steps[index + 1]!.atMs <= t) index++
-      const depth = breathDepth(t / cycle.periodMs)
-      const smooth = outline({ sx: 1 - (1 - cycle.peakX) * depth, sy: 1 + (cycle.peakY - 1) * depth }, size, ratio)
-      const drawn = outline(steps[index]!, size, ratio)
-      worst = Math.max(worst, Math.abs(drawn[0] - smooth[0]), Math.abs(drawn[1] - smooth[1]))
-    }
-    expect(worst).toBeLessThanOrEqual(0.5)
-  })
+  ])(
+    'stays within half a device pixel of the smooth curve at every millisecond (%o, %i pt, %i×)',
+    (cycle, size, ratio) => {
+      const steps = breathSteps(cycle, size, ratio)
+      let index = 0
+      let worst = 0
+      for (let t = 0; t < cycle.periodMs; t++) {
+        while (index + 1 < steps.length && steps[index + 1]!.atMs <= t) index++
+        const depth = breathDepth(t / cycle.periodMs)
+        const smooth = outline(
+          { sx: 1 - (1 - cycle.peakX) * depth, sy: 1 + (cycle.peakY - 1) * depth },
+          size,
+          ratio,
+        )
+        const drawn = outline(steps[index]!, size, ratio)
+        worst = Math.max(worst, Math.abs(drawn[0] - smooth[0]), Math.abs(drawn[1] - smooth[1]))
+      }
+      expect(worst).toBeLessThanOrEqual(0.5)
+    },
+  )
 })
 
 describe('playBreath', () => {

@@ -33,7 +33,8 @@ export interface BreathScale {
 
 export const NO_BREATH: BreathScale = { sx: 1, sy: 1 }
 
-const bezier = (u: number, p1: number, p2: number) => 3 * u * (1 - u) ** 2 * p1 + 3 * u ** 2 * (1 - u) * p2 + u ** 3
+const bezier = (u: number, p1: number, p2: number) =>
+  3 * u * (1 - u) ** 2 * p1 + 3 * u ** 2 * (1 - u) * p2 + u ** 3
 
 /** The u in [0, 1] where a monotonic cubic Bézier coordinate reaches `value`. */
 function solve(value: number, p1: number, p2: number): number {

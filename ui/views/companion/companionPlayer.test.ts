@@ -3,7 +3,8 @@ import { startCompanionPlayer, type CompanionInputs } from './companionPlayer'
 import { createFakeScheduler } from './fakeScheduler'
 import { gestureFrames, moodFrames, totalMs } from './sprite'
 
-const at = (hours: number, minutes = 0, seconds = 0) => new Date(2024, 5, 3, hours, minutes, seconds).getTime()
+const at = (hours: number, minutes = 0, seconds = 0) =>
+  new Date(2024, 5, 3, hours, minutes, seconds).getTime()
 const DAY = at(14)
 const NIGHT = at(23)
 
@@ -97,7 +98,10 @@ describe('reduced motion', () => {
     ['sleepy at night, then hovered', {}, NIGHT, { surface: 'hover' }],
     ['happy, then on a break', { status: 'completed', surface: 'expanded' }, DAY, { status: 'break' }],
   ])('%s: only first frames, no gesture', (_, inputs, start, later) => {
-    const { clock, view, set, request } = setup({ ...inputs, reducedMotion: true, nonce: 2, gesture: 'jumpPush' }, { start })
+    const { clock, view, set, request } = setup(
+      { ...inputs, reducedMotion: true, nonce: 2, gesture: 'jumpPush' },
+      { start },
+    )
     const check = () => {
       for (let t = 0; t < 5 * 60_000; t += 50) {
         clock.advance(50)

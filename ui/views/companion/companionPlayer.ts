@@ -5,7 +5,15 @@ import type { TimerStatus } from '../../engine/timer/timerStore'
 import type { SurfaceState } from '../notch/surfaceStore'
 import { currentMood, isNight } from './mood'
 import { TimerSlot, type Scheduler } from './scheduler'
-import { framesOf, idleGestures, isTableGesture, moodFrames, type Frame, type GestureId, type Mood } from './sprite'
+import {
+  framesOf,
+  idleGestures,
+  isTableGesture,
+  moodFrames,
+  type Frame,
+  type GestureId,
+  type Mood,
+} from './sprite'
 
 export interface CompanionInputs {
   status: TimerStatus
@@ -44,7 +52,10 @@ export const WAVE_CHANCE = 0.07
 const JITTER_LOW = 0.85
 const JITTER_SPREAD = 0.3
 
-export function startCompanionPlayer(initial: CompanionInputs, { scheduler, random }: PlayerDeps): CompanionPlayer {
+export function startCompanionPlayer(
+  initial: CompanionInputs,
+  { scheduler, random }: PlayerDeps,
+): CompanionPlayer {
   let inputs = initial
   let night = isNight(scheduler.now())
   let mood = moodOf(inputs)
@@ -128,7 +139,8 @@ export function startCompanionPlayer(initial: CompanionInputs, { scheduler, rand
   function armIdle(): void {
     idleTimer.set(IDLE_DELAY_MS + random() * IDLE_DELAY_SPREAD_MS, () => {
       if (!gesture) {
-        const pick = random() < WAVE_CHANCE ? 'wave' : idleGestures[Math.floor(random() * idleGestures.length)]
+        const pick =
+          random() < WAVE_CHANCE ? 'wave' : idleGestures[Math.floor(random() * idleGestures.length)]
         play(pick ?? idleGestures[idleGestures.length - 1]!)
       }
       armIdle()

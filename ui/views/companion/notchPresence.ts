@@ -31,4 +31,3 @@ export function createNotchPresence(ask: () => Promise<{ hasNotch: boolean }>): 
     },
   }
 }
-

@@ -1,6 +1,13 @@
 import { describe, expect, it } from 'vitest'
 import { createFakeScheduler } from './fakeScheduler'
-import { horizontalSpring, playSteppedSpring, SETTLE_MS, springAt, verticalSpring, type SpringConfig } from './spring'
+import {
+  horizontalSpring,
+  playSteppedSpring,
+  SETTLE_MS,
+  springAt,
+  verticalSpring,
+  type SpringConfig,
+} from './spring'
 
 describe('springAt', () => {
   // The closed form must satisfy y'' = −k·y − c·y' with the given start, in every damping regime.
@@ -27,7 +34,14 @@ describe('playSteppedSpring', () => {
   function trace(config: SpringConfig, devicePerUnit: number, moves: [number, number][], cadenceMs = 0) {
     const clock = createFakeScheduler()
     const drawn: [number, number][] = []
-    const spring = playSteppedSpring(config, devicePerUnit, clock, (units) => drawn.push([clock.now(), units]), 0, cadenceMs)
+    const spring = playSteppedSpring(
+      config,
+      devicePerUnit,
+      clock,
+      (units) => drawn.push([clock.now(), units]),
+      0,
+      cadenceMs,
+    )
     for (const [atMs, target] of moves) {
       clock.advance(atMs - clock.now())
       spring.moveTo(target)
@@ -38,8 +52,26 @@ describe('playSteppedSpring', () => {
 
   it.each<[string, SpringConfig, number, [number, number][], number[]]>([
     // A one-pixel hop at 20 points moves 1.25 device pixels: the overshoot stays inside the pixel.
-    ['a hop up and back at 20 pt', verticalSpring, 1.25, [[0, -1], [300, 0]], [-0.8, 0]],
-    ['a half-pixel dip at 44 pt', verticalSpring, 2.75, [[0, -0.5], [1000, 0]], [-1 / 2.75, -2 / 2.75, -1 / 2.75, 0]],
+    [
+      'a hop up and back at 20 pt',
+      verticalSpring,
+      1.25,
+      [
+        [0, -1],
+        [300, 0],
+      ],
+      [-0.8, 0],
+    ],
+    [
+      'a half-pixel dip at 44 pt',
+      verticalSpring,
+      2.75,
+      [
+        [0, -0.5],
+        [1000, 0],
+      ],
+      [-1 / 2.75, -2 / 2.75, -1 / 2.75, 0],
+    ],
   ])('%s redraws only at device pixels', (_, config, devicePerUnit, moves, expected) => {
     const { drawn, pending } = trace(config, devicePerUnit, moves)
     expect(drawn.map(([, units]) => units)).toEqual(expected.map((units) => expect.closeTo(units, 9)))
@@ -47,7 +79,13 @@ describe('playSteppedSpring', () => {
   })
 
   const walk: [number, number][] = [
-    [0, 2], [170, 4], [340, 6], [510, 8], [680, 36], [2000, -1.3], [2170, 0],
+    [0, 2],
+    [170, 4],
+    [340, 6],
+    [510, 8],
+    [680, 36],
+    [2000, -1.3],
+    [2170, 0],
   ]
 
   it.each([
@@ -56,30 +94,33 @@ describe('playSteppedSpring', () => {
     ['a stretch at 44 pt', verticalSpring, 2.75, 0],
     ['the walk at 20 pt on an 83 ms beat', horizontalSpring, 1.25, 83],
     ['a stretch at 20 pt on an 83 ms beat', verticalSpring, 1.25, 83],
-  ])('%s: every redraw is a whole device pixel within half a pixel of the spring, and it ends on target', (_, config, devicePerUnit, cadenceMs) => {
-    const { drawn, pending } = trace(config, devicePerUnit, walk, cadenceMs)
-    // Replay the continuous motion the same way and compare at each redraw.
-    let [target, start, y0, v0] = [0, 0, 0, 0]
-    let m = 0
-    let last = 0
-    for (const [at, units] of drawn) {
-      while (m < walk.length && walk[m]![0] <= at) {
-        const [moveAt, next] = walk[m++]!
-        const { y, v } = springAt(config, y0, v0, (moveAt - start) / 1000)
-        ;[y0, v0, start] = [target + y - next, v, moveAt]
-        target = next
+  ])(
+    '%s: every redraw is a whole device pixel within half a pixel of the spring, and it ends on target',
+    (_, config, devicePerUnit, cadenceMs) => {
+      const { drawn, pending } = trace(config, devicePerUnit, walk, cadenceMs)
+      // Replay the continuous motion the same way and compare at each redraw.
+      let [target, start, y0, v0] = [0, 0, 0, 0]
+      let m = 0
+      let last = 0
+      for (const [at, units] of drawn) {
+        while (m < walk.length && walk[m]![0] <= at) {
+          const [moveAt, next] = walk[m++]!
+          const { y, v } = springAt(config, y0, v0, (moveAt - start) / 1000)
+          ;[y0, v0, start] = [target + y - next, v, moveAt]
+          target = next
+        }
+        const exact = (target + springAt(config, y0, v0, (at - start) / 1000).y) * devicePerUnit
+        const device = units * devicePerUnit
+        expect(device).toBeCloseTo(Math.round(device), 9)
+        expect(Math.abs(device - exact)).toBeLessThanOrEqual(0.5 + 1e-9)
+        expect(device).not.toBeCloseTo(last, 9)
+        if (cadenceMs > 0) expect(at % cadenceMs).toBe(0)
+        last = device
       }
-      const exact = (target + springAt(config, y0, v0, (at - start) / 1000).y) * devicePerUnit
-      const device = units * devicePerUnit
-      expect(device).toBeCloseTo(Math.round(device), 9)
-      expect(Math.abs(device - exact)).toBeLessThanOrEqual(0.5 + 1e-9)
-      expect(device).not.toBeCloseTo(last, 9)
-      if (cadenceMs > 0) expect(at % cadenceMs).toBe(0)
-      last = device
-    }
-    expect(drawn.at(-1)![1]).toBe(0)
-    expect(pending).toBe(0)
-  })
+      expect(drawn.at(-1)![1]).toBe(0)
+      expect(pending).toBe(0)
+    },
+  )
 
   it('on a beat, the walk is drawn in fewer steps, none closer together than the beat', () => {
     const free = trace(horizontalSpring, 1.25, walk).drawn
@@ -90,7 +131,10 @@ describe('playSteppedSpring', () => {
   })
 
   it('a new target mid-flight keeps the speed it had', () => {
-    const { drawn } = trace(horizontalSpring, 1.25, [[0, 36], [60, 0]])
+    const { drawn } = trace(horizontalSpring, 1.25, [
+      [0, 36],
+      [60, 0],
+    ])
     const after = drawn.filter(([at]) => at > 60 && at <= 80).map(([, units]) => units)
     const before = drawn.filter(([at]) => at <= 60).at(-1)![1]
     // Still carried outward for a while rather than turning back at once.

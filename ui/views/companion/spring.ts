@@ -75,7 +75,9 @@ export function playSteppedSpring(
 
   const state = (ms: number) => springAt(config, y0, v0, (ms - start) / 1000)
   const levelAt = (ms: number) =>
-    ms - start >= SETTLE_MS ? Math.round(target * devicePerUnit) : Math.round((target + state(ms).y) * devicePerUnit)
+    ms - start >= SETTLE_MS
+      ? Math.round(target * devicePerUnit)
+      : Math.round((target + state(ms).y) * devicePerUnit)
 
   const draw = (ms: number) => {
     const level = levelAt(ms) || 0 // no −0

@@ -46,7 +46,10 @@ export const bodies: Readonly<Record<BodyName, readonly Rect[]>> = {
 }
 
 const pixelSets = <K extends string>(sets: Record<K, number[][]>) =>
-  Object.fromEntries(Object.entries<number[][]>(sets).map(([k, v]) => [k, asPixels(v)])) as Record<K, readonly Pixel[]>
+  Object.fromEntries(Object.entries<number[][]>(sets).map(([k, v]) => [k, asPixels(v)])) as Record<
+    K,
+    readonly Pixel[]
+  >
 
 export const facePixels: Readonly<Record<FacePart, readonly Pixel[]>> = pixelSets(data.face)
 export const overlayPixels: Readonly<Record<OverlayPart, readonly Pixel[]>> = pixelSets(data.overlay)
@@ -161,7 +164,11 @@ export function peekFrames(hasNotch: boolean): Frame[] {
         frame(watchingLeft, 800, { dx: 34 }),
         ...walkFrames(34, 0, watchingLeft),
       ]
-    : [...walkFrames(0, 18, watching), frame(watchingLeft, 800, { dx: 18 }), ...walkFrames(18, 0, watchingLeft)]
+    : [
+        ...walkFrames(0, 18, watching),
+        frame(watchingLeft, 800, { dx: 18 }),
+        ...walkFrames(18, 0, watchingLeft),
+      ]
   return [frame(restFace, 700), ...out, frame(gladFace, 260, { dy: WALK_LIFT }), frame(restFace, 400)]
 }
 
@@ -198,7 +205,11 @@ export const gestureFrames: Readonly<Record<TableGesture, readonly Frame[]>> = {
   ],
   yawn: [frame(['closedEyes', 'mouthOpen'], 850, { dy: -0.5 }), frame(['closedEyes', 'mouth'], 400)],
   shuffle: [...shuffleStep, ...shuffleStep],
-  stretch: [frame(alertFace, 320, { dy: -1 }), frame(['closedEyes'], 520, { dy: -1.3 }), frame(restFace, 420)],
+  stretch: [
+    frame(alertFace, 320, { dy: -1 }),
+    frame(['closedEyes'], 520, { dy: -1.3 }),
+    frame(restFace, 420),
+  ],
   lookAround: [
     frame(lookLeft, 520),
     frame(['eyeRings', 'pupilRight', 'mouth'], 520),

@@ -6,7 +6,11 @@ import type { CompanionEnvironment } from './environment'
 import { createFakeScheduler } from './fakeScheduler'
 import { createSurfaceStore } from '../notch/surfaceStore'
 
-export function createTestEnvironment({ start = new Date(2024, 5, 3, 14).getTime(), reducedMotion = false, hasNotch = false } = {}) {
+export function createTestEnvironment({
+  start = new Date(2024, 5, 3, 14).getTime(),
+  reducedMotion = false,
+  hasNotch = false,
+} = {}) {
   const clock = createFakeScheduler(start)
   const timer = createTimerStore(clock.now)
   const gestures = createGestureStore()

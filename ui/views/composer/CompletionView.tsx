@@ -31,14 +31,30 @@ export function CompletionView({ reducedMotion }: { reducedMotion: boolean }) {
             initial={{ scale: 1, opacity: 0.5 }}
             animate={{ scale: 1.7, opacity: 0 }}
             transition={{ duration: 1.2, ease: 'easeOut' }}
-            style={{ position: 'absolute', inset: 0, borderRadius: '50%', boxShadow: '0 0 0 1px rgb(255 255 255 / 0.2)', pointerEvents: 'none' }}
+            style={{
+              position: 'absolute',
+              inset: 0,
+              borderRadius: '50%',
+              boxShadow: '0 0 0 1px rgb(255 255 255 / 0.2)',
+              pointerEvents: 'none',
+            }}
           />
         )}
         <Companion size={48} poke />
       </Reveal>
-      <Reveal delay={0.14} reduced={reducedMotion} style={{ marginTop: 24, display: 'flex', flexDirection: 'column', alignItems: 'center', gap: 4 }}>
-        <div style={{ fontSize: 18, fontWeight: 500, letterSpacing: '-0.01em', color: 'var(--color-primary)' }}>Nice work.</div>
-        <div style={{ fontSize: 13, color: 'var(--color-secondary)' }}>{formatMinutes(planned)} of focused work</div>
+      <Reveal
+        delay={0.14}
+        reduced={reducedMotion}
+        style={{ marginTop: 24, display: 'flex', flexDirection: 'column', alignItems: 'center', gap: 4 }}
+      >
+        <div
+          style={{ fontSize: 18, fontWeight: 500, letterSpacing: '-0.01em', color: 'var(--color-primary)' }}
+        >
+          Nice work.
+        </div>
+        <div style={{ fontSize: 13, color: 'var(--color-secondary)' }}>
+          {formatMinutes(planned)} of focused work
+        </div>
         {todayMs !== null && todayMs > 0 && (
           <motion.div
             initial={{ opacity: 0 }}
@@ -55,7 +71,11 @@ export function CompletionView({ reducedMotion }: { reducedMotion: boolean }) {
           Start Another Session
         </PrimaryPillButton>
       </Reveal>
-      <Reveal delay={0.3} reduced={reducedMotion} style={{ marginTop: 16, display: 'flex', alignItems: 'center', gap: 4, fontSize: 13 }}>
+      <Reveal
+        delay={0.3}
+        reduced={reducedMotion}
+        style={{ marginTop: 16, display: 'flex', alignItems: 'center', gap: 4, fontSize: 13 }}
+      >
         <span style={{ color: secondaryAt(60), marginRight: 4 }}>Take a short break?</span>
         {BREAKS.map((minutes) => (
           <button

@@ -33,7 +33,11 @@ describe('Composer', () => {
     expect([custom().value, pressedChips()]).toEqual(['37', []])
     type(field(), 'Write report')
     fireEvent.keyDown(field(), { key: 'Enter' })
-    expect(s.env.timer.getState()).toMatchObject({ status: 'running', task: 'Write report', durationMinutes: 37 })
+    expect(s.env.timer.getState()).toMatchObject({
+      status: 'running',
+      task: 'Write report',
+      durationMinutes: 37,
+    })
   })
 
   it.each([
@@ -76,7 +80,9 @@ describe('Composer', () => {
     await act(async () => {
       fireEvent.keyDown(field(), { key: 'Enter', ctrlKey: true })
     })
-    expect(s.env.tasks.getState().tasks.map((t) => [t.title, t.estimatedMinutes])).toEqual([['Write report', 60]])
+    expect(s.env.tasks.getState().tasks.map((t) => [t.title, t.estimatedMinutes])).toEqual([
+      ['Write report', 60],
+    ])
     expect([field().value, s.env.timer.getState().status]).toEqual(['', 'idle'])
   })
 
@@ -107,12 +113,18 @@ describe('Composer', () => {
     fireEvent.click(screen.getByRole('button', { name: '90' }))
     type(field(), ' Deep work ')
     fireEvent.click(screen.getByRole('button', { name: 'Save as a quick-launch profile' }))
-    expect(JSON.parse(s.values.get('focusProfiles')!)).toEqual([{ name: 'Deep work', task: 'Deep work', minutes: 90, sound: 'rain' }])
+    expect(JSON.parse(s.values.get('focusProfiles')!)).toEqual([
+      { name: 'Deep work', task: 'Deep work', minutes: 90, sound: 'rain' },
+    ])
     type(field(), '')
     fireEvent.click(screen.getByRole('button', { name: 'Silent' }))
     fireEvent.click(screen.getByRole('button', { name: '25' }))
     fireEvent.click(screen.getByRole('button', { name: 'Deep work' }))
-    expect([field().value, pressedChips(), s.env.sound.getState().ambient]).toEqual(['Deep work', ['90'], 'rain'])
+    expect([field().value, pressedChips(), s.env.sound.getState().ambient]).toEqual([
+      'Deep work',
+      ['90'],
+      'rain',
+    ])
     fireEvent.click(screen.getByRole('button', { name: 'Delete profile' }))
     expect(s.values.has('focusProfiles')).toBe(false)
   })
@@ -120,13 +132,15 @@ describe('Composer', () => {
   it.each([
     [false, 1],
     [true, 0],
-  ])('hovering the enabled "Start Focus" with reduced motion %s asks for %i smile', (reducedMotion, smiles) => {
-    const s = show({ reducedMotion })
-    let asked = 0
-    s.env.gestures.trigger = () => void asked++
-    type(field(), 'Plan')
-    fireEvent.pointerEnter(screen.getByRole('button', { name: 'Start Focus' }))
-    expect(asked).toBe(smiles)
-  })
+  ])(
+    'hovering the enabled "Start Focus" with reduced motion %s asks for %i smile',
+    (reducedMotion, smiles) => {
+      const s = show({ reducedMotion })
+      let asked = 0
+      s.env.gestures.trigger = () => void asked++
+      type(field(), 'Plan')
+      fireEvent.pointerEnter(screen.getByRole('button', { name: 'Start Focus' }))
+      expect(asked).toBe(smiles)
+    },
+  )
 })
-

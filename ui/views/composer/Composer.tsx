@@ -23,7 +23,9 @@ export function Composer({ reducedMotion }: { reducedMotion: boolean }) {
   const env = useNotchEnvironment()
   const [greeting] = useState(() => greetingFor(new Date(env.now()).getHours()))
   const [text, setText] = useState('')
-  const [choice, setChoice] = useState<DurationChoice>(() => choiceFor(env.timer.getState().lastDurationMinutes))
+  const [choice, setChoice] = useState<DurationChoice>(() =>
+    choiceFor(env.timer.getState().lastDurationMinutes),
+  )
   const [focused, setFocused] = useState(false)
   const ambient = useSelect(env.sound, (s) => s.ambient)
   const profiles = useSelect(env.profiles, (s) => s.profiles)
@@ -67,9 +69,17 @@ export function Composer({ reducedMotion }: { reducedMotion: boolean }) {
 
   return (
     <div style={{ display: 'flex', flexDirection: 'column', paddingBottom: 24 }}>
-      <Reveal delay={0.06} reduced={reducedMotion} style={{ display: 'flex', flexDirection: 'column', alignItems: 'center', gap: 12 }}>
+      <Reveal
+        delay={0.06}
+        reduced={reducedMotion}
+        style={{ display: 'flex', flexDirection: 'column', alignItems: 'center', gap: 12 }}
+      >
         <Companion size={44} poke />
-        <div style={{ fontSize: 18, fontWeight: 500, letterSpacing: '-0.01em', color: 'var(--color-primary)' }}>{greeting}</div>
+        <div
+          style={{ fontSize: 18, fontWeight: 500, letterSpacing: '-0.01em', color: 'var(--color-primary)' }}
+        >
+          {greeting}
+        </div>
       </Reveal>
 
       <Reveal delay={0.14} reduced={reducedMotion} style={{ marginTop: 24, position: 'relative' }}>
@@ -159,14 +169,30 @@ export function Composer({ reducedMotion }: { reducedMotion: boolean }) {
         </Reveal>
       )}
 
-      <Reveal delay={0.34} reduced={reducedMotion} style={{ marginTop: 32, display: 'flex', justifyContent: 'center' }}>
-        <StartButton enabled={filled} onStart={start} onHover={() => !reducedMotion && env.gestures.trigger('smile')} />
+      <Reveal
+        delay={0.34}
+        reduced={reducedMotion}
+        style={{ marginTop: 32, display: 'flex', justifyContent: 'center' }}
+      >
+        <StartButton
+          enabled={filled}
+          onStart={start}
+          onHover={() => !reducedMotion && env.gestures.trigger('smile')}
+        />
       </Reveal>
     </div>
   )
 }
 
-function StartButton({ enabled, onStart, onHover }: { enabled: boolean; onStart: () => void; onHover: () => void }) {
+function StartButton({
+  enabled,
+  onStart,
+  onHover,
+}: {
+  enabled: boolean
+  onStart: () => void
+  onHover: () => void
+}) {
   const look = enabled
     ? {
         background: '#fff',
@@ -184,7 +210,12 @@ function StartButton({ enabled, onStart, onHover }: { enabled: boolean; onStart:
       disabled={!enabled}
       onClick={onStart}
       onPointerEnter={enabled ? onHover : () => {}}
-      {...(enabled ? { whileHover: { y: -1, scale: 1.02, boxShadow: '0 0 36px rgb(255 255 255 / 0.24)' }, whileTap: { scale: 0.98 } } : {})}
+      {...(enabled
+        ? {
+            whileHover: { y: -1, scale: 1.02, boxShadow: '0 0 36px rgb(255 255 255 / 0.24)' },
+            whileTap: { scale: 0.98 },
+          }
+        : {})}
       transition={{ duration: 0.2 }}
       style={{ height: 48, padding: '0 56px', borderRadius: 999, fontSize: 15, fontWeight: 600, ...look }}
     >

@@ -6,12 +6,24 @@ const pill = (
   <motion.div
     layoutId="durationPill"
     transition={contentSpring}
-    style={{ position: 'absolute', inset: 0, borderRadius: 8, background: '#fff', boxShadow: '0 1px 3px rgb(0 0 0 / 0.25)' }}
+    style={{
+      position: 'absolute',
+      inset: 0,
+      borderRadius: 8,
+      background: '#fff',
+      boxShadow: '0 1px 3px rgb(0 0 0 / 0.25)',
+    }}
   />
 )
 
 /** Five preset chips and a custom-minutes field; the white pill glides to the selected one. */
-export function DurationRow({ choice, onChange }: { choice: DurationChoice; onChange: (next: DurationChoice) => void }) {
+export function DurationRow({
+  choice,
+  onChange,
+}: {
+  choice: DurationChoice
+  onChange: (next: DurationChoice) => void
+}) {
   const selected = selectedItem(choice)
   const itemText = (on: boolean) => ({
     position: 'relative' as const,
@@ -47,7 +59,13 @@ export function DurationRow({ choice, onChange }: { choice: DurationChoice; onCh
           placeholder="min"
           value={choice.custom}
           onChange={(event) => onChange(typeCustom(choice, event.target.value))}
-          style={{ ...itemText(selected === 'custom'), width: '100%', height: '100%', textAlign: 'center', borderRadius: 8 }}
+          style={{
+            ...itemText(selected === 'custom'),
+            width: '100%',
+            height: '100%',
+            textAlign: 'center',
+            borderRadius: 8,
+          }}
         />
       </div>
     </div>

@@ -2,7 +2,15 @@ import { motion } from 'motion/react'
 import type { ReactNode } from 'react'
 
 /** The card's main action: a white, softly glowing pill. */
-export function PrimaryPillButton({ paddingX, onClick, children }: { paddingX: number; onClick: () => void; children: ReactNode }) {
+export function PrimaryPillButton({
+  paddingX,
+  onClick,
+  children,
+}: {
+  paddingX: number
+  onClick: () => void
+  children: ReactNode
+}) {
   return (
     <motion.button
       type="button"

@@ -17,7 +17,10 @@ export function ProfileRow({
   onSave: () => void
 }) {
   return (
-    <div className="no-scrollbar" style={{ display: 'flex', gap: 6, overflowX: 'auto', alignItems: 'center' }}>
+    <div
+      className="no-scrollbar"
+      style={{ display: 'flex', gap: 6, overflowX: 'auto', alignItems: 'center' }}
+    >
       {profiles.map((profile, index) => (
         <div
           key={`${profile.name}-${index}`}
@@ -70,7 +73,15 @@ export function ProfileRow({
           className="round-button"
           whileTap={{ scale: 0.92 }}
           onClick={onSave}
-          style={{ flex: 'none', width: 28, height: 28, borderRadius: '50%', display: 'flex', alignItems: 'center', justifyContent: 'center' }}
+          style={{
+            flex: 'none',
+            width: 28,
+            height: 28,
+            borderRadius: '50%',
+            display: 'flex',
+            alignItems: 'center',
+            justifyContent: 'center',
+          }}
         >
           <Bookmark size={12} strokeWidth={1.75} />
         </motion.button>

@@ -3,7 +3,17 @@ import type { ReactNode } from 'react'
 import { itemReveal } from '../notch/motionPresets'
 
 /** One row of a card, revealed after `delay` seconds (at once when motion is reduced). */
-export function Reveal({ delay, reduced, style, children }: { delay: number; reduced: boolean; style?: MotionStyle; children: ReactNode }) {
+export function Reveal({
+  delay,
+  reduced,
+  style,
+  children,
+}: {
+  delay: number
+  reduced: boolean
+  style?: MotionStyle
+  children: ReactNode
+}) {
   return (
     <motion.div {...itemReveal(reduced ? 0 : delay)} style={style ?? {}}>
       {children}

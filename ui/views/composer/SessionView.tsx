@@ -20,7 +20,13 @@ export function progressOf(remainingMs: number, durationMinutes: number): number
 }
 
 /** The running session's card: the task, the big countdown, pause or resume, and finishing early. */
-export function SessionView({ reducedMotion, ticker }: { reducedMotion: boolean; ticker: RemainingSource | null }) {
+export function SessionView({
+  reducedMotion,
+  ticker,
+}: {
+  reducedMotion: boolean
+  ticker: RemainingSource | null
+}) {
   const env = useNotchEnvironment()
   const task = useSelect(env.timer, (s) => s.task)
   const paused = useSelect(env.timer, (s) => s.status === 'paused')
@@ -35,7 +41,14 @@ export function SessionView({ reducedMotion, ticker }: { reducedMotion: boolean;
       <Reveal
         delay={0.12}
         reduced={reducedMotion}
-        style={{ marginTop: 32, display: 'flex', flexDirection: 'column', alignItems: 'center', gap: 6, maxWidth: '100%' }}
+        style={{
+          marginTop: 32,
+          display: 'flex',
+          flexDirection: 'column',
+          alignItems: 'center',
+          gap: 6,
+          maxWidth: '100%',
+        }}
       >
         <div
           style={{
@@ -57,7 +70,9 @@ export function SessionView({ reducedMotion, ticker }: { reducedMotion: boolean;
         {...countdownReveal(delay(0.18))}
         style={{ marginTop: 24, display: 'flex', flexDirection: 'column', alignItems: 'center' }}
       >
-        <div style={{ opacity: paused ? 0.4 : 1, transition: 'opacity 300ms', color: 'var(--color-primary)' }}>
+        <div
+          style={{ opacity: paused ? 0.4 : 1, transition: 'opacity 300ms', color: 'var(--color-primary)' }}
+        >
           <BigCountdown ticker={ticker} />
         </div>
       </motion.div>
@@ -69,7 +84,13 @@ export function SessionView({ reducedMotion, ticker }: { reducedMotion: boolean;
       <Reveal
         delay={0.26}
         reduced={reducedMotion}
-        style={{ marginTop: hasTasks ? 28 : 40, display: 'flex', flexDirection: 'column', alignItems: 'center', gap: 12 }}
+        style={{
+          marginTop: hasTasks ? 28 : 40,
+          display: 'flex',
+          flexDirection: 'column',
+          alignItems: 'center',
+          gap: 12,
+        }}
       >
         <PrimaryPillButton paddingX={48} onClick={() => (paused ? env.timer.resume() : env.timer.pause())}>
           {paused ? 'Resume' : 'Pause'}
@@ -93,12 +114,23 @@ function BigCountdown({ ticker }: { ticker: RemainingSource | null }) {
   const source = ticker ?? noRemaining
   const duration = useSelect(env.timer, (s) => s.durationMinutes)
   // The bar follows whole seconds too, so both change on the same repaint.
-  const seconds = useSyncExternalStore(source.subscribe, () => Math.max(0, Math.ceil(source.remainingMs() / 1000)))
+  const seconds = useSyncExternalStore(source.subscribe, () =>
+    Math.max(0, Math.ceil(source.remainingMs() / 1000)),
+  )
   const progress = progressOf(seconds * 1000, duration)
   return (
     <>
       <PixelDigits value={formatCountdown(seconds * 1000)} unit={14} />
-      <div style={{ marginTop: 16, width: 160, height: 2, borderRadius: 999, background: 'rgb(255 255 255 / 0.05)', overflow: 'hidden' }}>
+      <div
+        style={{
+          marginTop: 16,
+          width: 160,
+          height: 2,
+          borderRadius: 999,
+          background: 'rgb(255 255 255 / 0.05)',
+          overflow: 'hidden',
+        }}
+      >
         <div
           data-progress
           style={{

@@ -5,7 +5,13 @@ import { soundChoices, type SoundChoice } from '../sound/soundChoices'
 import { soundIcons } from './soundIcons'
 
 /** The six ambient choices; the current one carries the gliding pill. */
-export function SoundRow({ ambient, onChoose }: { ambient: SoundChoice; onChoose: (value: SoundChoice) => void }) {
+export function SoundRow({
+  ambient,
+  onChoose,
+}: {
+  ambient: SoundChoice
+  onChoose: (value: SoundChoice) => void
+}) {
   return (
     <div style={{ display: 'flex', gap: 4 }}>
       {soundChoices.map(({ value, label }) => {
@@ -44,7 +50,11 @@ export function SoundRow({ ambient, onChoose }: { ambient: SoundChoice; onChoose
                 }}
               />
             )}
-            <Icon size={14} strokeWidth={1.75} style={{ position: 'relative', color: on ? 'var(--color-primary)' : secondaryAt(60) }} />
+            <Icon
+              size={14}
+              strokeWidth={1.75}
+              style={{ position: 'relative', color: on ? 'var(--color-primary)' : secondaryAt(60) }}
+            />
             <span
               style={{
                 position: 'relative',

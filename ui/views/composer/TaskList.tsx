@@ -64,7 +64,14 @@ function TaskRow({ task, onPick }: { task: Task; onPick: TaskListProps['onPick']
         {task.title}
       </span>
       {task.estimatedMinutes !== null && (
-        <span style={{ fontSize: 10, fontWeight: 500, fontVariantNumeric: 'tabular-nums', color: secondaryAt(70) }}>
+        <span
+          style={{
+            fontSize: 10,
+            fontWeight: 500,
+            fontVariantNumeric: 'tabular-nums',
+            color: secondaryAt(70),
+          }}
+        >
           {task.estimatedMinutes}m
         </span>
       )}
@@ -116,7 +123,13 @@ function CheckBox({ done, onToggle }: { done: boolean; onToggle: () => void }) {
           initial={{ scale: 1, opacity: 0.5 }}
           animate={{ scale: 2, opacity: 0 }}
           transition={{ duration: 0.5, ease: 'easeOut' }}
-          style={{ position: 'absolute', inset: -1, borderRadius: 3, boxShadow: `0 0 0 1px ${whiteAt(70)}`, pointerEvents: 'none' }}
+          style={{
+            position: 'absolute',
+            inset: -1,
+            borderRadius: 3,
+            boxShadow: `0 0 0 1px ${whiteAt(70)}`,
+            pointerEvents: 'none',
+          }}
         />
       )}
     </motion.button>

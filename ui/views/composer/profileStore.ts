@@ -45,4 +45,3 @@ export function createProfileStore(deps: ProfileStoreDeps) {
 }
 
 export type ProfileStore = ReturnType<typeof createProfileStore>
-

@@ -6,7 +6,13 @@ import { TimerText } from './TimerText'
 import { secondaryAt } from './tokens'
 
 /** The countdown of the right wing: re-renders only when its text changes. */
-const WingCountdown = memo(function WingCountdown({ ticker, paused }: { ticker: RemainingSource | null; paused: boolean }) {
+const WingCountdown = memo(function WingCountdown({
+  ticker,
+  paused,
+}: {
+  ticker: RemainingSource | null
+  paused: boolean
+}) {
   const source = ticker ?? noRemaining
   const text = useSyncExternalStore(source.subscribe, () => formatCountdown(source.remainingMs()))
   return (
@@ -27,8 +33,20 @@ export interface CollapsedContentProps {
 }
 
 /** Two wings either side of the spacer that sits under the physical notch. */
-export const CollapsedContent = memo(function CollapsedContent({ session, paused, notchWidth, menuBarHeight, ticker }: CollapsedContentProps) {
-  const wing = { flex: '1 1 0', minWidth: 0, display: 'flex', alignItems: 'center', justifyContent: 'center' } as const
+export const CollapsedContent = memo(function CollapsedContent({
+  session,
+  paused,
+  notchWidth,
+  menuBarHeight,
+  ticker,
+}: CollapsedContentProps) {
+  const wing = {
+    flex: '1 1 0',
+    minWidth: 0,
+    display: 'flex',
+    alignItems: 'center',
+    justifyContent: 'center',
+  } as const
   return (
     <div data-collapsed style={{ display: 'flex', width: '100%', height: menuBarHeight }}>
       <div style={wing}>

@@ -9,7 +9,15 @@ import { useSelect } from './useSelect'
 const seen = settings.seenFirstRunHint
 
 /** "↑ click the notch" under the collapsed shape, until the surface first leaves idle. */
-export function FirstRunHint({ top, present, reducedMotion }: { top: number; present: boolean; reducedMotion: boolean }) {
+export function FirstRunHint({
+  top,
+  present,
+  reducedMotion,
+}: {
+  top: number
+  present: boolean
+  reducedMotion: boolean
+}) {
   const env = useNotchEnvironment()
   const state = useSelect(env.surface, (s) => s.state)
   // Hidden until the stored answer says it was never seen; a failed read keeps it hidden.

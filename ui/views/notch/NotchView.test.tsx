@@ -11,14 +11,18 @@ afterEach(() => {
   vi.useRealTimers()
 })
 
-const mode = (container: HTMLElement) => container.querySelector('[data-notch-view]')!.getAttribute('data-mode')
+const mode = (container: HTMLElement) =>
+  container.querySelector('[data-notch-view]')!.getAttribute('data-mode')
 const zones = (calls: string[]) => calls.filter((c) => c.startsWith('setZone'))
 
 describe('NotchView', () => {
   it('reports the zone on mount and when the shape changes size, never on a countdown tick', () => {
     const ticks = new Set<() => void>()
     let remaining = 25 * 60_000
-    const ticker = { subscribe: (l: () => void) => (ticks.add(l), () => ticks.delete(l)), remainingMs: () => remaining }
+    const ticker = {
+      subscribe: (l: () => void) => (ticks.add(l), () => ticks.delete(l)),
+      remainingMs: () => remaining,
+    }
     const s = renderNotch(<NotchView ticker={ticker} />)
     act(() => s.hover(true))
     act(() => s.hover(false))
@@ -171,16 +175,22 @@ describe('NotchView', () => {
   it.each([
     [false, ['0px', '3px', '0px']],
     [true, ['0px', '0px', '0px']],
-  ])('the hint bobs down 3 points and back every 2 s unless reduced motion is %s', async (reducedMotion, offsets) => {
-    vi.useFakeTimers({ now: new Date(2025, 0, 6, 10), toFake: ['setTimeout', 'clearTimeout', 'Date', 'performance'] })
-    renderNotch(<NotchView ticker={null} />, { reducedMotion })
-    await act(async () => {})
-    const bob = () => (screen.getByText('↑ click the notch') as HTMLElement).style.transform
-    const seen = [bob()]
-    for (const ms of [1000, 1000]) {
-      act(() => vi.advanceTimersByTime(ms))
-      seen.push(bob())
-    }
-    expect(seen).toEqual(offsets.map((y) => `translateY(${y})`))
-  })
+  ])(
+    'the hint bobs down 3 points and back every 2 s unless reduced motion is %s',
+    async (reducedMotion, offsets) => {
+      vi.useFakeTimers({
+        now: new Date(2025, 0, 6, 10),
+        toFake: ['setTimeout', 'clearTimeout', 'Date', 'performance'],
+      })
+      renderNotch(<NotchView ticker={null} />, { reducedMotion })
+      await act(async () => {})
+      const bob = () => (screen.getByText('↑ click the notch') as HTMLElement).style.transform
+      const seen = [bob()]
+      for (const ms of [1000, 1000]) {
+        act(() => vi.advanceTimersByTime(ms))
+        seen.push(bob())
+      }
+      expect(seen).toEqual(offsets.map((y) => `translateY(${y})`))
+    },
+  )
 })

@@ -21,10 +21,12 @@ import { useSelect } from './useSelect'
 const sideShadow = '-10px 0 14px -8px rgb(0 0 0 / 0.55), 10px 0 14px -8px rgb(0 0 0 / 0.55)'
 
 const inTextField = (target: EventTarget | null) =>
-  target instanceof HTMLElement && (target.tagName === 'INPUT' || target.tagName === 'TEXTAREA' || target.isContentEditable)
+  target instanceof HTMLElement &&
+  (target.tagName === 'INPUT' || target.tagName === 'TEXTAREA' || target.isContentEditable)
 
 // A double click meant for a field or a button of the card is not a request to restart.
-const onControl = (target: EventTarget | null) => target instanceof Element && target.closest('input, textarea, button') !== null
+const onControl = (target: EventTarget | null) =>
+  target instanceof Element && target.closest('input, textarea, button') !== null
 
 /** The notch window's one view: the black shape, its collapsed wings and its cards. */
 export function NotchView({ ticker }: { ticker: RemainingSource | null }) {
@@ -39,7 +41,14 @@ export function NotchView({ ticker }: { ticker: RemainingSource | null }) {
   const mode = layoutModeFor({ noticeShown, state, status })
   const collapsed = isCollapsed(mode)
   const measuredHeight = useMeasuredHeight(mode)
-  const size = shapeSize({ mode, state, notchWidth, menuBarHeight, measuredHeight: measuredHeight.value, hasTasks })
+  const size = shapeSize({
+    mode,
+    state,
+    notchWidth,
+    menuBarHeight,
+    measuredHeight: measuredHeight.value,
+    hasTasks,
+  })
 
   useEffect(() => env.geometry.start(), [env])
 
@@ -76,7 +85,13 @@ export function NotchView({ ticker }: { ticker: RemainingSource | null }) {
       <div
         data-notch-view
         data-mode={mode}
-        style={{ position: 'fixed', inset: 0, display: 'flex', justifyContent: 'center', pointerEvents: 'none' }}
+        style={{
+          position: 'fixed',
+          inset: 0,
+          display: 'flex',
+          justifyContent: 'center',
+          pointerEvents: 'none',
+        }}
       >
         <motion.div
           data-notch-shape
@@ -129,24 +144,45 @@ export function NotchView({ ticker }: { ticker: RemainingSource | null }) {
                   ticker={ticker}
                 />
               ) : (
-                <Card key={mode} mode={mode} menuBarHeight={menuBarHeight} reducedMotion={reducedMotion} ticker={ticker} />
+                <Card
+                  key={mode}
+                  mode={mode}
+                  menuBarHeight={menuBarHeight}
+                  reducedMotion={reducedMotion}
+                  ticker={ticker}
+                />
               )}
             </div>
           </motion.div>
           {(mode === 'expanded-prepare' || mode === 'expanded-session') && (
             <SettingsButton menuBarHeight={menuBarHeight} onOpen={() => env.host.openWindow('settings')} />
           )}
-          <FirstRunHint top={size.height + 8} present={mode === 'collapsed-idle'} reducedMotion={reducedMotion} />
+          <FirstRunHint
+            top={size.height + 8}
+            present={mode === 'collapsed-idle'}
+            reducedMotion={reducedMotion}
+          />
         </motion.div>
       </div>
     </CompanionEnvironmentContext.Provider>
   )
 }
 
-function Card({ mode, menuBarHeight, reducedMotion, ticker }: { mode: LayoutMode; menuBarHeight: number; reducedMotion: boolean; ticker: RemainingSource | null }) {
+function Card({
+  mode,
+  menuBarHeight,
+  reducedMotion,
+  ticker,
+}: {
+  mode: LayoutMode
+  menuBarHeight: number
+  reducedMotion: boolean
+  ticker: RemainingSource | null
+}) {
   let content = null
   if (mode === 'expanded-prepare') content = <Composer reducedMotion={reducedMotion} />
-  else if (mode === 'expanded-session') content = <SessionView reducedMotion={reducedMotion} ticker={ticker} />
+  else if (mode === 'expanded-session')
+    content = <SessionView reducedMotion={reducedMotion} ticker={ticker} />
   else if (mode === 'expanded-completed') content = <CompletionView reducedMotion={reducedMotion} />
   else if (mode === 'push') content = <NoticeCard reducedMotion={reducedMotion} />
   return (

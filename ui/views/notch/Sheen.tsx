@@ -44,7 +44,15 @@ export function Sheen({ shown, reducedMotion }: { shown: boolean; reducedMotion:
           background: 'radial-gradient(110% 80% at 50% 0%, rgb(255 255 255 / 0.045), transparent 62%)',
         }}
       />
-      <div style={{ position: 'absolute', inset: 0, opacity: 0.02, backgroundImage: grain, backgroundSize: '120px 120px' }} />
+      <div
+        style={{
+          position: 'absolute',
+          inset: 0,
+          opacity: 0.02,
+          backgroundImage: grain,
+          backgroundSize: '120px 120px',
+        }}
+      />
     </div>
   )
 }

@@ -8,12 +8,20 @@ export function Shoulders() {
       <div
         aria-hidden="true"
         data-shoulder="left"
-        style={{ ...piece, left: -size, background: 'radial-gradient(circle at 0 100%, transparent 9.5px, #000 10px)' }}
+        style={{
+          ...piece,
+          left: -size,
+          background: 'radial-gradient(circle at 0 100%, transparent 9.5px, #000 10px)',
+        }}
       />
       <div
         aria-hidden="true"
         data-shoulder="right"
-        style={{ ...piece, right: -size, background: 'radial-gradient(circle at 100% 100%, transparent 9.5px, #000 10px)' }}
+        style={{
+          ...piece,
+          right: -size,
+          background: 'radial-gradient(circle at 100% 100%, transparent 9.5px, #000 10px)',
+        }}
       />
     </>
   )

@@ -4,7 +4,8 @@ import { contextMenuItems, showContextMenu, type PopupItem } from './contextMenu
 import { createSurfaceStore } from './surfaceStore'
 
 const restartEnabled = (items: PopupItem[]) =>
-  items.find((item): item is Extract<PopupItem, { id: string }> => 'id' in item && item.id === 'ctx-restart')!.enabled
+  items.find((item): item is Extract<PopupItem, { id: string }> => 'id' in item && item.id === 'ctx-restart')!
+    .enabled
 
 describe('context menu', () => {
   it.each([
@@ -17,7 +18,9 @@ describe('context menu', () => {
   })
 
   it('lists the items in order with separators', () => {
-    const texts = contextMenuItems({ status: 'idle', lastTask: '' }).map((item) => ('id' in item ? `${item.id}:${item.text}` : '—'))
+    const texts = contextMenuItems({ status: 'idle', lastTask: '' }).map((item) =>
+      'id' in item ? `${item.id}:${item.text}` : '—',
+    )
     expect(texts).toEqual([
       'ctx-start:Start Focus',
       'ctx-restart:Restart Last Session',

@@ -9,7 +9,11 @@ export type PopupItem = PopupMenuItem
 export function contextMenuItems(timer: { status: string; lastTask: string }): PopupItem[] {
   return [
     { id: 'ctx-start', text: 'Start Focus', enabled: true },
-    { id: 'ctx-restart', text: 'Restart Last Session', enabled: timer.status === 'idle' && timer.lastTask !== '' },
+    {
+      id: 'ctx-restart',
+      text: 'Restart Last Session',
+      enabled: timer.status === 'idle' && timer.lastTask !== '',
+    },
     { separator: true },
     { id: 'ctx-stats', text: 'Statistics…', enabled: true },
     { id: 'ctx-settings', text: 'Settings…', enabled: true },

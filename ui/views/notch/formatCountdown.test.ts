@@ -32,7 +32,9 @@ describe('layoutPixels', () => {
   it('draws the glyph rows with a dark column between glyphs', () => {
     // "1:" → 1 is .#. ##. .#. .#. ###, then a gap at x = 3, then the colon at x = 4.
     const lit = new Set(layoutPixels('1:').cells.map(([x, y]) => `${x},${y}`))
-    const picture = [0, 1, 2, 3, 4].map((y) => [0, 1, 2, 3, 4].map((x) => (lit.has(`${x},${y}`) ? '#' : '.')).join(''))
+    const picture = [0, 1, 2, 3, 4].map((y) =>
+      [0, 1, 2, 3, 4].map((x) => (lit.has(`${x},${y}`) ? '#' : '.')).join(''),
+    )
     expect(picture).toEqual(['.#...', '##..#', '.#...', '.#..#', '###..'])
   })
 })

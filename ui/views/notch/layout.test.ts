@@ -35,13 +35,23 @@ describe('shapeSize', () => {
     ['expanded-completed', 'expanded', null, false, [440, 330, 20]],
     ['push', 'idle', null, false, [400, 210, 20]],
     ['push', 'idle', 188, false, [400, 188, 20]],
-  ])('%s (%s, measured %s, tasks %s) is width × height, radius', (mode, state, measuredHeight, hasTasks, expected) => {
-    const { width, height, radius } = shapeSize({ mode, state, measuredHeight, hasTasks, ...geometry })
-    expect([width, height, radius]).toEqual(expected)
-  })
+  ])(
+    '%s (%s, measured %s, tasks %s) is width × height, radius',
+    (mode, state, measuredHeight, hasTasks, expected) => {
+      const { width, height, radius } = shapeSize({ mode, state, measuredHeight, hasTasks, ...geometry })
+      expect([width, height, radius]).toEqual(expected)
+    },
+  )
 
   it('follows the notch geometry in the collapsed modes', () => {
-    const size = shapeSize({ mode: 'collapsed-session', state: 'idle', notchWidth: 200, menuBarHeight: 32, measuredHeight: null, hasTasks: false })
+    const size = shapeSize({
+      mode: 'collapsed-session',
+      state: 'idle',
+      notchWidth: 200,
+      menuBarHeight: 32,
+      measuredHeight: null,
+      hasTasks: false,
+    })
     expect([size.width, size.height]).toEqual([320, 32])
   })
 })

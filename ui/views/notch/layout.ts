@@ -60,7 +60,14 @@ function nominalHeight(mode: LayoutMode, hasTasks: boolean): number {
   }
 }
 
-export function shapeSize({ mode, state, notchWidth, menuBarHeight, measuredHeight, hasTasks }: ShapeInputs): ShapeSize {
+export function shapeSize({
+  mode,
+  state,
+  notchWidth,
+  menuBarHeight,
+  measuredHeight,
+  hasTasks,
+}: ShapeInputs): ShapeSize {
   if (mode === 'collapsed-idle') {
     return { width: notchWidth + (state === 'hover' ? 80 : 64), height: menuBarHeight, radius: 12 }
   }

@@ -19,11 +19,16 @@ describe('runSteppedLoop', () => {
     let due: { at: number; fn: () => void } | null = null
     const shown: number[] = []
     const wakes: number[] = []
-    runSteppedLoop((t) => swingAt(t, 1000, 0, 3), 50, (v) => shown.push(v), {
-      now: () => now,
-      setTimeout: (fn, ms) => ((due = { at: now + ms, fn }), 1),
-      clearTimeout: () => (due = null),
-    })
+    runSteppedLoop(
+      (t) => swingAt(t, 1000, 0, 3),
+      50,
+      (v) => shown.push(v),
+      {
+        now: () => now,
+        setTimeout: (fn, ms) => ((due = { at: now + ms, fn }), 1),
+        clearTimeout: () => (due = null),
+      },
+    )
     while (due !== null && (due as { at: number }).at <= 4000) {
       const { at, fn } = due as { at: number; fn: () => void }
       now = at
@@ -37,11 +42,16 @@ describe('runSteppedLoop', () => {
 
   it('stops waking once stopped', () => {
     let cleared = false
-    const stop = runSteppedLoop((t) => swingAt(t, 1000, 0, 3), 50, () => {}, {
-      now: () => 0,
-      setTimeout: () => 7,
-      clearTimeout: (id) => (cleared = id === 7),
-    })
+    const stop = runSteppedLoop(
+      (t) => swingAt(t, 1000, 0, 3),
+      50,
+      () => {},
+      {
+        now: () => 0,
+        setTimeout: () => 7,
+        clearTimeout: (id) => (cleared = id === 7),
+      },
+    )
     stop()
     expect(cleared).toBe(true)
   })

@@ -20,7 +20,12 @@ const LOOKAHEAD_STEPS = 1_000
  * `stepMs` steps for the next change and sleeping until then: every wake-up of the page costs, so
  * it wakes only when there is something to draw. Returns stop.
  */
-export function runSteppedLoop(value: (elapsedMs: number) => number, stepMs: number, show: (v: number) => void, clock: Scheduler = browserScheduler) {
+export function runSteppedLoop(
+  value: (elapsedMs: number) => number,
+  stepMs: number,
+  show: (v: number) => void,
+  clock: Scheduler = browserScheduler,
+) {
   const start = clock.now()
   let shown = value(0)
   show(shown)

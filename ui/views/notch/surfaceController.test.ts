@@ -34,7 +34,14 @@ function setup() {
 
 const key = (k: string, extra: Partial<KeyInput> = {}) => {
   const prevented = { value: false }
-  const input: KeyInput = { key: k, ctrlKey: false, metaKey: false, inTextField: false, preventDefault: () => (prevented.value = true), ...extra }
+  const input: KeyInput = {
+    key: k,
+    ctrlKey: false,
+    metaKey: false,
+    inTextField: false,
+    preventDefault: () => (prevented.value = true),
+    ...extra,
+  }
   return { input, prevented }
 }
 
@@ -187,7 +194,11 @@ describe('pointer and timer delays', () => {
     s.timer.complete()
     s.timer.dismiss()
     s.controller.doubleClick()
-    expect([s.status(), s.timer.getState().task, s.timer.getState().durationMinutes]).toEqual(['running', 'Write', 45])
+    expect([s.status(), s.timer.getState().task, s.timer.getState().durationMinutes]).toEqual([
+      'running',
+      'Write',
+      45,
+    ])
   })
 
   it('a click opens the card unless the completion card holds it', () => {
@@ -237,16 +248,19 @@ describe('keys', () => {
     expect([s.notice(), s.state()]).toEqual([null, 'idle'])
   })
 
-  it.each([{ ctrlKey: true }, { metaKey: true }])('the expand shortcut %o opens the card and suppresses the default', (mods) => {
-    const s = setup()
-    const { input, prevented } = key('f', mods)
-    s.controller.key(input)
-    expect([s.state(), prevented.value]).toEqual(['expanded', true])
-    const plain = key('f')
-    s.surface.collapse()
-    s.controller.key(plain.input)
-    expect([s.state(), plain.prevented.value]).toEqual(['idle', false])
-  })
+  it.each([{ ctrlKey: true }, { metaKey: true }])(
+    'the expand shortcut %o opens the card and suppresses the default',
+    (mods) => {
+      const s = setup()
+      const { input, prevented } = key('f', mods)
+      s.controller.key(input)
+      expect([s.state(), prevented.value]).toEqual(['expanded', true])
+      const plain = key('f')
+      s.surface.collapse()
+      s.controller.key(plain.input)
+      expect([s.state(), plain.prevented.value]).toEqual(['idle', false])
+    },
+  )
 })
 
 describe('window blur', () => {

@@ -28,6 +28,10 @@ describe('surfaceStore', () => {
     surface.expand()
     surface.setTyping(true)
     surface.collapse()
-    expect(seen).toEqual(['idle/false→expanded/false', 'expanded/false→expanded/true', 'expanded/true→idle/false'])
+    expect(seen).toEqual([
+      'idle/false→expanded/false',
+      'expanded/false→expanded/true',
+      'expanded/true→idle/false',
+    ])
   })
 })

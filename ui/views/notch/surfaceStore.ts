@@ -14,7 +14,8 @@ export function createSurfaceStore() {
   const get = store.getState
   return {
     getState: get,
-    subscribe: (listener: (next: SurfaceRecord, previous: SurfaceRecord) => void) => store.subscribe(listener),
+    subscribe: (listener: (next: SurfaceRecord, previous: SurfaceRecord) => void) =>
+      store.subscribe(listener),
     hoverStart(): void {
       if (get().state === 'idle') store.setState({ state: 'hover' })
     },
@@ -34,4 +35,3 @@ export function createSurfaceStore() {
 }
 
 export type SurfaceStore = ReturnType<typeof createSurfaceStore>
-

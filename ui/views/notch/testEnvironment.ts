@@ -11,7 +11,11 @@ import type { NotchEnvironment } from './environment'
 import { noNotices } from './notices'
 import { createSurfaceStore } from './surfaceStore'
 
-export function createTestNotchEnvironment({ hour = 10, reducedMotion = true, settings = {} as Record<string, string> } = {}) {
+export function createTestNotchEnvironment({
+  hour = 10,
+  reducedMotion = true,
+  settings = {} as Record<string, string>,
+} = {}) {
   const now = () => new Date(2025, 0, 6, hour).getTime() + (Date.now() % 1000)
   const calls: string[] = []
   const values = new Map(Object.entries(settings))
@@ -20,7 +24,14 @@ export function createTestNotchEnvironment({ hour = 10, reducedMotion = true, se
   const tasks = createTaskStore({
     listTasks: async () => rows,
     createTask: async (title, estimatedMinutes) => {
-      const task = { id: nextId++, title, completed: false, estimatedMinutes: estimatedMinutes ?? null, note: null, createdAt: 0 }
+      const task = {
+        id: nextId++,
+        title,
+        completed: false,
+        estimatedMinutes: estimatedMinutes ?? null,
+        note: null,
+        createdAt: 0,
+      }
       rows.unshift(task)
       return task
     },

@@ -17,7 +17,12 @@ interface Tone {
 }
 
 const bell = (at: number, frequency: number): Tone => ({
-  at, frequency, peak: 0.05, attack: 0.02, release: 0.7, stop: 0.8,
+  at,
+  frequency,
+  peak: 0.05,
+  attack: 0.02,
+  release: 0.7,
+  stop: 0.8,
 })
 
 const tones: Readonly<Record<ChimeKind, readonly Tone[]>> = {

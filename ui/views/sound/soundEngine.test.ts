@@ -51,7 +51,7 @@ function setup({ lengths = LENGTHS, failContext = false } = {}) {
     },
     fetchRecording,
     setTimeout: timers.setTimeout,
-    random: () => ((seed = (seed * 16807) % 2147483647) / 2147483647),
+    random: () => (seed = (seed * 16807) % 2147483647) / 2147483647,
   })
   return {
     engine,
@@ -81,38 +81,48 @@ describe('chimes', () => {
   const complete = [bell(10, 660, 0.025), bell(10.18, 990, 0.025)]
 
   it.each([
-    ['pause', [{
-      frequency: 440, start: 10, stop: 10.15,
-      envelope: [
-        { call: 'set', value: 0.0001, time: 10 },
-        { call: 'exponential', value: 0.0125, time: 10.008 },
-        { call: 'exponential', value: 0.0001, time: 10.12 },
+    [
+      'pause',
+      [
+        {
+          frequency: 440,
+          start: 10,
+          stop: 10.15,
+          envelope: [
+            { call: 'set', value: 0.0001, time: 10 },
+            { call: 'exponential', value: 0.0125, time: 10.008 },
+            { call: 'exponential', value: 0.0001, time: 10.12 },
+          ],
+        },
       ],
-    }]],
+    ],
     ['start', [bell(10, 660, 0.025)]],
     ['complete', complete],
     ['anything else', complete],
-  ])('"%s" plays its sine tones at half volume with their envelopes, straight to the output', (kind, tones) => {
-    const { engine, context } = setup()
-    engine.applyVolume(0.5)
-    context.currentTime = 10
-    engine.playChime(kind)
+  ])(
+    '"%s" plays its sine tones at half volume with their envelopes, straight to the output',
+    (kind, tones) => {
+      const { engine, context } = setup()
+      engine.applyVolume(0.5)
+      context.currentTime = 10
+      engine.playChime(kind)
 
-    const played = context.oscillators.map((osc) => {
-      expect(osc.type).toBe('sine')
-      const envelope = osc.outputs[0] as FakeGain
-      expect(osc.outputs).toHaveLength(1)
-      expect(envelope.outputs).toEqual([context.destination])
-      return {
-        frequency: osc.frequency.value,
-        start: osc.started?.when,
-        stop: osc.stops[0],
-        envelope: envelope.gain.calls,
-      }
-    })
-    expect(rounded(played)).toEqual(rounded(tones))
-    expect(context.resumes).toBe(1)
-  })
+      const played = context.oscillators.map((osc) => {
+        expect(osc.type).toBe('sine')
+        const envelope = osc.outputs[0] as FakeGain
+        expect(osc.outputs).toHaveLength(1)
+        expect(envelope.outputs).toEqual([context.destination])
+        return {
+          frequency: osc.frequency.value,
+          start: osc.started?.when,
+          stop: osc.stops[0],
+          envelope: envelope.gain.calls,
+        }
+      })
+      expect(rounded(played)).toEqual(rounded(tones))
+      expect(context.resumes).toBe(1)
+    },
+  )
 
   it.each([
     ['volume 0', 0, true],
@@ -145,59 +155,65 @@ describe('recorded loops', () => {
     ['wind', 56, 0.3, 55],
     ['fire', 35, 0.4, 34],
     ['fire', 2.5, 0.4, 2],
-  ] as const)('%s of %s s fades in over 2 s, plays at loop gain %s and loops from 1 s to %s s', async (kind, length, loopGain, loopEnd) => {
-    const { engine, context, fetched, outputs } = setup({ lengths: { ...LENGTHS, [kind]: length } })
-    engine.applyVolume(0.6)
-    context.currentTime = 5
-    engine.playAmbient(kind)
-    await settle()
+  ] as const)(
+    '%s of %s s fades in over 2 s, plays at loop gain %s and loops from 1 s to %s s',
+    async (kind, length, loopGain, loopEnd) => {
+      const { engine, context, fetched, outputs } = setup({ lengths: { ...LENGTHS, [kind]: length } })
+      engine.applyVolume(0.6)
+      context.currentTime = 5
+      engine.playAmbient(kind)
+      await settle()
 
-    const [master] = outputs()
-    expect(outputs()).toHaveLength(1)
-    expect(rounded(master!.gain.calls)).toEqual([
-      { call: 'set', value: 0.0001, time: 5 },
-      { call: 'exponential', value: 0.6, time: 7 },
-    ])
-    // Exponential: halfway through, the level is the geometric mean of its ends.
-    expect(master!.gain.valueAt(6)).toBeCloseTo(Math.sqrt(0.0001 * 0.6), 9)
+      const [master] = outputs()
+      expect(outputs()).toHaveLength(1)
+      expect(rounded(master!.gain.calls)).toEqual([
+        { call: 'set', value: 0.0001, time: 5 },
+        { call: 'exponential', value: 0.6, time: 7 },
+      ])
+      // Exponential: halfway through, the level is the geometric mean of its ends.
+      expect(master!.gain.valueAt(6)).toBeCloseTo(Math.sqrt(0.0001 * 0.6), 9)
 
-    expect(fetched).toEqual([recordings[kind].url])
-    const [source] = context.sources
-    expect(context.sources).toHaveLength(1)
-    expect(source).toMatchObject({ loop: true, loopStart: 1, loopEnd, started: { when: 0, offset: 1 } })
-    expect(source!.buffer?.duration).toBeCloseTo(length, 9)
-    const stage = source!.outputs[0] as FakeGain
-    expect(stage.gain.calls).toEqual([{ call: 'value', value: loopGain }])
-    expect(stage.outputs).toEqual([master])
-  })
+      expect(fetched).toEqual([recordings[kind].url])
+      const [source] = context.sources
+      expect(context.sources).toHaveLength(1)
+      expect(source).toMatchObject({ loop: true, loopStart: 1, loopEnd, started: { when: 0, offset: 1 } })
+      expect(source!.buffer?.duration).toBeCloseTo(length, 9)
+      const stage = source!.outputs[0] as FakeGain
+      expect(stage.gain.calls).toEqual([{ call: 'value', value: loopGain }])
+      expect(stage.outputs).toEqual([master])
+    },
+  )
 
   it.each([
     ['at the top of the fade-in', 20, 1],
     ['halfway through the fade-in', 6, 0.01],
-  ])('stopping %s fades out from the level reached over 1.5 s, and releases 1,700 ms later', async (_case, stopAt, held) => {
-    const { engine, context, timers, outputs } = setup()
-    context.currentTime = 5
-    engine.playAmbient('rain')
-    await settle()
-    const [master] = outputs()
-    const [source] = context.sources
-    const stage = source!.outputs[0] as FakeGain
+  ])(
+    'stopping %s fades out from the level reached over 1.5 s, and releases 1,700 ms later',
+    async (_case, stopAt, held) => {
+      const { engine, context, timers, outputs } = setup()
+      context.currentTime = 5
+      engine.playAmbient('rain')
+      await settle()
+      const [master] = outputs()
+      const [source] = context.sources
+      const stage = source!.outputs[0] as FakeGain
 
-    context.currentTime = stopAt
-    engine.stopAmbient()
-    expect(rounded(master!.gain.calls.slice(2))).toEqual([
-      { call: 'cancel', time: stopAt },
-      { call: 'set', value: held, time: stopAt },
-      { call: 'exponential', value: 0.0001, time: stopAt + 1.5 },
-    ])
+      context.currentTime = stopAt
+      engine.stopAmbient()
+      expect(rounded(master!.gain.calls.slice(2))).toEqual([
+        { call: 'cancel', time: stopAt },
+        { call: 'set', value: held, time: stopAt },
+        { call: 'exponential', value: 0.0001, time: stopAt + 1.5 },
+      ])
 
-    timers.advance(1_699)
-    expect(source!.stops).toEqual([])
-    expect(master!.outputs).toEqual([context.destination])
-    timers.advance(1)
-    expect(source!.stops).toHaveLength(1)
-    expect([source!.disconnects, stage.disconnects, master!.disconnects]).toEqual([1, 1, 1])
-  })
+      timers.advance(1_699)
+      expect(source!.stops).toEqual([])
+      expect(master!.outputs).toEqual([context.destination])
+      timers.advance(1)
+      expect(source!.stops).toHaveLength(1)
+      expect([source!.disconnects, stage.disconnects, master!.disconnects]).toEqual([1, 1, 1])
+    },
+  )
 
   it('a new choice fades in while the old one fades out, and only the old one is released', async () => {
     const { engine, context, timers, outputs } = setup()
@@ -257,17 +273,20 @@ describe('recorded loops', () => {
     expect(fetched).toHaveLength(1)
   })
 
-  it.each(['fetch', 'decode'] as const)('when the %s fails nothing plays, and the next start tries again', async (how) => {
-    const { engine, context, fetched, failNext } = setup()
-    failNext('ocean', how)
-    engine.playAmbient('ocean')
-    await settle()
-    expect(context.sources).toHaveLength(0)
-    engine.playAmbient('ocean')
-    await settle()
-    expect(context.sources).toHaveLength(1)
-    expect(fetched.map(kindOf)).toEqual(['ocean', 'ocean'])
-  })
+  it.each(['fetch', 'decode'] as const)(
+    'when the %s fails nothing plays, and the next start tries again',
+    async (how) => {
+      const { engine, context, fetched, failNext } = setup()
+      failNext('ocean', how)
+      engine.playAmbient('ocean')
+      await settle()
+      expect(context.sources).toHaveLength(0)
+      engine.playAmbient('ocean')
+      await settle()
+      expect(context.sources).toHaveLength(1)
+      expect(fetched.map(kindOf)).toEqual(['ocean', 'ocean'])
+    },
+  )
 })
 
 describe('generated noise', () => {
@@ -282,10 +301,18 @@ describe('generated noise', () => {
       [1, 192_000, 48_000],
     ])
     const [first, second] = context.buffers
-    expect(Array.from(first!.channels[0]!.subarray(0, 8))).not.toEqual(Array.from(second!.channels[0]!.subarray(0, 8)))
+    expect(Array.from(first!.channels[0]!.subarray(0, 8))).not.toEqual(
+      Array.from(second!.channels[0]!.subarray(0, 8)),
+    )
 
     const source = context.sources[1]!
-    expect(source).toMatchObject({ buffer: second, loop: true, loopStart: 0, loopEnd: 0, started: { when: 0 } })
+    expect(source).toMatchObject({
+      buffer: second,
+      loop: true,
+      loopStart: 0,
+      loopEnd: 0,
+      started: { when: 0 },
+    })
     const stage = source.outputs[0] as FakeGain
     expect(stage.gain.calls).toEqual([{ call: 'value', value: 0.12 }])
     expect(stage.outputs).toEqual([outputs()[1]])
@@ -299,22 +326,25 @@ describe('volume', () => {
     ['above 1 is clamped', 5, 20, 1.7, 1, 1],
     ['at 0 glides to the floor', 5, 20, 0, 1, 0.0001],
     ['below 0 glides to the floor', 5, 20, -3, 1, 0.0001],
-  ])('a change %s: a linear glide over 0.25 s from the level reached', async (_case, playAt, changeAt, asked, held, target) => {
-    const { engine, context, outputs } = setup()
-    context.currentTime = playAt
-    engine.playAmbient('rain')
-    await settle()
-    context.currentTime = changeAt
-    engine.applyVolume(asked)
+  ])(
+    'a change %s: a linear glide over 0.25 s from the level reached',
+    async (_case, playAt, changeAt, asked, held, target) => {
+      const { engine, context, outputs } = setup()
+      context.currentTime = playAt
+      engine.playAmbient('rain')
+      await settle()
+      context.currentTime = changeAt
+      engine.applyVolume(asked)
 
-    const [master] = outputs()
-    expect(rounded(master!.gain.calls.slice(2))).toEqual([
-      { call: 'cancel', time: changeAt },
-      { call: 'set', value: held, time: changeAt },
-      { call: 'linear', value: target, time: changeAt + 0.25 },
-    ])
-    expect(master!.gain.valueAt(changeAt + 5)).toBeCloseTo(target, 9)
-  })
+      const [master] = outputs()
+      expect(rounded(master!.gain.calls.slice(2))).toEqual([
+        { call: 'cancel', time: changeAt },
+        { call: 'set', value: held, time: changeAt },
+        { call: 'linear', value: target, time: changeAt + 0.25 },
+      ])
+      expect(master!.gain.valueAt(changeAt + 5)).toBeCloseTo(target, 9)
+    },
+  )
 
   it('at 0 a loop still plays, at the floor level, while chimes stay silent', async () => {
     const { engine, context, outputs } = setup()
@@ -338,7 +368,13 @@ describe('stopping and silence', () => {
     engine.stopAmbient()
     timers.advance(2_000)
     const [master] = outputs().length ? outputs() : context.gains.slice(0, 1)
-    expect(master!.gain.calls.map((c) => c.call)).toEqual(['set', 'exponential', 'cancel', 'set', 'exponential'])
+    expect(master!.gain.calls.map((c) => c.call)).toEqual([
+      'set',
+      'exponential',
+      'cancel',
+      'set',
+      'exponential',
+    ])
     expect(context.sources[0]!.stops).toHaveLength(1)
     expect(master!.disconnects).toBe(1)
   })

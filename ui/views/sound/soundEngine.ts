@@ -1,7 +1,14 @@
 // Plays and fades the ambient loops and the chimes in this window. It decides nothing about when:
 // the session lifecycle calls it on changes of the timer.
 
-import { FLOOR, type AudioContextLike, type BufferLike, type GainLike, type NodeLike, type SourceLike } from './audioGraph'
+import {
+  FLOOR,
+  type AudioContextLike,
+  type BufferLike,
+  type GainLike,
+  type NodeLike,
+  type SourceLike,
+} from './audioGraph'
 import { playChimeTones } from './chimes'
 import { createNoiseBuffer } from './noise'
 import { isRecordedKind, noiseLoopGain, recordings, type RecordedKind } from './soundChoices'
@@ -80,7 +87,13 @@ export function createSoundEngine(overrides: Partial<SoundEngineDeps> = {}) {
     context.suspend().catch(() => {})
   }
 
-  const startSource = (ctx: AudioContextLike, output: GainLike, source: SourceLike, loopGain: number, offset: number) => {
+  const startSource = (
+    ctx: AudioContextLike,
+    output: GainLike,
+    source: SourceLike,
+    loopGain: number,
+    offset: number,
+  ) => {
     const stage = ctx.createGain()
     stage.gain.value = loopGain
     source.connect(stage)
@@ -167,7 +180,10 @@ export function createSoundEngine(overrides: Partial<SoundEngineDeps> = {}) {
   const applyVolume = (value: number): void => {
     volume = clamp01(value)
     if (master === null || context === null) return
-    holdLevel(context, master).linearRampToValueAtTime(Math.max(FLOOR, volume), context.currentTime + VOLUME_GLIDE_S)
+    holdLevel(context, master).linearRampToValueAtTime(
+      Math.max(FLOOR, volume),
+      context.currentTime + VOLUME_GLIDE_S,
+    )
   }
 
   const playChime = (kind: string): void => {
@@ -176,10 +192,13 @@ export function createSoundEngine(overrides: Partial<SoundEngineDeps> = {}) {
     if (ctx === null) return
     const seconds = playChimeTones(ctx, kind, volume)
     chimesSounding++
-    deps.setTimeout(() => {
-      chimesSounding--
-      suspendIfSilent()
-    }, seconds * 1000 + CHIME_TAIL_MS)
+    deps.setTimeout(
+      () => {
+        chimesSounding--
+        suspendIfSilent()
+      },
+      seconds * 1000 + CHIME_TAIL_MS,
+    )
   }
 
   return {
@@ -194,4 +213,3 @@ export function createSoundEngine(overrides: Partial<SoundEngineDeps> = {}) {
 }
 
 export type SoundEngine = ReturnType<typeof createSoundEngine>
-

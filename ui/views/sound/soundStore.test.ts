@@ -32,24 +32,58 @@ describe('soundStore.load', () => {
     const { store, engineCalls } = setup()
     await store.load()
     expect(store.getState()).toEqual({ ambient: 'none', volume: 0.8, chimesEnabled: true })
-    expect(engineCalls).toEqual([['applyVolume', 0.8], ['applyChimesEnabled', true]])
+    expect(engineCalls).toEqual([
+      ['applyVolume', 0.8],
+      ['applyChimesEnabled', true],
+    ])
   })
 
   // case, stored values, record after loading, volume handed to the engine
   const cases: [string, Stored, SoundRecord, number][] = [
-    ['valid values', stored('rain', '0.25', '1'), { ambient: 'rain', volume: 0.25, chimesEnabled: true }, 0.25],
-    ['the edges of the volume range', stored('noise', '1', '0'), { ambient: 'noise', volume: 1, chimesEnabled: false }, 1],
-    ['silence at volume 0', stored('none', '0', '0'), { ambient: 'none', volume: 0, chimesEnabled: false }, 0],
+    [
+      'valid values',
+      stored('rain', '0.25', '1'),
+      { ambient: 'rain', volume: 0.25, chimesEnabled: true },
+      0.25,
+    ],
+    [
+      'the edges of the volume range',
+      stored('noise', '1', '0'),
+      { ambient: 'noise', volume: 1, chimesEnabled: false },
+      1,
+    ],
+    [
+      'silence at volume 0',
+      stored('none', '0', '0'),
+      { ambient: 'none', volume: 0, chimesEnabled: false },
+      0,
+    ],
     // Absent rows read as the registry's fallbacks, not as what was loaded before.
     ['nothing stored', stored(null, null, null), { ambient: 'none', volume: 0.8, chimesEnabled: true }, 0.8],
-    ['an unknown ambient, a volume above 1, a switch other than "1"',
-      stored('thunder', '1.5', 'true'), { ambient: 'none', volume: 0.8, chimesEnabled: false }, 0.8],
-    ...([
-      ['', 0.8], ['abc', 0.8], ['-0.1', 0.8], ['0x1', 1], ['1e-1', 0.1], [' 0.5', 0.5], ['NaN', 0.8], ['Infinity', 0.8], ['.', 0.8],
-    ] as const).map(
-      ([text, volume]): [string, Stored, SoundRecord, number] => [`the volume text ${JSON.stringify(text)}`,
-        stored('wind', text, '1'), { ambient: 'wind', volume, chimesEnabled: true }, volume],
-    ),
+    [
+      'an unknown ambient, a volume above 1, a switch other than "1"',
+      stored('thunder', '1.5', 'true'),
+      { ambient: 'none', volume: 0.8, chimesEnabled: false },
+      0.8,
+    ],
+    ...(
+      [
+        ['', 0.8],
+        ['abc', 0.8],
+        ['-0.1', 0.8],
+        ['0x1', 1],
+        ['1e-1', 0.1],
+        [' 0.5', 0.5],
+        ['NaN', 0.8],
+        ['Infinity', 0.8],
+        ['.', 0.8],
+      ] as const
+    ).map(([text, volume]): [string, Stored, SoundRecord, number] => [
+      `the volume text ${JSON.stringify(text)}`,
+      stored('wind', text, '1'),
+      { ambient: 'wind', volume, chimesEnabled: true },
+      volume,
+    ]),
   ]
 
   // Each case starts from a store that holds "ocean", 0.3 and chimes off.
@@ -61,7 +95,10 @@ describe('soundStore.load', () => {
 
     await env.store.load()
     expect(env.store.getState()).toEqual(expected)
-    expect(env.engineCalls).toEqual([['applyVolume', appliedVolume], ['applyChimesEnabled', expected.chimesEnabled]])
+    expect(env.engineCalls).toEqual([
+      ['applyVolume', appliedVolume],
+      ['applyChimesEnabled', expected.chimesEnabled],
+    ])
   })
 
   // The registry writes a volume as the shortest text of the number (1e-7 included), so the store
@@ -85,7 +122,8 @@ describe('soundStore.load', () => {
     const engineCalls: unknown[] = []
     const store = createSoundStore({
       engine: { applyVolume: (v) => engineCalls.push(v), applyChimesEnabled: (on) => engineCalls.push(on) },
-      getSetting: (key) => (key === 'ambientSound' ? Promise.resolve('fire') : Promise.reject(new Error('locked'))),
+      getSetting: (key) =>
+        key === 'ambientSound' ? Promise.resolve('fire') : Promise.reject(new Error('locked')),
       setSetting: async () => {},
     })
     await store.load()

@@ -21,19 +21,42 @@ describe('exposeToDriver', () => {
 describe('driverBridge', () => {
   // Every call the end-to-end tests and benchmarks make through window.__ombrelBridge.
   it.each([
-    ['db.createTask', 'shell:sql.execute', (b: ReturnType<typeof driverBridge>) => b.db.createTask('Write report', 45)],
+    [
+      'db.createTask',
+      'shell:sql.execute',
+      (b: ReturnType<typeof driverBridge>) => b.db.createTask('Write report', 45),
+    ],
     ['db.listTasks', 'shell:sql.select', (b: ReturnType<typeof driverBridge>) => b.db.listTasks()],
     ['db.setState', 'shell:emit', (b: ReturnType<typeof driverBridge>) => b.db.setState('hardBlock', '1')],
     ['db.getState', 'shell:sql.select', (b: ReturnType<typeof driverBridge>) => b.db.getState('hardBlock')],
-    ['db.recordSession', 'shell:sql.execute', (b: ReturnType<typeof driverBridge>) =>
-      b.db.recordSession({ task: 'x', durationMinutes: 25, focusedMs: 1, startedAt: 1, endedAt: 2, completed: true })],
+    [
+      'db.recordSession',
+      'shell:sql.execute',
+      (b: ReturnType<typeof driverBridge>) =>
+        b.db.recordSession({
+          task: 'x',
+          durationMinutes: 25,
+          focusedMs: 1,
+          startedAt: 1,
+          endedAt: 2,
+          completed: true,
+        }),
+    ],
     ['getStats', 'shell:sql.select', (b: ReturnType<typeof driverBridge>) => b.getStats()],
-    ['getRecentSessions', 'shell:sql.select', (b: ReturnType<typeof driverBridge>) => b.getRecentSessions(30)],
+    [
+      'getRecentSessions',
+      'shell:sql.select',
+      (b: ReturnType<typeof driverBridge>) => b.getRecentSessions(30),
+    ],
     ['emit', 'shell:emit', (b: ReturnType<typeof driverBridge>) => b.emit('power:suspend', null)],
-    ['notify', 'shell:notification.notify', async (b: ReturnType<typeof driverBridge>) => {
-      b.notify('Session complete', 'Great work.')
-      await new Promise((resolve) => setTimeout(resolve, 0))
-    }],
+    [
+      'notify',
+      'shell:notification.notify',
+      async (b: ReturnType<typeof driverBridge>) => {
+        b.notify('Session complete', 'Great work.')
+        await new Promise((resolve) => setTimeout(resolve, 0))
+      },
+    ],
   ])('%s reaches the host as %s', async (_, cmd, run) => {
     const transport = createFakeTransport({
       'shell:sql.load': (args) => args.db,
@@ -44,7 +67,12 @@ describe('driverBridge', () => {
       'shell:notification.notify': () => null,
     })
     const bridge = createBridge(transport)
-    await run(driverBridge(bridge, createDataLayer(bridge.storage, () => 0)))
+    await run(
+      driverBridge(
+        bridge,
+        createDataLayer(bridge.storage, () => 0),
+      ),
+    )
     expect(transport.calls.map((c) => c.cmd)).toContain(cmd)
   })
 

@@ -26,7 +26,11 @@ export const prefersReducedMotion = (win: PageWindow) =>
   win.matchMedia?.('(prefers-reduced-motion: reduce)').matches === true
 
 /** On a page driven by WebDriver (end-to-end tests, benchmarks), puts `value` where the driver finds it. */
-export function exposeToDriver(win: PageWindow, name: '__ombrelBridge' | '__ombrelTimer', value: unknown): void {
+export function exposeToDriver(
+  win: PageWindow,
+  name: '__ombrelBridge' | '__ombrelTimer',
+  value: unknown,
+): void {
   if (win.navigator.webdriver) (win as unknown as Record<string, unknown>)[name] = value
 }
 

@@ -6,13 +6,19 @@ import { createBridge } from '../../engine/bridge'
 import { createDataLayer } from '../../engine/database/dataLayer'
 import { driverBridge, type PageDeps } from './page'
 
-function composeSecondaryWindow<K extends 'settings' | 'statistics'>(kind: K, title: string, { transport, now }: PageDeps) {
+function composeSecondaryWindow<K extends 'settings' | 'statistics'>(
+  kind: K,
+  title: string,
+  { transport, now }: PageDeps,
+) {
   const bridge = createBridge(transport)
   const data = createDataLayer(bridge.storage, now)
   return { kind, title, bridge, data, driverBridge: () => driverBridge(bridge, data) }
 }
 
 export const composeSettingsWindow = (page: PageDeps) => composeSecondaryWindow('settings', 'Settings', page)
-export const composeStatisticsWindow = (page: PageDeps) => composeSecondaryWindow('statistics', 'Statistics', page)
+export const composeStatisticsWindow = (page: PageDeps) =>
+  composeSecondaryWindow('statistics', 'Statistics', page)
 
-export type SecondaryWindow = ReturnType<typeof composeSettingsWindow> | ReturnType<typeof composeStatisticsWindow>
+export type SecondaryWindow =
+  ReturnType<typeof composeSettingsWindow> | ReturnType<typeof composeStatisticsWindow>

@@ -13,6 +13,7 @@ namespace ombrel::shell {
 // that is never joined. false: the thread could not be created. A thread whose X connection cannot be
 // opened ends at once, and the panel stays click-through.
 // OMBREL_HOVER_POLL=blind makes it sample every 33 ms whatever the pointer does (a benchmark's baseline).
-bool start_hover_watcher(ShellApplication& app, NotchPanel& panel, WebWindow& main, std::shared_ptr<Zone> zone);
+bool start_hover_watcher(ShellApplication& app, NotchPanel& panel, WebWindow& main,
+                         std::shared_ptr<Zone> zone);
 
 }  // namespace ombrel::shell

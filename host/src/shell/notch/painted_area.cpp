@@ -59,10 +59,13 @@ void PaintedArea::apply(std::uint32_t height) {
   if (height == painted_) return;
   // Growing keeps the top of the old frame in place; only a shrink leaves the view empty for a frame.
   // A card opening during a hold is shown at once.
-  if (height < painted_) hold_last_frame();
-  else release_hold();
+  if (height < painted_)
+    hold_last_frame();
+  else
+    release_hold();
   painted_ = height;
-  gtk_widget_set_size_request(GTK_WIDGET(window_.view()), static_cast<int>(window_width_), static_cast<int>(height));
+  gtk_widget_set_size_request(GTK_WIDGET(window_.view()), static_cast<int>(window_width_),
+                              static_cast<int>(height));
 }
 
 void PaintedArea::hold_last_frame() {
@@ -70,8 +73,10 @@ void PaintedArea::hold_last_frame() {
   // keeps showing its last frame until then instead of flashing empty.
   GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(window_.gtk_window()));
   if (window == nullptr) return;
-  if (thaw_timer_ == 0) gdk_window_freeze_updates(window);
-  else g_source_remove(thaw_timer_);
+  if (thaw_timer_ == 0)
+    gdk_window_freeze_updates(window);
+  else
+    g_source_remove(thaw_timer_);
   thaw_timer_ = g_timeout_add(kHoldMs, on_thaw, this);
 }
 

@@ -60,8 +60,8 @@ void serve(WebKitURISchemeRequest* request, gpointer user_data) {
 }  // namespace
 
 void register_asset_scheme(WebKitWebContext* context, bool serve_floor) {
-  webkit_web_context_register_uri_scheme(context, kScheme, serve,
-                                         serve_floor ? GINT_TO_POINTER(1) : nullptr, nullptr);
+  webkit_web_context_register_uri_scheme(context, kScheme, serve, serve_floor ? GINT_TO_POINTER(1) : nullptr,
+                                         nullptr);
   // Secure so the page is a secure context; deliberately not "local" (module scripts fail CORS then).
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
   webkit_security_manager_register_uri_scheme_as_secure(security, kScheme);

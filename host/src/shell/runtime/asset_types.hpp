@@ -11,10 +11,14 @@ constexpr const char* content_type_for(std::string_view path) {
     const char* type;
   };
   constexpr Entry kTypes[] = {
-      {".html", "text/html; charset=utf-8"}, {".js", "text/javascript; charset=utf-8"},
-      {".css", "text/css; charset=utf-8"},   {".json", "application/json"},
-      {".woff2", "font/woff2"},              {".m4a", "audio/mp4"},
-      {".svg", "image/svg+xml"},             {".png", "image/png"},
+      {".html", "text/html; charset=utf-8"},
+      {".js", "text/javascript; charset=utf-8"},
+      {".css", "text/css; charset=utf-8"},
+      {".json", "application/json"},
+      {".woff2", "font/woff2"},
+      {".m4a", "audio/mp4"},
+      {".svg", "image/svg+xml"},
+      {".png", "image/png"},
   };
   for (const auto& entry : kTypes) {
     if (path.size() >= entry.suffix.size() &&

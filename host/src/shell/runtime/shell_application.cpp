@@ -20,8 +20,8 @@ namespace {
 std::string event_script(const std::string& name, const Json& payload) {
   // JSON is a valid script expression; invalid UTF-8 is replaced rather than thrown.
   constexpr auto replace = Json::error_handler_t::replace;
-  return "window.__ombrelShell&&window.__ombrelShell.emit(" + Json(name).dump(-1, ' ', false, replace) +
-         "," + payload.dump(-1, ' ', false, replace) + ")";
+  return "window.__ombrelShell&&window.__ombrelShell.emit(" + Json(name).dump(-1, ' ', false, replace) + "," +
+         payload.dump(-1, ' ', false, replace) + ")";
 }
 
 }  // namespace
@@ -67,8 +67,8 @@ WebWindow& ShellApplication::create_window(const std::string& label, const std::
             if (window.label() == main_window_config().label) exit(0);
           },
   };
-  auto window = std::make_unique<WebWindow>(std::move(spec), context_, options_.automation,
-                                            std::move(callbacks));
+  auto window =
+      std::make_unique<WebWindow>(std::move(spec), context_, options_.automation, std::move(callbacks));
   WebWindow& created = *window;
   windows_[label] = std::move(window);
   return created;

@@ -43,19 +43,18 @@ WebWindow::WebWindow(WindowSpec spec, WebKitWebContext* context, bool controlled
   }
 
   content_manager_ = webkit_user_content_manager_new();
-  webkit_user_content_manager_register_script_message_handler_with_reply(content_manager_,
-                                                                          kHandlerName, nullptr);
-  g_signal_connect(content_manager_, "script-message-with-reply-received::ombrel",
-                   G_CALLBACK(on_message), this);
+  webkit_user_content_manager_register_script_message_handler_with_reply(content_manager_, kHandlerName,
+                                                                         nullptr);
+  g_signal_connect(content_manager_, "script-message-with-reply-received::ombrel", G_CALLBACK(on_message),
+                   this);
 
   // Chimes follow timer changes, not clicks: without this the page's audio stays suspended.
   platform::GObjectPtr<WebKitWebsitePolicies> policies(
       webkit_website_policies_new_with_policies("autoplay", WEBKIT_AUTOPLAY_ALLOW, nullptr));
-  view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
-                                       "user-content-manager", content_manager_,
-                                       "website-policies", policies.get(),
-                                       "is-controlled-by-automation",
-                                       controlled_by_automation ? TRUE : FALSE, nullptr));
+  view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
+                                       content_manager_, "website-policies", policies.get(),
+                                       "is-controlled-by-automation", controlled_by_automation ? TRUE : FALSE,
+                                       nullptr));
   if (spec_.transparent) {
     const GdkRGBA clear{0, 0, 0, 0};
     webkit_web_view_set_background_color(view_, &clear);
@@ -82,9 +81,7 @@ WebWindow::~WebWindow() {
 
 void WebWindow::load() { webkit_web_view_load_uri(view_, spec_.uri.c_str()); }
 
-void WebWindow::show() {
-  gtk_widget_show_all(GTK_WIDGET(window_));
-}
+void WebWindow::show() { gtk_widget_show_all(GTK_WIDGET(window_)); }
 
 void WebWindow::set_ignore_pointer(bool ignore) {
   ignore_pointer_ = ignore;
@@ -120,12 +117,12 @@ void WebWindow::mark_ready() {
 }
 
 void WebWindow::run_script(const std::string& script) {
-  webkit_web_view_evaluate_javascript(view_, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
-                                      nullptr);
+  webkit_web_view_evaluate_javascript(view_, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
 bool WebWindow::own_menu_shown() const {
-  for (GList* menu = gtk_menu_get_for_attach_widget(GTK_WIDGET(window_)); menu != nullptr; menu = menu->next) {
+  for (GList* menu = gtk_menu_get_for_attach_widget(GTK_WIDGET(window_)); menu != nullptr;
+       menu = menu->next) {
     if (gtk_widget_get_visible(GTK_WIDGET(menu->data))) return true;
   }
   return false;
@@ -167,8 +164,8 @@ void WebWindow::on_view_close(WebKitWebView*, gpointer self) {
   if (window->callbacks_.on_close_request) window->callbacks_.on_close_request(*window);
 }
 
-gboolean WebWindow::on_message(WebKitUserContentManager*, JSCValue* value,
-                               WebKitScriptMessageReply* reply, gpointer self) {
+gboolean WebWindow::on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
+                               gpointer self) {
   auto* window = static_cast<WebWindow*>(self);
   MessageReply answer(reply, jsc_value_get_context(value));
   // Only our own pages in our own windows may reach the host.

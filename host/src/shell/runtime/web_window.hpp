@@ -37,8 +37,7 @@ class WebWindow {
     std::function<void(WebWindow&)> on_close_request;
   };
 
-  WebWindow(WindowSpec spec, WebKitWebContext* context, bool controlled_by_automation,
-            Callbacks callbacks);
+  WebWindow(WindowSpec spec, WebKitWebContext* context, bool controlled_by_automation, Callbacks callbacks);
   ~WebWindow();
   WebWindow(const WebWindow&) = delete;
   WebWindow& operator=(const WebWindow&) = delete;
@@ -78,8 +77,8 @@ class WebWindow {
 
   WindowSpec spec_;
   Callbacks callbacks_;
-  GtkWindow* window_ = nullptr;       // owned by GTK's toplevel list; destroyed in the destructor
-  WebKitWebView* view_ = nullptr;     // child of window_
+  GtkWindow* window_ = nullptr;    // owned by GTK's toplevel list; destroyed in the destructor
+  WebKitWebView* view_ = nullptr;  // child of window_
   WebKitUserContentManager* content_manager_ = nullptr;
   bool ignore_pointer_ = false;
   bool ready_ = false;

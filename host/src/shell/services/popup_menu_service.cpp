@@ -91,7 +91,8 @@ void PopupMenuService::show(std::string_view window_label, std::vector<MenuEntry
   GtkWidget* menu = gtk_menu_new();
   open->menu = menu;
   for (const auto& entry : entries) {
-    GtkWidget* widget = entry.separator ? gtk_separator_menu_item_new() : gtk_menu_item_new_with_label(entry.text.c_str());
+    GtkWidget* widget =
+        entry.separator ? gtk_separator_menu_item_new() : gtk_menu_item_new_with_label(entry.text.c_str());
     if (!entry.separator) {
       g_object_set_data_full(G_OBJECT(widget), "ombrel-id", g_strdup(entry.id.c_str()), g_free);
       gtk_widget_set_sensitive(widget, entry.enabled);

@@ -80,7 +80,10 @@ export function createRealSqlite(file = ':memory:'): RealSqlite {
     async load(db) {
       loads += 1
       if (db !== connectionText) {
-        throw new HostError(`refused database "${db}": only "${connectionText}" can be opened`, commands.sqlLoad)
+        throw new HostError(
+          `refused database "${db}": only "${connectionText}" can be opened`,
+          commands.sqlLoad,
+        )
       }
       loaded = true
       return db
@@ -95,7 +98,9 @@ export function createRealSqlite(file = ':memory:'): RealSqlite {
           if (raw.inTransaction) raw.exec('ROLLBACK')
           throw error
         }
-        const lastInsertId = Number((raw.prepare('SELECT last_insert_rowid() AS id').get() as { id: number }).id)
+        const lastInsertId = Number(
+          (raw.prepare('SELECT last_insert_rowid() AS id').get() as { id: number }).id,
+        )
         return { rowsAffected: totalChanges() - before, lastInsertId }
       }),
     select: <T>(db: string, query: string, values: readonly unknown[]) =>

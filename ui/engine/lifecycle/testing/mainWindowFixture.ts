@@ -46,7 +46,11 @@ export function createComputer(startAt = at(10, 0)) {
     const listeners = new Map<string, Listener[]>()
     const listen = (event: string) => (cb: Listener) => {
       listeners.set(event, [...(listeners.get(event) ?? []), cb])
-      return () => listeners.set(event, (listeners.get(event) ?? []).filter((l) => l !== cb))
+      return () =>
+        listeners.set(
+          event,
+          (listeners.get(event) ?? []).filter((l) => l !== cb),
+        )
     }
     const changes: [TimerRecord, TimerRecord][] = []
     timer.subscribe((next, previous) => changes.push([next, previous]))
@@ -140,20 +144,22 @@ export function createComputer(startAt = at(10, 0)) {
     launch,
     sessions: () =>
       sqlite.raw
-        .prepare('SELECT task, duration_minutes, focused_ms, started_at, ended_at, completed FROM sessions ORDER BY id')
+        .prepare(
+          'SELECT task, duration_minutes, focused_ms, started_at, ended_at, completed FROM sessions ORDER BY id',
+        )
         .all() as RecentSession[],
     setting: (key: string) =>
-      (sqlite.raw.prepare('SELECT value FROM settings WHERE key = ?').get(key) as { value: string } | undefined)?.value ??
-      null,
+      (
+        sqlite.raw.prepare('SELECT value FROM settings WHERE key = ?').get(key) as
+          { value: string } | undefined
+      )?.value ?? null,
     /** Runs SQL behind the program's back: rows an older build left, or a trigger that makes a write fail. */
     exec(text: string) {
       sqlite.raw.exec(text)
     },
     /** Writes a setting behind the program's back, as a previous version or another hand might. */
     store(key: string, value: string) {
-      sqlite.raw.exec(
-        'CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY, value TEXT NOT NULL)',
-      )
+      sqlite.raw.exec('CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY, value TEXT NOT NULL)')
       sqlite.raw.prepare('INSERT OR REPLACE INTO settings (key, value) VALUES (?, ?)').run(key, value)
     },
   }
