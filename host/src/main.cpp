@@ -91,7 +91,7 @@ Ending run(const LaunchOptions& options) {
                        ProgramState{.zone = *zone, .tray = *tray});
 
   app.set_message_handler(
-      [&](shell::WebWindow& sender, shell::PageMessage message, shell::MessageReply reply) {
+      [&](shell::WebWindow& sender, const shell::PageMessage& message, shell::MessageReply reply) {
         commands.dispatch(message.command, message.args,
                           CommandCall{sender.label(), shell::main_thread_reply(std::move(reply))});
       });

@@ -105,7 +105,7 @@ TEST(Reply, AnswersOnceAndRejectsWhenDroppedUnanswered) {
       {"second answer ignored",
        [](const Reply& r) {
          r.resolve(nullptr);
-         Reply copy = r;
+         Reply copy = r;  // NOLINT(performance-unnecessary-copy-initialization): a second handle is the point
          copy.reject(Error{ErrorKind::platform, "late"});
        },
        "resolved null"},

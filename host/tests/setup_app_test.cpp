@@ -42,9 +42,9 @@ class RecordingPlatform : public StartupPlatform {
   void setup_notch_panel(std::string_view label) override {
     calls.push_back("notch_panel " + std::string{label});
   }
-  bool start_hover_watcher(std::string_view label, std::shared_ptr<Zone> zone) override {
+  bool start_hover_watcher(std::string_view label, const std::shared_ptr<Zone>& zone) override {
     calls.push_back("hover_watcher " + std::string{label});
-    hover_zone = std::move(zone);
+    hover_zone = zone;
     return hover_starts;
   }
 };

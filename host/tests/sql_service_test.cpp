@@ -64,7 +64,7 @@ class TempDir {
 // the three operations.
 class SqlServiceTest : public ::testing::Test {
  protected:
-  SqlReply call(std::string_view operation, Json args) {
+  SqlReply call(std::string_view operation, const Json& args) {
     ReplyRecorder recorder;
     registry_.dispatch("shell:sql." + std::string(operation), args, CommandCall{"main", recorder.reply()});
     return reply_of(recorder.wait());

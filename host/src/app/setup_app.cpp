@@ -27,7 +27,7 @@ void place_at_top_centre(StartupPlatform& platform, std::string_view label, int 
 
 }  // namespace
 
-Result<void> setup_app(StartupPlatform& platform, std::shared_ptr<Zone> zone) {
+Result<void> setup_app(StartupPlatform& platform, const std::shared_ptr<Zone>& zone) {
   constexpr WindowConfig main_window = main_window_config();
 
   platform.set_accessory_policy();
@@ -45,7 +45,7 @@ Result<void> setup_app(StartupPlatform& platform, std::shared_ptr<Zone> zone) {
   (void)platform.set_ignore_pointer(main_window.label, true);
 
   // Without the hover watcher the notch could never be reached: start-up stops.
-  if (!platform.start_hover_watcher(main_window.label, std::move(zone))) {
+  if (!platform.start_hover_watcher(main_window.label, zone)) {
     return Error{ErrorKind::platform, "hover watcher thread"};
   }
   return {};

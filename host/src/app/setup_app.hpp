@@ -30,7 +30,7 @@ class StartupPlatform {
   // The notch panel and its hover watcher thread (false: the thread could not be created). A platform
   // without a panel, such as a double for the other steps, has nothing to set up or watch.
   virtual void setup_notch_panel(std::string_view /*label*/) {}
-  virtual bool start_hover_watcher(std::string_view /*label*/, std::shared_ptr<Zone> /*zone*/) {
+  virtual bool start_hover_watcher(std::string_view /*label*/, const std::shared_ptr<Zone>& /*zone*/) {
     return true;
   }
   virtual bool set_ignore_pointer(std::string_view label, bool ignore) = 0;  // click-through; false ignored
@@ -42,6 +42,6 @@ class StartupPlatform {
 
 // Runs once on the main thread after the main window exists and before the event loop. An error stops
 // start-up.
-Result<void> setup_app(StartupPlatform& platform, std::shared_ptr<Zone> zone);
+Result<void> setup_app(StartupPlatform& platform, const std::shared_ptr<Zone>& zone);
 
 }  // namespace ombrel

@@ -43,7 +43,8 @@ class CommandRegistry {
   // `decode(const ArgReader&)` returns Result<Args>; `handle(Args, CommandCall&)` runs only when every
   // argument was read, so a bad argument changes nothing. Throws std::logic_error when `name` is taken.
   template <typename Decode, typename Handle>
-  void add(std::string name, Decode decode, Handle handle, CommandAudience audience = CommandAudience::page) {
+  void add(std::string_view name, Decode decode, Handle handle,
+           CommandAudience audience = CommandAudience::page) {
     auto run = [decode = std::move(decode), handle = std::move(handle)](const ArgReader& args,
                                                                         CommandCall& call) {
       auto decoded = decode(args);
@@ -53,7 +54,7 @@ class CommandRegistry {
       }
       handle(std::move(*decoded), call);
     };
-    insert(std::move(name), audience, std::move(run));
+    insert(std::string{name}, audience, std::move(run));
   }
 
   // Answers through `call.reply` in every case; a name nobody registered rejects with

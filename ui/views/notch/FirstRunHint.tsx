@@ -2,7 +2,8 @@ import { AnimatePresence, motion } from 'motion/react'
 import { useEffect, useState } from 'react'
 import { readSetting, settings } from '../../engine/settings'
 import { useNotchEnvironment } from './environment'
-import { runSteppedLoop, swingAt } from './steppedLoop'
+import { hintBobAt } from './hintBob'
+import { runSteppedLoop } from './steppedLoop'
 import { secondaryAt } from './tokens'
 import { useSelect } from './useSelect'
 
@@ -46,7 +47,7 @@ export function FirstRunHint({
   const [bob, setBob] = useState(0)
   useEffect(() => {
     if (!shown || reducedMotion) return
-    return runSteppedLoop((t) => swingAt(t, 1000, 0, 3), 50, setBob)
+    return runSteppedLoop(hintBobAt, 50, setBob)
   }, [shown, reducedMotion])
 
   return (

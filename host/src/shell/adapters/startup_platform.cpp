@@ -51,9 +51,9 @@ void ShellStartupPlatform::setup_notch_panel(std::string_view label) {
   if (WebWindow* window = app_.find_window(label)) panel_.setup_notch_panel(*window);
 }
 
-bool ShellStartupPlatform::start_hover_watcher(std::string_view label, std::shared_ptr<Zone> zone) {
+bool ShellStartupPlatform::start_hover_watcher(std::string_view label, const std::shared_ptr<Zone>& zone) {
   WebWindow* window = app_.find_window(label);
-  return window != nullptr && shell::start_hover_watcher(app_, panel_, *window, std::move(zone));
+  return window != nullptr && shell::start_hover_watcher(app_, panel_, *window, zone);
 }
 
 std::optional<std::filesystem::path> ShellStartupPlatform::app_config_dir() {

@@ -17,7 +17,7 @@ class ShellStartupPlatform final : public StartupPlatform {
   bool move_window(std::string_view label, int x, int y) override;
   bool set_ignore_pointer(std::string_view label, bool ignore) override;
   void setup_notch_panel(std::string_view label) override;
-  bool start_hover_watcher(std::string_view label, std::shared_ptr<Zone> zone) override;
+  bool start_hover_watcher(std::string_view label, const std::shared_ptr<Zone>& zone) override;
   std::optional<std::filesystem::path> app_config_dir() override;
   std::optional<std::filesystem::path> user_config_dir() override;
 

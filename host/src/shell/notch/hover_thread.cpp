@@ -100,7 +100,7 @@ MainScreen screen_or_root() {
 }  // namespace
 
 bool start_hover_watcher(ShellApplication& app, NotchPanel& panel, WebWindow& main,
-                         std::shared_ptr<Zone> zone) {
+                         const std::shared_ptr<Zone>& zone) {
   const MainScreen screen = screen_or_root();
   const std::string display_name = gdk_display_get_name(gdk_display_get_default());
   const char* poll_mode = g_getenv("OMBREL_HOVER_POLL");

@@ -14,6 +14,6 @@ namespace ombrel::shell {
 // opened ends at once, and the panel stays click-through.
 // OMBREL_HOVER_POLL=blind makes it sample every 33 ms whatever the pointer does (a benchmark's baseline).
 bool start_hover_watcher(ShellApplication& app, NotchPanel& panel, WebWindow& main,
-                         std::shared_ptr<Zone> zone);
+                         const std::shared_ptr<Zone>& zone);
 
 }  // namespace ombrel::shell

@@ -52,10 +52,8 @@ WebWindow& ShellApplication::create_window(const std::string& label, const std::
   spec.label = label;
   spec.uri = std::string(kOrigin) + "/" + (options_.floor_page ? std::string("floor.html") : page);
   WebWindow::Callbacks callbacks{
-      .on_message =
-          [this](WebWindow& sender, std::string json_text, MessageReply reply) {
-            on_page_message(sender, std::move(json_text), std::move(reply));
-          },
+      .on_message = [this](WebWindow& sender, const std::string& json_text,
+                           MessageReply reply) { on_page_message(sender, json_text, std::move(reply)); },
       .on_window_event =
           [this](WebWindow& window, WindowEvent event) {
             if (event == WindowEvent::unfocused) emit_to(window, "shell:blur", nullptr);
@@ -100,7 +98,7 @@ void ShellApplication::page_ready(WebWindow& window) {
   }
 }
 
-void ShellApplication::on_page_message(WebWindow& sender, std::string json_text, MessageReply reply) {
+void ShellApplication::on_page_message(WebWindow& sender, const std::string& json_text, MessageReply reply) {
   PageMessage message;
   const Json parsed = Json::parse(replace_lone_surrogates(json_text), nullptr, false);
   if (!parsed.is_object() || !parsed.contains("cmd") || !parsed["cmd"].is_string()) {

@@ -25,6 +25,7 @@ struct ShellOptions {
 };
 
 // A message from a page, already split into its command name and arguments.
+// NOLINTNEXTLINE(bugprone-exception-escape): the implicit moves cannot throw; the check cannot see into Json.
 struct PageMessage {
   std::string command;
   Json args;
@@ -62,7 +63,7 @@ class ShellApplication {
   void exit(int code);
 
  private:
-  void on_page_message(WebWindow& sender, std::string json_text, MessageReply reply);
+  void on_page_message(WebWindow& sender, const std::string& json_text, MessageReply reply);
   static gboolean on_stop_signal(gpointer self);
   static WebKitWebView* on_automation_view(WebKitAutomationSession* session, gpointer self);
   static void on_automation_started(WebKitWebContext* context, WebKitAutomationSession* session,

@@ -32,7 +32,7 @@ class WebWindow {
  public:
   struct Callbacks {
     // A message from this window's page: the raw JSON text of {cmd, args}.
-    std::function<void(WebWindow&, std::string json_text, MessageReply reply)> on_message;
+    std::function<void(WebWindow&, const std::string& json_text, MessageReply reply)> on_message;
     std::function<void(WebWindow&, WindowEvent)> on_window_event;
     std::function<void(WebWindow&)> on_close_request;
   };
