@@ -44,12 +44,12 @@ async function shoot(name) {
 const button = (text) => app.webdriver.findElement(By.xpath(`//button[normalize-space()="${text}"]`))
 const text = (selector) => app.webdriver.findElement(By.css(selector)).getText()
 
-// A right click as a person makes it: the button is held a moment, so it is still down when the
-// menu opens and its release must not close the menu.
+// A right click as a person makes it: the button is held a moment, so it may still be down when the
+// menu opens and its release must not close the menu. Press and release go out in one xdotool run:
+// GTK closes a menu on a release more than 500 ms after it opened (press, drag, release), and a
+// second process started late on a loaded machine would make exactly that release.
 async function rightClick(display) {
-  await xrun(display, 'xdotool', ['mousedown', '3'])
-  await sleep(250)
-  await xrun(display, 'xdotool', ['mouseup', '3'])
+  await xrun(display, 'xdotool', ['mousedown', '3', 'sleep', '0.15', 'mouseup', '3'])
 }
 
 // GTK's pop-up menus are override-redirect windows straight under the root; the app's other
@@ -75,22 +75,39 @@ async function menuWindows(display) {
 }
 
 // GTK places the menu's corner at the pointer; a window caught before it is moved there does not count.
-const menuShown = (display, at = IN_NOTCH) =>
-  waitFor(
-    async () => {
-      const menus = await menuWindows(display)
-      return (
-        menus.length === 1 && Math.abs(menus[0].x - at.x) <= 2 && Math.abs(menus[0].y - at.y) <= 2 && menus[0]
-      )
-    },
-    { what: `one pop-up menu at ${at.x},${at.y}` },
-  )
+// The menu must be the one the page asked for (WebKit's own would look the same from outside).
+let menusAsked = 0
+async function menuShown(display, at = IN_NOTCH) {
+  menusAsked += 1
+  try {
+    return await waitFor(
+      async () => {
+        const menus = await menuWindows(display)
+        return (
+          menus.length === 1 &&
+          Math.abs(menus[0].x - at.x) <= 2 &&
+          Math.abs(menus[0].y - at.y) <= 2 &&
+          (await commands('shell:popup_menu.show')).length === menusAsked &&
+          menus[0]
+        )
+      },
+      { what: `the page's pop-up menu number ${menusAsked} at ${at.x},${at.y}` },
+    )
+  } catch (error) {
+    await screenshot(display, join(shots, `menu-${menusAsked}-missing.png`))
+    const asked = (await commands('shell:popup_menu.show')).length
+    throw new Error(
+      `${error.message}; the page asked for ${asked}; menus: ${JSON.stringify(await menuWindows(display))}`,
+      { cause: error },
+    )
+  }
+}
 
 const menuClosed = (display) =>
   waitFor(async () => (await menuWindows(display)).length === 0, { what: 'the pop-up menu to close' })
 
-// Keys go to whichever window grabbed the keyboard: the open menu, if there is one. GTK takes the
-// keyboard just after the menu maps, so keys sent at once may still reach the page.
+// Keys go to whichever window grabbed the keyboard: the open menu, if there is one (GTK grabs before
+// it maps the menu). A short pause first, as a person's would be.
 async function keys(display, ...names) {
   await sleep(300)
   await xrun(display, 'xdotool', ['key', '--delay', '80', ...names])
@@ -105,6 +122,7 @@ async function recordCommands() {
       handler.postMessage = (message) => {
         window.__e2eCommands.push(message);
         const reply = post(message);
+        message.at = Math.round(performance.now());
         reply.then((value) => { message.reply = value; }, () => {});
         return reply;
       };
@@ -116,6 +134,21 @@ const commands = async (name) =>
   (await app.webdriver.executeScript('return window.__e2eCommands'))
     .filter((m) => m.cmd === name)
     .map((m) => m.args)
+
+// What the latest menu answered, once it has: a menu closed without a choice answers null.
+async function menuChose(expected) {
+  const answers = await waitFor(
+    async () => {
+      const replies = await app.webdriver.executeScript(
+        'return window.__e2eCommands.filter((m) => m.cmd === "shell:popup_menu.show").map((m) => "reply" in m ? m.reply : "(open)")',
+      )
+      return replies.length > 0 && replies.at(-1) !== '(open)' && replies
+    },
+    { what: 'the menu to answer' },
+  )
+  // The host answers in JSON text.
+  assert.equal(answers.at(-1), JSON.stringify(expected), `the menus answered ${JSON.stringify(answers)}`)
+}
 
 // The notch's body is black (a card's sheen lifts it a few levels); the desktop behind is grey.
 async function notchDrawn(name) {
@@ -229,7 +262,8 @@ describe('notch surface', () => {
     await rightClick(display)
     await menuShown(display)
     assert.ok(await notchDrawn('9-context-menu'), 'the notch is drawn under its menu')
-    await keys(display, 'Down', 'Return') // "Start Focus"
+    await keys(display, 'Down', 'Return')
+    await menuChose('ctx-start')
     await menuClosed(display)
     await waitFor(async () => (await automationState(app.webdriver)).zone.width === 440, {
       what: 'the composer to open',
@@ -244,12 +278,20 @@ describe('notch surface', () => {
     // the running card and, by design, cancel the pending collapse and its focus hand-back.
     await movers.xtest(display, NEAR)
     await keys(display, 'Down', 'Down', 'Return')
+    await menuChose('ctx-restart')
     await menuClosed(display)
     await zoneIs(310, 38) // running, collapsed
     // The start's own 2 s delay (collapse, hand focus back) is over before the card is opened again.
     await waitFor(async () => (await commands('release_focus')).length > 0, {
       timeoutMs: 5000,
       what: 'the focus hand-back',
+    }).catch(async (error) => {
+      const log = await app.webdriver.executeScript(
+        'return [Math.round(performance.now()), window.__e2eCommands.filter((m) => m.cmd !== "shell:automation.state").map((m) => m.at + " " + m.cmd + " " + JSON.stringify(m.args).slice(0, 60))]',
+      )
+      throw new Error(`${error.message}; at ${log[0]} the page had asked: ${log[1].join(' | ')}`, {
+        cause: error,
+      })
     })
     assert.match(await text('[data-collapsed] [role="timer"]'), /^4[45]:\d\d$/)
 
@@ -262,37 +304,24 @@ describe('notch surface', () => {
     await rightClick(display)
     await menuShown(display)
     await keys(display, 'Escape')
+    await menuChose(null)
     await menuClosed(display)
     await sleep(300)
     assert.equal((await automationState(app.webdriver)).zone.width, 440, 'the card stays open')
     assert.ok(await notchDrawn('10-after-menu-escape'), 'the notch is still drawn')
   })
-  // Marked todo while it is flaky on a loaded machine: now and then the fourth menu is closed
-  // without a choice (its keys seem to arrive before its grab). Still runs and reports.
-  it(
-    'while a session runs, keyboard navigation in the menu passes over a disabled entry',
-    { todo: 'flaky: the fourth menu sometimes gets no keys' },
-    async () => {
-      const { display } = app.stage
-      // While it runs "Restart Last Session" is disabled: keyboard navigation passes over it to "Statistics…".
-      await rightClick(display)
-      await menuShown(display)
-      await keys(display, 'Down', 'Down', 'Return')
-      await menuClosed(display)
-      await waitFor(async () => (await commands('open_secondary')).length === 1, {
-        what: 'a secondary window request',
-      }).catch(async (error) => {
-        const answers = (await commands('shell:popup_menu.show')).length
-        const replies = await app.webdriver.executeScript(
-          'return window.__e2eCommands.filter((m) => m.cmd === "shell:popup_menu.show").map((m) => m.reply)',
-        )
-        throw new Error(`${error.message}; the ${answers} menus answered ${JSON.stringify(replies)}`)
-      })
-      assert.deepEqual(await commands('open_secondary'), [{ kind: 'statistics' }])
-      const shown = (await commands('shell:popup_menu.show')).map(
-        ({ items }) => items.filter((i) => i.id === 'ctx-restart').map((i) => i.enabled)[0],
-      )
-      assert.deepEqual(shown, [true, true, false, false])
-    },
-  )
+  it('while a session runs, keyboard navigation in the menu passes over a disabled entry', async () => {
+    const { display } = app.stage
+    // While it runs "Restart Last Session" is disabled: keyboard navigation passes over it to "Statistics…".
+    await rightClick(display)
+    await menuShown(display)
+    await keys(display, 'Down', 'Down', 'Return')
+    await menuChose('ctx-stats')
+    await menuClosed(display)
+    assert.deepEqual(await commands('open_secondary'), [{ kind: 'statistics' }])
+    const shown = (await commands('shell:popup_menu.show')).map(
+      ({ items }) => items.filter((i) => i.id === 'ctx-restart').map((i) => i.enabled)[0],
+    )
+    assert.deepEqual(shown, [true, true, false, false])
+  })
 })

@@ -20,6 +20,12 @@ bool is_own_uri(const char* uri) {
   return text.substr(0, prefix.size()) == prefix;
 }
 
+// The page opens its own menus; WebKit's (Back, Reload…) has no place in these windows, where a
+// reload would throw the page's state away.
+gboolean on_context_menu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*, gpointer) {
+  return TRUE;
+}
+
 }  // namespace
 
 WebWindow::WebWindow(WindowSpec spec, WebKitWebContext* context, bool controlled_by_automation,
@@ -63,6 +69,7 @@ WebWindow::WebWindow(WindowSpec spec, WebKitWebContext* context, bool controlled
   g_signal_connect(view_, "create", G_CALLBACK(on_create), this);
   g_signal_connect(view_, "load-changed", G_CALLBACK(on_load_changed), this);
   g_signal_connect(view_, "close", G_CALLBACK(on_view_close), this);
+  g_signal_connect(view_, "context-menu", G_CALLBACK(on_context_menu), nullptr);
   gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
 
   g_signal_connect(window_, "map-event", G_CALLBACK(on_map_event), this);
