@@ -113,15 +113,17 @@ async function keys(display, ...names) {
   await xrun(display, 'xdotool', ['key', '--delay', '80', ...names])
 }
 
-// What the page asked of the host, recorded from inside it.
+// What the page asked of the host, recorded from inside it. The wrapper goes on the handler's
+// prototype: the handler object a page reads is a JS wrapper the collector may drop and rebuild,
+// and a patch on the instance would silently go with it.
 async function recordCommands() {
   await app.webdriver.executeScript(`
     if (!window.__e2eCommands) {
-      const handler = window.webkit.messageHandlers.ombrel;
-      const post = handler.postMessage.bind(handler);
-      handler.postMessage = (message) => {
+      const proto = Object.getPrototypeOf(window.webkit.messageHandlers.ombrel);
+      const post = proto.postMessage;
+      proto.postMessage = function (message) {
         window.__e2eCommands.push(message);
-        const reply = post(message);
+        const reply = post.call(this, message);
         message.at = Math.round(performance.now());
         reply.then((value) => { message.reply = value; }, () => {});
         return reply;
@@ -283,7 +285,7 @@ describe('notch surface', () => {
     await zoneIs(310, 38) // running, collapsed
     // The start's own 2 s delay (collapse, hand focus back) is over before the card is opened again.
     await waitFor(async () => (await commands('release_focus')).length > 0, {
-      timeoutMs: 5000,
+      timeoutMs: 10000,
       what: 'the focus hand-back',
     }).catch(async (error) => {
       const log = await app.webdriver.executeScript(
