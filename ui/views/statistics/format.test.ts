@@ -33,9 +33,9 @@ describe('formatShortDuration', () => {
 
 describe('formatRelativeDay', () => {
   it('runs in a zone that moves its clocks on 29 March and 25 October 2026', () => {
-    expect([local(3, 28), local(3, 30), local(10, 24), local(10, 26)].map((t) => new Date(t).getTimezoneOffset())).toEqual([
-      -60, -120, -120, -60,
-    ])
+    expect(
+      [local(3, 28), local(3, 30), local(10, 24), local(10, 26)].map((t) => new Date(t).getTimezoneOffset()),
+    ).toEqual([-60, -120, -120, -60])
   })
 
   it.each([
@@ -50,7 +50,12 @@ describe('formatRelativeDay', () => {
     ['the 23-hour day, seen the day after', local(3, 29, 12), local(3, 30, 10), 'Yesterday'],
     ['across the 23-hour day', local(3, 28, 12), local(3, 30, 0, 30), '2d ago'],
     ['within the 23-hour day', local(3, 29, 0, 30), local(3, 29, 23, 30), 'Today'],
-    ['the 25-hour day, seen just after the next midnight', local(10, 25, 23, 59), local(10, 26, 0, 1), 'Yesterday'],
+    [
+      'the 25-hour day, seen just after the next midnight',
+      local(10, 25, 23, 59),
+      local(10, 26, 0, 1),
+      'Yesterday',
+    ],
     ['across the 25-hour day', local(10, 24, 1), local(10, 26, 23), '2d ago'],
     ['tomorrow (clock set back)', local(8, 20, 9), local(8, 19, 14), '-1d ago'],
     ['three days ahead', local(8, 22, 9), local(8, 19, 14), '-3d ago'],
