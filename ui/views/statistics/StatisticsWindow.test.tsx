@@ -222,6 +222,18 @@ describe('StatisticsWindow', () => {
     ])
   })
 
+  it('lets the keyboard reach and scroll the recent list, with the shared focus ring', async () => {
+    const fake = fakeSource()
+    const { container } = show(fake.source)
+    await act(async () => fake.recent.resolve(recent))
+    const list = container.querySelector('ul')!
+    expect([list.tabIndex, list.classList.contains('focus-ring'), list.getAttribute('aria-label')]).toEqual([
+      0,
+      true,
+      'Recent sessions',
+    ])
+  })
+
   it('draws a header to drag the window by, titled Statistics', () => {
     const { container } = show(fakeSource().source)
     const header = container.querySelector('header')!
