@@ -26,7 +26,7 @@ describe('WindowRoot', () => {
     ['', null, 'main'],
     ['?window=main', null, 'main'],
     ['?window=settings', 'Settings', null],
-    ['?window=statistics', 'Statistics', null],
+    ['?window=statistics', 'Statistics', 'statistics'],
     ['?window=unknown', null, null],
   ])('%j shows heading %j and root %j', (search, heading, root) => {
     const container = render(compose(search))

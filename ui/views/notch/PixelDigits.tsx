@@ -1,13 +1,24 @@
 import { memo } from 'react'
 import { layoutPixels } from './pixelGlyphs'
 
-/** A short text in the pixel font, `unit` points per pixel, in the current text colour. */
-export const PixelDigits = memo(function PixelDigits({ value, unit }: { value: string; unit: number }) {
+/**
+ * A short text in the pixel font, `unit` points per pixel, in the current text colour. A countdown
+ * is a timer to assistive technology; a figure that stands still is an image of its text.
+ */
+export const PixelDigits = memo(function PixelDigits({
+  value,
+  unit,
+  role = 'timer',
+}: {
+  value: string
+  unit: number
+  role?: 'timer' | 'img'
+}) {
   const { width, cells } = layoutPixels(value)
   const d = cells.map(([x, y]) => `M${x} ${y}h1v1h-1z`).join('')
   return (
     <svg
-      role="timer"
+      role={role}
       aria-label={value}
       width={width * unit}
       height={5 * unit}

@@ -1,0 +1,149 @@
+import { useEffect } from 'react'
+import { MINUTE_MS } from '../../engine/time'
+import { Companion } from '../companion/Companion'
+import { CompanionEnvironmentContext } from '../companion/environment'
+import { PixelDigits } from '../notch/PixelDigits'
+import { secondaryAt } from '../notch/tokens'
+import { useSelect } from '../notch/useSelect'
+import type { StatisticsEnvironment } from './environment'
+import { DEFAULT_GOAL_MINUTES, litSegments } from './figures'
+import { formatShortDuration } from './format'
+import { GoalSegments } from './GoalSegments'
+import { RecentSessionRow } from './RecentSessionRow'
+import './statistics.css'
+import { StatTile } from './StatTile'
+import { WeekComparison } from './WeekComparison'
+
+/** The statistics window: today against the goal, the tiles, the week's change and the recent sessions. */
+export function StatisticsWindow({ env }: { env: StatisticsEnvironment }) {
+  const stats = useSelect(env.loader, (s) => s.stats)
+  const recent = useSelect(env.loader, (s) => s.recent)
+  useEffect(() => env.loader.start(), [env])
+
+  const goalMinutes = stats?.dailyGoalMinutes ?? DEFAULT_GOAL_MINUTES
+  const todayMs = stats?.todayMs ?? 0
+  const now = env.now()
+
+  return (
+    <CompanionEnvironmentContext.Provider value={env.companion}>
+      <div
+        data-window="statistics"
+        style={{
+          height: '100vh',
+          display: 'flex',
+          flexDirection: 'column',
+          overflow: 'hidden',
+          background: 'var(--color-background)',
+          color: 'var(--color-primary)',
+        }}
+      >
+        <header
+          data-drag-region
+          style={{
+            height: 44,
+            flex: 'none',
+            display: 'flex',
+            alignItems: 'flex-end',
+            justifyContent: 'center',
+          }}
+        >
+          <h1
+            style={{
+              margin: '0 0 4px',
+              fontSize: 10,
+              fontWeight: 700,
+              letterSpacing: '0.025em',
+              textTransform: 'uppercase',
+            }}
+          >
+            Statistics
+          </h1>
+        </header>
+        <div
+          style={{
+            flex: '1 1 0',
+            minHeight: 0,
+            display: 'flex',
+            flexDirection: 'column',
+            padding: '16px 32px 24px',
+          }}
+        >
+          <div style={{ display: 'flex', alignItems: 'center', gap: 20 }}>
+            <Companion size={44} />
+            <div style={{ flex: '1 1 0', minWidth: 0, display: 'flex', flexDirection: 'column', gap: 10 }}>
+              <div
+                data-today
+                style={{ display: 'flex', alignItems: 'flex-end', justifyContent: 'space-between' }}
+              >
+                <PixelDigits value={formatShortDuration(todayMs)} unit={6} role="img" />
+                <span data-goal style={{ fontSize: 11, color: secondaryAt(70) }}>
+                  of {formatShortDuration(goalMinutes * MINUTE_MS)} today
+                </span>
+              </div>
+              <GoalSegments lit={stats ? litSegments(stats.todayMs, goalMinutes) : 0} />
+            </div>
+          </div>
+          <div style={{ marginTop: 32, display: 'grid', gridTemplateColumns: 'repeat(4, minmax(0, 1fr))' }}>
+            <StatTile label="Sessions" value={String(stats?.sessionsToday ?? 0)} />
+            <StatTile label="This week" value={formatShortDuration(stats?.weekMs ?? 0)} />
+            <StatTile label="Streak" value={`${stats?.currentStreak ?? 0}d`} />
+            <StatTile label="Best streak" value={`${stats?.longestStreak ?? 0}d`} />
+          </div>
+          {stats && stats.lastWeekMs > 0 && (
+            <WeekComparison weekMs={stats.weekMs} lastWeekMs={stats.lastWeekMs} />
+          )}
+          {recent.length > 0 && (
+            <section
+              style={{
+                marginTop: 28,
+                flex: '1 1 0',
+                minHeight: 0,
+                display: 'flex',
+                flexDirection: 'column',
+                gap: 8,
+              }}
+            >
+              <h2
+                style={{
+                  margin: 0,
+                  fontFamily: 'var(--font-mono)',
+                  fontSize: 10,
+                  fontWeight: 400,
+                  letterSpacing: '0.2em',
+                  textTransform: 'uppercase',
+                  color: secondaryAt(50),
+                }}
+              >
+                Recent
+              </h2>
+              {/* Focusable so the keyboard can scroll it. */}
+              <ul
+                className="no-scrollbar focus-ring"
+                tabIndex={0}
+                aria-label="Recent sessions"
+                style={{
+                  flex: '1 1 0',
+                  minHeight: 0,
+                  overflowY: 'auto',
+                  margin: '0 -8px',
+                  padding: 0,
+                  listStyle: 'none',
+                  borderRadius: 8,
+                }}
+              >
+                {recent.map((session, i) => (
+                  <RecentSessionRow
+                    key={`${session.started_at}-${i}`}
+                    session={session}
+                    now={now}
+                    locale={env.locale}
+                  />
+                ))}
+              </ul>
+            </section>
+          )}
+        </div>
+      </div>
+    </CompanionEnvironmentContext.Provider>
+  )
+}
