@@ -1,16 +1,18 @@
 // The settings and statistics windows, and the application in front, as the
 // window manager and a person see them.
 import assert from 'node:assert/strict'
-import { mkdirSync, writeFileSync } from 'node:fs'
+import { mkdirSync, readFileSync, statSync, writeFileSync } from 'node:fs'
 import { join } from 'node:path'
 import { it } from 'node:test'
 import { SCREEN, xrun } from './harness/display.mjs'
 import { useApp } from './harness/fixture.mjs'
-import { hostValue } from './harness/page.mjs'
-import { waitFor } from './harness/procs.mjs'
+import { hostCall, hostValue } from './harness/page.mjs'
+import { processTree, waitFor } from './harness/procs.mjs'
 import { findWindow, openHelperWindow, windowGeometry } from './harness/x11.mjs'
 
 const app = useApp()
+
+const webProcesses = (pid) => processTree(pid).filter((p) => p.comm.startsWith('WebKitWebProces')).length
 
 async function activeWindow(display) {
   const out = await xrun(display, 'xprop', ['-root', '_NET_ACTIVE_WINDOW'])
@@ -32,6 +34,7 @@ it('keeps one statistics window of 520 × 460 however often it is asked for, and
   const { webdriver, appPid } = app
   const { display } = app.stage
   const main = await webdriver.getWindowHandle()
+  const processesBefore = webProcesses(appPid)
 
   assert.equal(await hostValue(webdriver, 'open_secondary', { kind: 'statistics' }), null)
   const first = await findWindow(display, appPid, 'Statistics')
@@ -44,6 +47,13 @@ it('keeps one statistics window of 520 × 460 however often it is asked for, and
   // Centred across; the title bar the manager adds moves it down a little.
   assert.ok(Math.abs(placed.x - (SCREEN.width - 520) / 2) <= 2, `x ${placed.x}`)
   assert.ok(Math.abs(placed.y - (SCREEN.height - 460) / 2) <= 40, `y ${placed.y}`)
+  // The manager offers closing and moving, nothing that changes the window's size.
+  // The manager offers neither resizing nor maximising; the window asks for moving and closing only
+  // (Motif functions 0x24), which is what takes minimise away where the manager honours it.
+  const properties = await xrun(display, 'xprop', ['-id', String(first), '_NET_WM_ALLOWED_ACTIONS', '_MOTIF_WM_HINTS'])
+  assert.match(properties, /_NET_WM_ACTION_CLOSE/)
+  assert.doesNotMatch(properties, /MAXIMIZE|RESIZE/)
+  assert.match(properties, /_MOTIF_WM_HINTS\(_MOTIF_WM_HINTS\) = 0x1, 0x24,/)
 
   // Asked for again while another window is in front: the same window comes to the front.
   const other = await openHelperWindow(app.stage, { x: 40, y: 600, width: 100, height: 100 })
@@ -65,6 +75,7 @@ it('keeps one statistics window of 520 × 460 however often it is asked for, and
     timeoutMs: 15000,
     what: 'the statistics view',
   })
+  assert.equal(webProcesses(appPid), processesBefore, 'the window shares the main web process')
   await webdriver.close()
   await webdriver.switchTo().window(main)
   await waitFor(async () => (await windowsTitled(display, appPid, 'Statistics')).length === 0, {
@@ -109,4 +120,16 @@ it('names the application in front by its desktop entry and hides its windows, b
   assert.equal(await hostValue(webdriver, 'frontmost_app'), '')
   assert.equal(await hostValue(webdriver, 'hide_frontmost_app'), '')
   assert.equal(await state(settings), 'Normal')
+})
+
+it('exports into ~/Downloads, made for the purpose where the user has no Downloads entry', async () => {
+  const { webdriver } = app
+  const { dirs } = app.stage
+  const written = join(dirs.home, 'Downloads', 'a_b_c.json')
+  assert.equal(await hostValue(webdriver, 'export_data', { filename: 'a/b\\c.json', json: '{"ü":1}' }), written)
+  assert.equal(readFileSync(written, 'utf8'), '{"ü":1}')
+  // The app inherits this process's umask.
+  assert.equal(statSync(written).mode & 0o777, 0o666 & ~process.umask())
+  const refused = await hostCall(webdriver, 'export_data', { filename: '..', json: '{}' })
+  assert.deepEqual([refused.ok, refused.error], [false, 'write failed: Is a directory'])
 })
