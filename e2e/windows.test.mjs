@@ -24,7 +24,14 @@ const waitForActive = (display, id, what) =>
 
 /** Ids of every window of the app titled `title`, mapped or not. */
 async function windowsTitled(display, pid, title) {
-  const out = await xrun(display, 'xdotool', ['search', '--all', '--pid', String(pid), '--name', `^${title}$`]).catch(
+  const out = await xrun(display, 'xdotool', [
+    'search',
+    '--all',
+    '--pid',
+    String(pid),
+    '--name',
+    `^${title}$`,
+  ]).catch(
     () => '', // xdotool fails when nothing matches
   )
   return out.split('\n').filter(Boolean).map(Number)
@@ -39,18 +46,26 @@ it('keeps one statistics window of 520 × 460 however often it is asked for, and
   assert.equal(await hostValue(webdriver, 'open_secondary', { kind: 'statistics' }), null)
   const first = await findWindow(display, appPid, 'Statistics')
   const placed = await windowGeometry(display, first)
-  assert.deepEqual({ width: placed.width, height: placed.height, mapped: placed.mapped }, {
-    width: 520,
-    height: 460,
-    mapped: true,
-  })
+  assert.deepEqual(
+    { width: placed.width, height: placed.height, mapped: placed.mapped },
+    {
+      width: 520,
+      height: 460,
+      mapped: true,
+    },
+  )
   // Centred across; the title bar the manager adds moves it down a little.
   assert.ok(Math.abs(placed.x - (SCREEN.width - 520) / 2) <= 2, `x ${placed.x}`)
   assert.ok(Math.abs(placed.y - (SCREEN.height - 460) / 2) <= 40, `y ${placed.y}`)
   // The manager offers closing and moving, nothing that changes the window's size.
   // The manager offers neither resizing nor maximising; the window asks for moving and closing only
   // (Motif functions 0x24), which is what takes minimise away where the manager honours it.
-  const properties = await xrun(display, 'xprop', ['-id', String(first), '_NET_WM_ALLOWED_ACTIONS', '_MOTIF_WM_HINTS'])
+  const properties = await xrun(display, 'xprop', [
+    '-id',
+    String(first),
+    '_NET_WM_ALLOWED_ACTIONS',
+    '_MOTIF_WM_HINTS',
+  ])
   assert.match(properties, /_NET_WM_ACTION_CLOSE/)
   assert.doesNotMatch(properties, /MAXIMIZE|RESIZE/)
   assert.match(properties, /_MOTIF_WM_HINTS\(_MOTIF_WM_HINTS\) = 0x1, 0x24,/)
@@ -71,10 +86,13 @@ it('keeps one statistics window of 520 × 460 however often it is asked for, and
     { timeoutMs: 10000, what: 'the statistics page to reach the driver' },
   )
   await webdriver.switchTo().window(statistics)
-  await waitFor(() => webdriver.executeScript(`return document.querySelector('h1')?.textContent === 'Statistics'`), {
-    timeoutMs: 15000,
-    what: 'the statistics view',
-  })
+  await waitFor(
+    () => webdriver.executeScript(`return document.querySelector('h1')?.textContent === 'Statistics'`),
+    {
+      timeoutMs: 15000,
+      what: 'the statistics view',
+    },
+  )
   assert.equal(webProcesses(appPid), processesBefore, 'the window shares the main web process')
   await webdriver.close()
   await webdriver.switchTo().window(main)
@@ -98,17 +116,33 @@ it('names the application in front by its desktop entry and hides its windows, b
     join(applications, 'ombrel-e2e-writer.desktop'),
     '[Desktop Entry]\nType=Application\nName=Probe Writer\nExec=true\nStartupWMClass=OmbrelProbe\n',
   )
-  const writer = await openHelperWindow(app.stage, { x: 40, y: 600, width: 100, height: 100, wmClass: 'OmbrelProbe' })
-  const second = await openHelperWindow(app.stage, { x: 200, y: 600, width: 100, height: 100, wmClass: 'OmbrelProbe' })
+  const writer = await openHelperWindow(app.stage, {
+    x: 40,
+    y: 600,
+    width: 100,
+    height: 100,
+    wmClass: 'OmbrelProbe',
+  })
+  const second = await openHelperWindow(app.stage, {
+    x: 200,
+    y: 600,
+    width: 100,
+    height: 100,
+    wmClass: 'OmbrelProbe',
+  })
   const bystander = await openHelperWindow(app.stage, { x: 360, y: 600, width: 100, height: 100 })
   await xrun(display, 'xdotool', ['windowactivate', '--sync', String(writer.id)])
   await waitForActive(display, writer.id, 'the writer to be active')
 
   assert.equal(await hostValue(webdriver, 'frontmost_app'), 'Probe Writer')
   assert.equal(await hostValue(webdriver, 'hide_frontmost_app'), 'Probe Writer')
-  const state = async (id) => (await xrun(display, 'xprop', ['-id', String(id), 'WM_STATE'])).match(/window state: (\w+)/)?.[1]
+  const state = async (id) =>
+    (await xrun(display, 'xprop', ['-id', String(id), 'WM_STATE'])).match(/window state: (\w+)/)?.[1]
   for (const id of [writer.id, second.id]) {
-    await waitFor(async () => (await state(id)) === 'Iconic', { timeoutMs: 5000, what: `window ${id} iconified` })
+    await waitFor(async () => (await state(id)) === 'Iconic', {
+      timeoutMs: 5000,
+      what: `window ${id} iconified`,
+    })
   }
   assert.equal(await state(bystander.id), 'Normal')
   assert.notEqual(await hostValue(webdriver, 'frontmost_app'), 'Probe Writer')
@@ -126,7 +160,10 @@ it('exports into ~/Downloads, made for the purpose where the user has no Downloa
   const { webdriver } = app
   const { dirs } = app.stage
   const written = join(dirs.home, 'Downloads', 'a_b_c.json')
-  assert.equal(await hostValue(webdriver, 'export_data', { filename: 'a/b\\c.json', json: '{"ü":1}' }), written)
+  assert.equal(
+    await hostValue(webdriver, 'export_data', { filename: 'a/b\\c.json', json: '{"ü":1}' }),
+    written,
+  )
   assert.equal(readFileSync(written, 'utf8'), '{"ü":1}')
   // The app inherits this process's umask.
   assert.equal(statSync(written).mode & 0o777, 0o666 & ~process.umask())

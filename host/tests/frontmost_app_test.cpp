@@ -21,15 +21,15 @@ TEST(FrontmostApp, TheEntryThatClaimsTheWindowNamesItElseItsClass) {
     WindowClass window;
     const char* name;
   } cases[] = {
-      {{"Navigator", "firefox-esr"}, "Firefox ESR"},                      // StartupWMClass = class
-      {{"code", "Code"}, "Visual Studio Code"},                           // StartupWMClass = class, not the id
+      {{"Navigator", "firefox-esr"}, "Firefox ESR"},  // StartupWMClass = class
+      {{"code", "Code"}, "Visual Studio Code"},       // StartupWMClass = class, not the id
       {{"org.gnome.TextEditor", "Org.gnome.TextEditor"}, "Text Editor"},  // id = class, ignoring case
-      {{"chat", "Chat"}, "Chat by class"},       // a StartupWMClass match beats an id match
-      {{"xterm", "XTerm"}, "XTerm"},             // the only claimant has no Name
-      {{"mpv", "mpv"}, "mpv"},                   // no entry: the class name
-      {{"helper", ""}, "helper"},                // no class: the instance
-      {{"", ""}, ""},                            // nothing to name
-      {{"firefox-esr.desktop", "x"}, "x"},       // an id is compared without its suffix only
+      {{"chat", "Chat"}, "Chat by class"},  // a StartupWMClass match beats an id match
+      {{"xterm", "XTerm"}, "XTerm"},        // the only claimant has no Name
+      {{"mpv", "mpv"}, "mpv"},              // no entry: the class name
+      {{"helper", ""}, "helper"},           // no class: the instance
+      {{"", ""}, ""},                       // nothing to name
+      {{"firefox-esr.desktop", "x"}, "x"},  // an id is compared without its suffix only
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.window.instance + "." + c.window.class_name);

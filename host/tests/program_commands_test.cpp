@@ -390,10 +390,10 @@ TEST_F(ProgramCommands, PortsAnswersOtherThanTheDefaultReachThePage) {
       {"no server requested", [](FakePorts& p) { p.server_up = false; },
        "shell:notification.request_permission", Json::object(), R"(resolved "denied")"},
       {"a class no entry claims",
-       [](FakePorts& p) { p.front = WindowClass{"xterm", "XTerm"}; },
-       "frontmost_app",
-       Json::object(),
-       R"(resolved "XTerm")"},
+       [](FakePorts& p) {
+         p.front = WindowClass{"xterm", "XTerm"};
+       },
+       "frontmost_app", Json::object(), R"(resolved "XTerm")"},
       {"menu closed without a choice",
        [](FakePorts& p) { p.menu_choice.reset(); },
        "shell:popup_menu.show",

@@ -75,8 +75,8 @@ std::vector<Window> client_list(Display* display) {
   unsigned long count = 0, remaining = 0;
   unsigned char* raw = nullptr;
   const int status =
-      XGetWindowProperty(display, DefaultRootWindow(display), XInternAtom(display, "_NET_CLIENT_LIST", False), 0,
-                         4096, False, XA_WINDOW, &type, &format, &count, &remaining, &raw);
+      XGetWindowProperty(display, DefaultRootWindow(display), XInternAtom(display, "_NET_CLIENT_LIST", False),
+                         0, 4096, False, XA_WINDOW, &type, &format, &count, &remaining, &raw);
   const XMemoryPtr<unsigned char> data(raw);
   if (status != Success || type != XA_WINDOW || format != 32 || !data) return {};
   const auto* ids = reinterpret_cast<const unsigned long*>(data.get());

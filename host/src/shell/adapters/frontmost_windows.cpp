@@ -33,7 +33,9 @@ FrontmostWindows::~FrontmostWindows() {
   g_object_unref(monitor_);
 }
 
-void FrontmostWindows::on_apps_changed(void*, void* self) { static_cast<FrontmostWindows*>(self)->entries_.reset(); }
+void FrontmostWindows::on_apps_changed(void*, void* self) {
+  static_cast<FrontmostWindows*>(self)->entries_.reset();
+}
 
 std::optional<WindowClass> FrontmostWindows::frontmost() {
   GdkDisplay* display = x11_display();
@@ -54,10 +56,11 @@ std::vector<DesktopEntry> FrontmostWindows::desktop_entries() {
   GList* all = g_app_info_get_all();
   for (GList* item = all; item != nullptr; item = item->next) {
     auto* info = static_cast<GAppInfo*>(item->data);
-    const char* startup_class =
-        G_IS_DESKTOP_APP_INFO(info) ? g_desktop_app_info_get_startup_wm_class(G_DESKTOP_APP_INFO(info)) : nullptr;
-    entries.push_back(DesktopEntry{text_or_empty(g_app_info_get_id(info)), text_or_empty(g_app_info_get_name(info)),
-                                   text_or_empty(startup_class)});
+    const char* startup_class = G_IS_DESKTOP_APP_INFO(info)
+                                    ? g_desktop_app_info_get_startup_wm_class(G_DESKTOP_APP_INFO(info))
+                                    : nullptr;
+    entries.push_back(DesktopEntry{text_or_empty(g_app_info_get_id(info)),
+                                   text_or_empty(g_app_info_get_name(info)), text_or_empty(startup_class)});
   }
   g_list_free_full(all, g_object_unref);
   entries_ = entries;
@@ -71,7 +74,8 @@ void FrontmostWindows::hide_application(const WindowClass& application) {
   gdk_x11_display_error_trap_push(display);
   for (const Window window : platform::client_list(xdisplay)) {
     if (is_ours(display, window)) continue;
-    if (same_application(platform::window_class(xdisplay, window), application)) platform::iconify(xdisplay, window);
+    if (same_application(platform::window_class(xdisplay, window), application))
+      platform::iconify(xdisplay, window);
   }
   gdk_x11_display_error_trap_pop_ignored(display);
 }

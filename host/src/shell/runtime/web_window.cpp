@@ -56,11 +56,12 @@ WebWindow::WebWindow(WindowSpec spec, WebKitWebContext* context, WebKitWebView* 
   const gboolean automated = controlled_by_automation ? TRUE : FALSE;
   // A related view takes its web context from the view it shares a process with.
   view_ = WEBKIT_WEB_VIEW(
-      related != nullptr
-          ? g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related, "user-content-manager", content_manager_,
-                         "website-policies", policies.get(), "is-controlled-by-automation", automated, nullptr)
-          : g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content_manager_,
-                         "website-policies", policies.get(), "is-controlled-by-automation", automated, nullptr));
+      related != nullptr ? g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related, "user-content-manager",
+                                        content_manager_, "website-policies", policies.get(),
+                                        "is-controlled-by-automation", automated, nullptr)
+                         : g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
+                                        content_manager_, "website-policies", policies.get(),
+                                        "is-controlled-by-automation", automated, nullptr));
   if (spec_.transparent) {
     const GdkRGBA clear{0, 0, 0, 0};
     webkit_web_view_set_background_color(view_, &clear);
@@ -90,7 +91,9 @@ void WebWindow::load() { webkit_web_view_load_uri(view_, spec_.uri.c_str()); }
 
 void WebWindow::show() { gtk_widget_show_all(GTK_WIDGET(window_)); }
 
-void WebWindow::present() { gtk_window_present_with_time(window_, platform::server_time(gtk_widget_get_window(GTK_WIDGET(window_)))); }
+void WebWindow::present() {
+  gtk_window_present_with_time(window_, platform::server_time(gtk_widget_get_window(GTK_WIDGET(window_))));
+}
 
 void WebWindow::hide() { gtk_widget_hide(GTK_WIDGET(window_)); }
 
