@@ -1,6 +1,6 @@
 """A plain window that reports the clicks it receives.
 
-Usage: helper_window.py X Y WIDTH HEIGHT
+Usage: helper_window.py X Y WIDTH HEIGHT [WM_CLASS]
 Prints "ready <xid> <x> <y> <width> <height>" once mapped and placed, then
 "click <root-x> <root-y>" for every button press. Painted solid magenta so
 screenshots show whether it is visible through windows above it.
@@ -15,6 +15,7 @@ gi.require_version("GdkX11", "3.0")
 from gi.repository import Gdk, GdkX11, GLib, Gtk  # noqa: E402,F401
 
 x, y, width, height = (int(value) for value in sys.argv[1:5])
+wm_class = sys.argv[5] if len(sys.argv) > 5 else None
 
 
 def say(line):
@@ -23,6 +24,9 @@ def say(line):
 
 window = Gtk.Window(title="e2e-helper")
 window.set_decorated(False)
+if wm_class:
+    # Instance and class, as an application would set them before its window is realized.
+    window.set_wmclass(wm_class.lower(), wm_class)
 window.set_size_request(width, height)
 window.set_resizable(False)
 window.move(x, y)

@@ -54,14 +54,15 @@ export async function clickAt(display, x, y) {
 }
 
 /**
- * Maps a magenta helper window at the given rectangle. Resolves with its X id,
- * geometry and `clicks()`, the root coordinates of every press it has seen.
+ * Maps a magenta helper window at the given rectangle (with `wmClass` as its
+ * WM_CLASS class, when given). Resolves with its X id, geometry and `clicks()`,
+ * the root coordinates of every press it has seen.
  */
-export async function openHelperWindow(stage, { x, y, width, height }) {
+export async function openHelperWindow(stage, { x, y, width, height, wmClass }) {
   const child = stage.registry.spawn(
     'helper window',
     '/usr/bin/python3',
-    [helperScript, ...[x, y, width, height].map(String)],
+    [helperScript, ...[x, y, width, height].map(String), ...(wmClass ? [wmClass] : [])],
     {
       env: stage.env,
     },

@@ -13,8 +13,10 @@
 #include "commands/program_commands.hpp"
 #include "core/shared_state.hpp"
 #include "shell/adapters/downloads_export.hpp"
+#include "shell/adapters/frontmost_windows.hpp"
 #include "shell/adapters/main_thread_reply.hpp"
 #include "shell/adapters/notch_port_adapter.hpp"
+#include "shell/adapters/secondary_windows.hpp"
 #include "shell/adapters/startup_platform.hpp"
 #include "shell/notch/notch_panel.hpp"
 #include "shell/notch/painted_area.hpp"
@@ -76,6 +78,8 @@ Ending run(const LaunchOptions& options) {
   shell::NotificationService notifications;
   shell::PopupMenuService popup_menus(app);
   shell::DownloadsExport exports;
+  shell::SecondaryWindows secondary_windows(app);
+  shell::FrontmostWindows frontmost;
   std::optional<shell::AutomationService> automation;
   if (options.automation) automation.emplace(app);
 
@@ -87,6 +91,8 @@ Ending run(const LaunchOptions& options) {
                                     .notifications = notifications,
                                     .popup_menus = popup_menus,
                                     .exports = exports,
+                                    .windows = secondary_windows,
+                                    .frontmost = frontmost,
                                     .automation = automation ? &*automation : nullptr},
                        ProgramState{.zone = *zone, .tray = *tray});
 

@@ -19,6 +19,8 @@ class FakePorts final : public NotchPort,
                         public NotificationPort,
                         public PopupMenuPort,
                         public ExportPort,
+                        public SecondaryWindowPort,
+                        public FrontmostPort,
                         public AutomationPort {
  public:
   NotchGeometry geometry{.menu_bar_height = 24.5, .notch_width = 185.0, .has_notch = true};
@@ -26,6 +28,8 @@ class FakePorts final : public NotchPort,
   Result<std::string> sql_answer = std::string(R"([{"n":1}])");
   bool server_up = true;
   std::optional<std::string> menu_choice = "b";
+  std::optional<WindowClass> front = WindowClass{"gedit", "Gedit"};
+  std::vector<DesktopEntry> entries{{"org.gnome.gedit.desktop", "Text Editor", "Gedit"}};
   const ReplyRecorder* current = nullptr;  // the call under test, to see what was answered before an exit
   std::vector<std::string> calls;
 
@@ -77,11 +81,23 @@ class FakePorts final : public NotchPort,
     calls.push_back("export_data " + filename + " " + json);
     return exported;
   }
+  void open_secondary(const SecondaryWindowConfig& w) override {
+    calls.push_back("open_secondary " + w.label + "|" + w.title + "|" + std::to_string(w.width) + "x" +
+                    std::to_string(w.height) + "|" + w.page);
+  }
+  std::optional<WindowClass> frontmost() override {
+    calls.push_back("frontmost");
+    return front;
+  }
+  std::vector<DesktopEntry> desktop_entries() override { return entries; }
+  void hide_application(const WindowClass& application) override {
+    calls.push_back("hide " + application.instance + "." + application.class_name);
+  }
   void open_probe() override { calls.push_back("open_probe"); }
 };
 
 inline ProgramPorts ports_of(FakePorts& ports, AutomationPort* automation) {
-  return ProgramPorts{ports, ports, ports, ports, ports, ports, ports, automation};
+  return ProgramPorts{ports, ports, ports, ports, ports, ports, ports, ports, ports, automation};
 }
 
 }  // namespace ombrel

@@ -224,11 +224,6 @@ const struct {
   Json args;
 } kNotAvailable[] = {
     {"set_tray_title", {{"text", "25:00"}}},
-    {"open_secondary", {{"kind", "settings"}}},
-    {"open_secondary", {{"kind", "statistics"}}},
-    {"open_secondary", {{"kind", "main"}}},
-    {"frontmost_app", Json::object()},
-    {"hide_frontmost_app", nullptr},
     {"shell:autostart.is_enabled", Json::object()},
     {"shell:autostart.enable", Json::object()},
     {"shell:autostart.disable", Json::object()},
@@ -259,6 +254,23 @@ const struct {
     {"set_zone", {{"width", 440}, {"height", 520}}, "main", "resolved null", {"zone_set 440 520"}},
     {"release_focus", nullptr, "statistics", "resolved null", {"release_focus statistics"}},
     {"tray_status", {{"status", "running"}}, "main", "resolved null", {}},
+    {"open_secondary",
+     {{"kind", "statistics"}},
+     "main",
+     "resolved null",
+     {"open_secondary statistics|Statistics|520x460|index.html?window=statistics"}},
+    {"open_secondary",
+     {{"kind", "settings"}},
+     "statistics",
+     "resolved null",
+     {"open_secondary settings|Settings|480x480|index.html?window=settings"}},
+    // Only the two kinds make windows; the page's own label or a near miss opens nothing.
+    {"open_secondary", {{"kind", "main"}}, "main", "resolved null", {}},
+    {"open_secondary", {{"kind", "Settings"}}, "main", "resolved null", {}},
+    {"open_secondary", {{"kind", ""}}, "main", "resolved null", {}},
+    {"open_secondary", {{"kind", "settings/../x"}}, "main", "resolved null", {}},
+    {"frontmost_app", Json::object(), "main", R"(resolved "Text Editor")", {"frontmost"}},
+    {"hide_frontmost_app", nullptr, "main", R"(resolved "Text Editor")", {"frontmost", "hide gedit.Gedit"}},
     {"export_data",
      {{"filename", "ombrel-export-2024-05-06.json"}, {"json", "{}"}},
      "settings",
@@ -377,6 +389,11 @@ TEST_F(ProgramCommands, PortsAnswersOtherThanTheDefaultReachThePage) {
        "shell:notification.is_permission_granted", Json::object(), "resolved false"},
       {"no server requested", [](FakePorts& p) { p.server_up = false; },
        "shell:notification.request_permission", Json::object(), R"(resolved "denied")"},
+      {"a class no entry claims",
+       [](FakePorts& p) {
+         p.front = WindowClass{"xterm", "XTerm"};
+       },
+       "frontmost_app", Json::object(), R"(resolved "XTerm")"},
       {"menu closed without a choice",
        [](FakePorts& p) { p.menu_choice.reset(); },
        "shell:popup_menu.show",
@@ -392,6 +409,14 @@ TEST_F(ProgramCommands, PortsAnswersOtherThanTheDefaultReachThePage) {
     registry.dispatch(c.command, c.args, CommandCall{"main", recorder.reply()});
     EXPECT_EQ(recorder.seen(), c.answer);
   }
+}
+
+TEST_F(ProgramCommands, WithNothingInFrontBothAnswerEmptyTextAndNothingIsHidden) {
+  // Also what the port says when our own window is the active one.
+  ports_.front.reset();
+  EXPECT_EQ(dispatch("frontmost_app", Json::object()), R"(resolved "")");
+  EXPECT_EQ(dispatch("hide_frontmost_app", Json::object()), R"(resolved "")");
+  EXPECT_EQ(ports_.calls, (std::vector<std::string>{"frontmost", "frontmost"}));
 }
 
 }  // namespace

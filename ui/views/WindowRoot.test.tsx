@@ -13,7 +13,7 @@ afterEach(() => cleanup?.())
 const compose = (search: string) =>
   composeWindow(search, { transport: createShellTransport({}), win: window, now: Date.now })
 
-function render(composed: ComposedWindow | null): HTMLElement {
+function render(composed: ComposedWindow): HTMLElement {
   const container = document.createElement('div')
   const root = createRoot(container)
   act(() => root.render(<WindowRoot window={composed} />))
@@ -27,12 +27,15 @@ describe('WindowRoot', () => {
     ['?window=main', null, 'main'],
     ['?window=settings', 'Settings', null],
     ['?window=statistics', 'Statistics', 'statistics'],
-    ['?window=unknown', null, null],
+    ['?window=unknown', null, 'main'],
+    ['?window=Settings', null, 'main'],
+    ['?window=', null, 'main'],
+    ['?kind=settings', null, 'main'],
+    ['?window=statistics&window=settings', 'Statistics', 'statistics'],
   ])('%j shows heading %j and root %j', (search, heading, root) => {
     const container = render(compose(search))
     expect(container.querySelector('h1')?.textContent ?? null).toBe(heading)
     expect(container.querySelector('[data-window]')?.getAttribute('data-window') ?? null).toBe(root)
-    if (heading === null && root === null) expect(container.innerHTML).toBe('')
   })
   it.each([
     ['', 'completed'],
@@ -42,7 +45,7 @@ describe('WindowRoot', () => {
   ])('%j ends an overdue session only in the main window (%s)', async (search, status) => {
     const composed = compose(search)
     render(composed)
-    const timer = composed?.kind === 'main' ? composed.notch.timer : null
+    const timer = composed.kind === 'main' ? composed.notch.timer : null
     await act(async () => {
       timer?.merge({
         status: 'running',
@@ -57,7 +60,7 @@ describe('WindowRoot', () => {
     '%j reaches the database through its own host clients',
     async (search) => {
       const composed = compose(search)
-      await expect(composed?.data.db.getState('hardBlock')).rejects.toMatchObject({
+      await expect(composed.data.db.getState('hardBlock')).rejects.toMatchObject({
         name: 'HostError',
         message: 'no host message handler',
         command: 'shell:sql.load',

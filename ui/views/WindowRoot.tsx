@@ -14,23 +14,19 @@ import {
 
 export type ComposedWindow = MainWindow | SecondaryWindow
 
-/** Builds the window the query names, or null for a kind this page does not know. */
-export function composeWindow(search: string, page: PageDeps): ComposedWindow | null {
+/** Builds the window the query names; every other page, with or without a "window", is the notch. */
+export function composeWindow(search: string, page: PageDeps): ComposedWindow {
   switch (new URLSearchParams(search).get('window')) {
-    case null:
-    case 'main':
-      return composeMainWindow(page)
     case 'settings':
       return composeSettingsWindow(page)
     case 'statistics':
       return composeStatisticsWindow(page)
     default:
-      return null
+      return composeMainWindow(page)
   }
 }
 
-export function WindowRoot({ window }: { window: ComposedWindow | null }) {
-  if (window === null) return null
+export function WindowRoot({ window }: { window: ComposedWindow }) {
   if (window.kind === 'main') return <MainRoot main={window} />
   if (window.kind === 'statistics') return <StatisticsWindow env={window.statistics} />
   return <PlaceholderRoot title={window.title} />

@@ -8,7 +8,7 @@ import { exposeToDriver } from './windows/page'
 // The page's one transport, first of all: the host holds this window's events until it announces itself.
 const transport = createShellTransport(window as unknown as ShellWindow)
 const composed = composeWindow(window.location.search, { transport, win: window, now: Date.now })
-if (composed) exposeToDriver(window, '__ombrelBridge', composed.driverBridge())
+exposeToDriver(window, '__ombrelBridge', composed.driverBridge())
 
 const container = document.getElementById('root')
 if (container) {

@@ -10,8 +10,8 @@ CommandRegistry program_commands(const ProgramPorts& ports, ProgramState state) 
   CommandRegistry registry;
   add_notch_commands(registry, ports.notch, state.zone);
   add_tray_commands(registry, state.tray);
-  add_window_commands(registry);
-  add_workspace_commands(registry, ports.exports);
+  add_window_commands(registry, ports.windows);
+  add_workspace_commands(registry, ports.exports, ports.frontmost);
   add_process_commands(registry, ports.process);
   add_page_link_commands(registry, ports.page_link);
   add_sql_commands(registry, ports.sql);

@@ -9,6 +9,7 @@
 #include "commands/popup_menu_commands.hpp"
 #include "commands/process_commands.hpp"
 #include "commands/sql_commands.hpp"
+#include "commands/window_commands.hpp"
 #include "commands/workspace_commands.hpp"
 #include "core/shared_state.hpp"
 
@@ -22,6 +23,8 @@ struct ProgramPorts {
   NotificationPort& notifications;
   PopupMenuPort& popup_menus;
   ExportPort& exports;
+  SecondaryWindowPort& windows;
+  FrontmostPort& frontmost;
   AutomationPort* automation = nullptr;  // set only with --automation; its commands exist only then
 };
 

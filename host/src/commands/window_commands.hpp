@@ -1,10 +1,34 @@
 #pragma once
 // Secondary windows: open_secondary.
 
+#include <optional>
+#include <string>
+#include <string_view>
+
 #include "commands/command_registry.hpp"
 
 namespace ombrel {
 
-void add_window_commands(CommandRegistry& registry);
+// One settings or statistics window: its label (the kind itself), title, inner size and page.
+struct SecondaryWindowConfig {
+  std::string label;
+  std::string title;
+  int width = 0;
+  int height = 0;
+  std::string page;
+};
+
+// The window of that kind, or nullopt for a kind that has none.
+std::optional<SecondaryWindowConfig> secondary_window(std::string_view kind);
+
+class SecondaryWindowPort {
+ public:
+  virtual ~SecondaryWindowPort() = default;
+  // Shows, focuses and activates the window labelled `window.label`, creating it first when there is
+  // none. Failures are the shell's to swallow.
+  virtual void open_secondary(const SecondaryWindowConfig& window) = 0;
+};
+
+void add_window_commands(CommandRegistry& registry, SecondaryWindowPort& port);
 
 }  // namespace ombrel

@@ -21,7 +21,7 @@ Result<ExportArgs> decode_export(const ArgReader& args) {
 
 }  // namespace
 
-void add_workspace_commands(CommandRegistry& registry, ExportPort& port) {
+void add_workspace_commands(CommandRegistry& registry, ExportPort& port, FrontmostPort& frontmost) {
   registry.add("export_data", decode_export, [&port](const ExportArgs& args, CommandCall& call) {
     const auto written = port.export_data(args.filename, args.json);
     if (written) {
@@ -30,11 +30,21 @@ void add_workspace_commands(CommandRegistry& registry, ExportPort& port) {
       call.reply.reject(written.error());
     }
   });
-  // Naming and hiding the frontmost application have not landed.
-  registry.add("frontmost_app", no_args,
-               [](NoArgs, CommandCall& call) { call.reply.reject(not_available_yet("frontmost_app")); });
-  registry.add("hide_frontmost_app", no_args,
-               [](NoArgs, CommandCall& call) { call.reply.reject(not_available_yet("hide_frontmost_app")); });
+  registry.add("frontmost_app", no_args, [&frontmost](NoArgs, CommandCall& call) {
+    const auto active = frontmost.frontmost();
+    call.reply.resolve(active ? application_name(*active, frontmost.desktop_entries()) : std::string());
+  });
+  registry.add("hide_frontmost_app", no_args, [&frontmost](NoArgs, CommandCall& call) {
+    const auto active = frontmost.frontmost();
+    if (!active) {
+      call.reply.resolve(std::string());
+      return;
+    }
+    // Named before hiding: afterwards another window is in front.
+    std::string name = application_name(*active, frontmost.desktop_entries());
+    frontmost.hide_application(*active);
+    call.reply.resolve(std::move(name));
+  });
 }
 
 }  // namespace ombrel

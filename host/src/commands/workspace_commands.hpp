@@ -1,10 +1,13 @@
 #pragma once
 // The user's other applications and files: export_data, frontmost_app and hide_frontmost_app.
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "commands/command_registry.hpp"
 #include "core/result.hpp"
+#include "workspace/frontmost_app.hpp"
 
 namespace ombrel {
 
@@ -15,6 +18,17 @@ class ExportPort {
   virtual Result<std::string> export_data(const std::string& filename, const std::string& json) = 0;
 };
 
-void add_workspace_commands(CommandRegistry& registry, ExportPort& port);
+class FrontmostPort {
+ public:
+  virtual ~FrontmostPort() = default;
+  // The class of the active window, or nullopt when none is active or the active one is ours.
+  virtual std::optional<WindowClass> frontmost() = 0;
+  // The installed applications' desktop entries.
+  virtual std::vector<DesktopEntry> desktop_entries() = 0;
+  // Iconifies every window of that application except ours.
+  virtual void hide_application(const WindowClass& application) = 0;
+};
+
+void add_workspace_commands(CommandRegistry& registry, ExportPort& port, FrontmostPort& frontmost);
 
 }  // namespace ombrel

@@ -1,6 +1,7 @@
 #include "platform/ewmh.hpp"
 
 #include <X11/Xatom.h>
+#include <X11/Xutil.h>
 
 #include "platform/x11_handles.hpp"
 
@@ -57,6 +58,33 @@ void request_activation(Display* display, Window target, Time timestamp) {
   event.xclient.data.l[2] = None;  // the requester's active window: none of its own to give up formally
   XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
              &event);
+  XFlush(display);
+}
+
+WindowClass window_class(Display* display, Window window) {
+  XClassHint hint{};
+  if (XGetClassHint(display, window, &hint) == 0) return {};
+  const XMemoryPtr<char> instance(hint.res_name);
+  const XMemoryPtr<char> class_name(hint.res_class);
+  return WindowClass{instance ? instance.get() : "", class_name ? class_name.get() : ""};
+}
+
+std::vector<Window> client_list(Display* display) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, remaining = 0;
+  unsigned char* raw = nullptr;
+  const int status =
+      XGetWindowProperty(display, DefaultRootWindow(display), XInternAtom(display, "_NET_CLIENT_LIST", False),
+                         0, 4096, False, XA_WINDOW, &type, &format, &count, &remaining, &raw);
+  const XMemoryPtr<unsigned char> data(raw);
+  if (status != Success || type != XA_WINDOW || format != 32 || !data) return {};
+  const auto* ids = reinterpret_cast<const unsigned long*>(data.get());
+  return std::vector<Window>(ids, ids + count);
+}
+
+void iconify(Display* display, Window window) {
+  XIconifyWindow(display, window, DefaultScreen(display));
   XFlush(display);
 }
 

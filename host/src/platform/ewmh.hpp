@@ -3,6 +3,10 @@
 
 #include <X11/Xlib.h>
 
+#include <vector>
+
+#include "workspace/frontmost_app.hpp"
+
 namespace ombrel::platform {
 
 // The window the manager says is active (_NET_ACTIVE_WINDOW on the root), or None.
@@ -17,5 +21,15 @@ bool has_wm_state(Display* display, Window window, const char* state);
 // Asks the manager to activate `target`. Sent as a pager would (source 2), so focus-stealing prevention does
 // not refuse handing the keyboard back to a window the user was using.
 void request_activation(Display* display, Window target, Time timestamp);
+
+// The window's WM_CLASS; both parts empty when it has none. Call inside an X error trap: the window may
+// already be gone.
+WindowClass window_class(Display* display, Window window);
+
+// The managed windows (_NET_CLIENT_LIST on the root), oldest first.
+std::vector<Window> client_list(Display* display);
+
+// Asks the manager to iconify `window` (ICCCM WM_CHANGE_STATE, which EWMH managers honour).
+void iconify(Display* display, Window window);
 
 }  // namespace ombrel::platform

@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <random>
+#include <string>
 #include <system_error>
 
 namespace ombrel {
@@ -49,15 +51,37 @@ std::string export_file_name(std::string_view filename) {
   return name;
 }
 
+Result<std::filesystem::path> downloads_folder(const char* xdg_download, const char* home) {
+  if (xdg_download != nullptr && *xdg_download != '\0') return std::filesystem::path(xdg_download);
+  if (home == nullptr || *home == '\0') {
+    return Error{ErrorKind::platform, "no downloads dir: the home folder is unknown"};
+  }
+  // Where the user's directories name no Downloads folder, desktop programs use this one.
+  std::filesystem::path folder = std::filesystem::path(home) / "Downloads";
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) return Error{ErrorKind::platform, "no downloads dir: " + error.message()};
+  return folder;
+}
+
 Result<std::string> write_export(const std::filesystem::path& folder, std::string_view filename,
                                  std::string_view json) {
+  // A NUL would cut the name short at the system call and write some other file.
+  if (filename.find('\0') != std::string_view::npos) return failed(EINVAL);
   const std::filesystem::path target = folder / export_file_name(filename);
   std::error_code probe;
   if (std::filesystem::is_directory(target, probe)) return failed(EISDIR);
 
-  std::string temp = (folder / ".ombrel-export-XXXXXX").string();
-  const int fd = mkstemp(temp.data());
-  if (fd < 0) return failed(errno);
+  // Created with 0666 so the user's umask decides who may read the export, as for any other download.
+  std::string temp;
+  int fd = -1;
+  std::random_device random;
+  for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+    temp = (folder / (".ombrel-export-" + std::to_string(random()))).string();
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) return failed(errno);
+  }
+  if (fd < 0) return failed(EEXIST);
   std::size_t written = 0;
   while (written < json.size()) {
     const ssize_t n = ::write(fd, json.data() + written, json.size() - written);
@@ -70,8 +94,6 @@ Result<std::string> write_export(const std::filesystem::path& folder, std::strin
     }
     written += static_cast<std::size_t>(n);
   }
-  // Exports are meant to be readable by the user like any other download.
-  ::fchmod(fd, 0644);
   if (::fsync(fd) != 0 || ::close(fd) != 0) {
     const int error = errno;
     ::unlink(temp.c_str());

@@ -7,11 +7,9 @@
 namespace ombrel::shell {
 
 Result<std::string> DownloadsExport::export_data(const std::string& filename, const std::string& json) {
-  const char* downloads = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD);
-  if (downloads == nullptr) {
-    return Error{ErrorKind::platform, "no downloads dir: the Downloads folder is not configured"};
-  }
-  return write_export(downloads, filename, json);
+  const auto folder = downloads_folder(g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD), g_get_home_dir());
+  if (!folder) return folder.error();
+  return write_export(*folder, filename, json);
 }
 
 }  // namespace ombrel::shell

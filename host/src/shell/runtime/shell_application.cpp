@@ -5,6 +5,7 @@
 #include <signal.h>
 
 #include <cstdio>
+#include <memory>
 #include <stdexcept>
 #include <utility>
 
@@ -61,15 +62,33 @@ WebWindow& ShellApplication::create_window(const std::string& label, const std::
           },
       .on_close_request =
           [this](WebWindow& window) {
-            // Closing the main window (or a driver ending its session) ends the program.
-            if (window.label() == main_window_config().label) exit(0);
+            // Closing the main window (or a driver ending its session) ends the program; closing any
+            // other window destroys it, so the next request for it makes a new one.
+            if (window.label() == main_window_config().label) {
+              exit(0);
+            } else {
+              close_window(window.label());
+            }
           },
   };
-  auto window =
-      std::make_unique<WebWindow>(std::move(spec), context_, options_.automation, std::move(callbacks));
+  // Every later window shares the main view's web process: a second one would cost twice the memory.
+  const WebWindow* main = find_window(main_window_config().label);
+  WebKitWebView* related = main != nullptr && label != main_window_config().label ? main->view() : nullptr;
+  auto window = std::make_unique<WebWindow>(std::move(spec), context_, related, options_.automation,
+                                            std::move(callbacks));
   WebWindow& created = *window;
   windows_[label] = std::move(window);
   return created;
+}
+
+void ShellApplication::close_window(std::string_view label) {
+  const auto found = windows_.find(label);
+  if (found == windows_.end()) return;
+  auto node = windows_.extract(found);
+  node.mapped()->hide();
+  // Not from inside the window's own signal handler: destroyed once that handler has returned.
+  auto closing = std::make_shared<std::unique_ptr<WebWindow>>(std::move(node.mapped()));
+  post_to_main([closing] { closing->reset(); });
 }
 
 WebWindow* ShellApplication::find_window(std::string_view label) {

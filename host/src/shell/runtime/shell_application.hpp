@@ -48,6 +48,8 @@ class ShellApplication {
   // `page` is a path below the interface's origin, e.g. "index.html?window=settings".
   WebWindow& create_window(const std::string& label, const std::string& page, WindowSpec spec);
   WebWindow* find_window(std::string_view label);
+  // Hides the window now and destroys it from the main loop; the main window is never closed this way.
+  void close_window(std::string_view label);
 
   // Sends an event to every window, in send order. Safe from any thread.
   void emit(std::string name, Json payload);

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/gdk_x11.hpp"
 #include "platform/glib_handles.hpp"
 #include "shell/runtime/asset_scheme.hpp"
 
@@ -28,8 +29,8 @@ gboolean on_context_menu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHi
 
 }  // namespace
 
-WebWindow::WebWindow(WindowSpec spec, WebKitWebContext* context, bool controlled_by_automation,
-                     Callbacks callbacks)
+WebWindow::WebWindow(WindowSpec spec, WebKitWebContext* context, WebKitWebView* related,
+                     bool controlled_by_automation, Callbacks callbacks)
     : spec_(std::move(spec)), callbacks_(std::move(callbacks)) {
   window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
   gtk_window_set_title(window_, spec_.title.c_str());
@@ -40,6 +41,7 @@ WebWindow::WebWindow(WindowSpec spec, WebKitWebContext* context, bool controlled
   gtk_window_set_skip_taskbar_hint(window_, spec_.skip_taskbar ? TRUE : FALSE);
   gtk_window_set_skip_pager_hint(window_, spec_.skip_taskbar ? TRUE : FALSE);
   gtk_window_set_focus_on_map(window_, spec_.focus_on_map ? TRUE : FALSE);
+  if (spec_.centered) gtk_window_set_position(window_, GTK_WIN_POS_CENTER);
   if (spec_.transparent) {
     GdkScreen* screen = gtk_widget_get_screen(GTK_WIDGET(window_));
     if (GdkVisual* rgba = gdk_screen_get_rgba_visual(screen); rgba != nullptr) {
@@ -57,10 +59,15 @@ WebWindow::WebWindow(WindowSpec spec, WebKitWebContext* context, bool controlled
   // Chimes follow timer changes, not clicks: without this the page's audio stays suspended.
   platform::GObjectPtr<WebKitWebsitePolicies> policies(
       webkit_website_policies_new_with_policies("autoplay", WEBKIT_AUTOPLAY_ALLOW, nullptr));
-  view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
-                                       content_manager_, "website-policies", policies.get(),
-                                       "is-controlled-by-automation", controlled_by_automation ? TRUE : FALSE,
-                                       nullptr));
+  const gboolean automated = controlled_by_automation ? TRUE : FALSE;
+  // A related view takes its web context from the view it shares a process with.
+  view_ = WEBKIT_WEB_VIEW(
+      related != nullptr ? g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related, "user-content-manager",
+                                        content_manager_, "website-policies", policies.get(),
+                                        "is-controlled-by-automation", automated, nullptr)
+                         : g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
+                                        content_manager_, "website-policies", policies.get(),
+                                        "is-controlled-by-automation", automated, nullptr));
   if (spec_.transparent) {
     const GdkRGBA clear{0, 0, 0, 0};
     webkit_web_view_set_background_color(view_, &clear);
@@ -72,6 +79,7 @@ WebWindow::WebWindow(WindowSpec spec, WebKitWebContext* context, bool controlled
   g_signal_connect(view_, "context-menu", G_CALLBACK(on_context_menu), nullptr);
   gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
 
+  g_signal_connect(window_, "realize", G_CALLBACK(on_realize), this);
   g_signal_connect(window_, "map-event", G_CALLBACK(on_map_event), this);
   g_signal_connect(window_, "focus-in-event", G_CALLBACK(on_focus_in), this);
   g_signal_connect(window_, "focus-out-event", G_CALLBACK(on_focus_out), this);
@@ -89,6 +97,12 @@ WebWindow::~WebWindow() {
 void WebWindow::load() { webkit_web_view_load_uri(view_, spec_.uri.c_str()); }
 
 void WebWindow::show() { gtk_widget_show_all(GTK_WIDGET(window_)); }
+
+void WebWindow::present() {
+  gtk_window_present_with_time(window_, platform::server_time(gtk_widget_get_window(GTK_WIDGET(window_))));
+}
+
+void WebWindow::hide() { gtk_widget_hide(GTK_WIDGET(window_)); }
 
 void WebWindow::set_ignore_pointer(bool ignore) {
   ignore_pointer_ = ignore;
@@ -136,6 +150,17 @@ bool WebWindow::own_menu_shown() const {
 }
 
 bool WebWindow::showing_own_page() const { return is_own_uri(webkit_web_view_get_uri(view_)); }
+
+void WebWindow::on_realize(GtkWidget* widget, gpointer self) {
+  const WindowSpec& spec = static_cast<WebWindow*>(self)->spec_;
+  if (spec.minimizable && spec.maximizable) return;
+  // The window manager reads these as the title bar's buttons (Motif hints, which openbox and others honour).
+  unsigned functions = GDK_FUNC_MOVE | GDK_FUNC_CLOSE;
+  if (spec.resizable) functions |= GDK_FUNC_RESIZE;
+  if (spec.minimizable) functions |= GDK_FUNC_MINIMIZE;
+  if (spec.maximizable) functions |= GDK_FUNC_MAXIMIZE;
+  gdk_window_set_functions(gtk_widget_get_window(widget), static_cast<GdkWMFunction>(functions));
+}
 
 gboolean WebWindow::on_map_event(GtkWidget*, GdkEvent*, gpointer self) {
   // Once more now that the window manager has framed the window: a shape set before the map stays on the

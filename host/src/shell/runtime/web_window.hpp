@@ -22,6 +22,9 @@ struct WindowSpec {
   bool decorated = true;
   bool transparent = false;
   bool resizable = true;
+  bool minimizable = true;  // the window manager's minimise and maximise buttons
+  bool maximizable = true;
+  bool centered = false;  // placed in the middle of the screen when first shown
   bool skip_taskbar = false;
   bool focus_on_map = true;
 };
@@ -37,7 +40,9 @@ class WebWindow {
     std::function<void(WebWindow&)> on_close_request;
   };
 
-  WebWindow(WindowSpec spec, WebKitWebContext* context, bool controlled_by_automation, Callbacks callbacks);
+  // With `related`, the view shares that view's web process instead of starting one of its own.
+  WebWindow(WindowSpec spec, WebKitWebContext* context, WebKitWebView* related, bool controlled_by_automation,
+            Callbacks callbacks);
   ~WebWindow();
   WebWindow(const WebWindow&) = delete;
   WebWindow& operator=(const WebWindow&) = delete;
@@ -48,6 +53,9 @@ class WebWindow {
 
   void load();
   void show();
+  // Raises the window and gives it the keyboard, outranking the active application's last input.
+  void present();
+  void hide();
   // Pointer events pass through to the window below while `ignore` holds; kept and applied
   // again whenever the window is mapped.
   void set_ignore_pointer(bool ignore);
@@ -57,6 +65,7 @@ class WebWindow {
   void mark_ready();
 
  private:
+  static void on_realize(GtkWidget* widget, gpointer self);
   static gboolean on_map_event(GtkWidget* widget, GdkEvent* event, gpointer self);
   static gboolean on_focus_in(GtkWidget* widget, GdkEvent* event, gpointer self);
   static gboolean on_focus_out(GtkWidget* widget, GdkEvent* event, gpointer self);

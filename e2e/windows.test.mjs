@@ -1,0 +1,172 @@
+// The settings and statistics windows, and the application in front, as the
+// window manager and a person see them.
+import assert from 'node:assert/strict'
+import { mkdirSync, readFileSync, statSync, writeFileSync } from 'node:fs'
+import { join } from 'node:path'
+import { it } from 'node:test'
+import { SCREEN, xrun } from './harness/display.mjs'
+import { useApp } from './harness/fixture.mjs'
+import { hostCall, hostValue } from './harness/page.mjs'
+import { processTree, waitFor } from './harness/procs.mjs'
+import { findWindow, openHelperWindow, windowGeometry } from './harness/x11.mjs'
+
+const app = useApp()
+
+const webProcesses = (pid) => processTree(pid).filter((p) => p.comm.startsWith('WebKitWebProces')).length
+
+async function activeWindow(display) {
+  const out = await xrun(display, 'xprop', ['-root', '_NET_ACTIVE_WINDOW'])
+  return Number.parseInt(out.split('#')[1], 16)
+}
+
+const waitForActive = (display, id, what) =>
+  waitFor(async () => (await activeWindow(display)) === id, { timeoutMs: 5000, what })
+
+/** Ids of every window of the app titled `title`, mapped or not. */
+async function windowsTitled(display, pid, title) {
+  const out = await xrun(display, 'xdotool', [
+    'search',
+    '--all',
+    '--pid',
+    String(pid),
+    '--name',
+    `^${title}$`,
+  ]).catch(
+    () => '', // xdotool fails when nothing matches
+  )
+  return out.split('\n').filter(Boolean).map(Number)
+}
+
+it('keeps one statistics window of 520 × 460 however often it is asked for, and opens a fresh one once it is closed', async () => {
+  const { webdriver, appPid } = app
+  const { display } = app.stage
+  const main = await webdriver.getWindowHandle()
+  const processesBefore = webProcesses(appPid)
+
+  assert.equal(await hostValue(webdriver, 'open_secondary', { kind: 'statistics' }), null)
+  const first = await findWindow(display, appPid, 'Statistics')
+  const placed = await windowGeometry(display, first)
+  assert.deepEqual(
+    { width: placed.width, height: placed.height, mapped: placed.mapped },
+    {
+      width: 520,
+      height: 460,
+      mapped: true,
+    },
+  )
+  // Centred across; the title bar the manager adds moves it down a little.
+  assert.ok(Math.abs(placed.x - (SCREEN.width - 520) / 2) <= 2, `x ${placed.x}`)
+  assert.ok(Math.abs(placed.y - (SCREEN.height - 460) / 2) <= 40, `y ${placed.y}`)
+  // The manager offers closing and moving, nothing that changes the window's size.
+  // The manager offers neither resizing nor maximising; the window asks for moving and closing only
+  // (Motif functions 0x24), which is what takes minimise away where the manager honours it.
+  const properties = await xrun(display, 'xprop', [
+    '-id',
+    String(first),
+    '_NET_WM_ALLOWED_ACTIONS',
+    '_MOTIF_WM_HINTS',
+  ])
+  assert.match(properties, /_NET_WM_ACTION_CLOSE/)
+  assert.doesNotMatch(properties, /MAXIMIZE|RESIZE/)
+  assert.match(properties, /_MOTIF_WM_HINTS\(_MOTIF_WM_HINTS\) = 0x1, 0x24,/)
+
+  // Asked for again while another window is in front: the same window comes to the front.
+  const other = await openHelperWindow(app.stage, { x: 40, y: 600, width: 100, height: 100 })
+  await xrun(display, 'xdotool', ['windowactivate', '--sync', String(other.id)])
+  assert.equal(await hostValue(webdriver, 'open_secondary', { kind: 'statistics' }), null)
+  await waitForActive(display, first, 'the statistics window to be active again')
+  assert.deepEqual(await windowsTitled(display, appPid, 'Statistics'), [first])
+
+  // Its page shows the statistics view, and closing it leaves the program running.
+  const statistics = await waitFor(
+    async () => {
+      const handles = await webdriver.getAllWindowHandles()
+      return handles.length === 2 && handles.find((handle) => handle !== main)
+    },
+    { timeoutMs: 10000, what: 'the statistics page to reach the driver' },
+  )
+  await webdriver.switchTo().window(statistics)
+  await waitFor(
+    () => webdriver.executeScript(`return document.querySelector('h1')?.textContent === 'Statistics'`),
+    {
+      timeoutMs: 15000,
+      what: 'the statistics view',
+    },
+  )
+  assert.equal(webProcesses(appPid), processesBefore, 'the window shares the main web process')
+  await webdriver.close()
+  await webdriver.switchTo().window(main)
+  await waitFor(async () => (await windowsTitled(display, appPid, 'Statistics')).length === 0, {
+    what: 'the closed statistics window to be destroyed',
+  })
+
+  assert.equal(await hostValue(webdriver, 'open_secondary', { kind: 'statistics' }), null)
+  const second = await findWindow(display, appPid, 'Statistics')
+  assert.notEqual(second, first)
+  const reopened = await windowGeometry(display, second)
+  assert.deepEqual([reopened.width, reopened.height, reopened.mapped], [520, 460, true])
+})
+
+it('names the application in front by its desktop entry and hides its windows, but never ours', async () => {
+  const { webdriver, appPid } = app
+  const { display, dirs } = app.stage
+  const applications = join(dirs.data, 'applications')
+  mkdirSync(applications, { recursive: true })
+  writeFileSync(
+    join(applications, 'ombrel-e2e-writer.desktop'),
+    '[Desktop Entry]\nType=Application\nName=Probe Writer\nExec=true\nStartupWMClass=OmbrelProbe\n',
+  )
+  const writer = await openHelperWindow(app.stage, {
+    x: 40,
+    y: 600,
+    width: 100,
+    height: 100,
+    wmClass: 'OmbrelProbe',
+  })
+  const second = await openHelperWindow(app.stage, {
+    x: 200,
+    y: 600,
+    width: 100,
+    height: 100,
+    wmClass: 'OmbrelProbe',
+  })
+  const bystander = await openHelperWindow(app.stage, { x: 360, y: 600, width: 100, height: 100 })
+  await xrun(display, 'xdotool', ['windowactivate', '--sync', String(writer.id)])
+  await waitForActive(display, writer.id, 'the writer to be active')
+
+  assert.equal(await hostValue(webdriver, 'frontmost_app'), 'Probe Writer')
+  assert.equal(await hostValue(webdriver, 'hide_frontmost_app'), 'Probe Writer')
+  const state = async (id) =>
+    (await xrun(display, 'xprop', ['-id', String(id), 'WM_STATE'])).match(/window state: (\w+)/)?.[1]
+  for (const id of [writer.id, second.id]) {
+    await waitFor(async () => (await state(id)) === 'Iconic', {
+      timeoutMs: 5000,
+      what: `window ${id} iconified`,
+    })
+  }
+  assert.equal(await state(bystander.id), 'Normal')
+  assert.notEqual(await hostValue(webdriver, 'frontmost_app'), 'Probe Writer')
+
+  // With one of our own windows in front there is nothing to name and nothing to hide.
+  assert.equal(await hostValue(webdriver, 'open_secondary', { kind: 'settings' }), null)
+  const settings = await findWindow(display, appPid, 'Settings')
+  await waitForActive(display, settings, 'the settings window to be active')
+  assert.equal(await hostValue(webdriver, 'frontmost_app'), '')
+  assert.equal(await hostValue(webdriver, 'hide_frontmost_app'), '')
+  assert.equal(await state(settings), 'Normal')
+})
+
+it('exports into ~/Downloads, made for the purpose where the user has no Downloads entry', async () => {
+  const { webdriver } = app
+  const { dirs } = app.stage
+  const written = join(dirs.home, 'Downloads', 'a_b_c.json')
+  assert.equal(
+    await hostValue(webdriver, 'export_data', { filename: 'a/b\\c.json', json: '{"ü":1}' }),
+    written,
+  )
+  assert.equal(readFileSync(written, 'utf8'), '{"ü":1}')
+  // The app inherits this process's umask.
+  assert.equal(statSync(written).mode & 0o777, 0o666 & ~process.umask())
+  const refused = await hostCall(webdriver, 'export_data', { filename: '..', json: '{}' })
+  assert.deepEqual([refused.ok, refused.error], [false, 'write failed: Is a directory'])
+})

@@ -1,0 +1,24 @@
+#include "shell/adapters/secondary_windows.hpp"
+
+namespace ombrel::shell {
+
+void SecondaryWindows::open_secondary(const SecondaryWindowConfig& config) {
+  WebWindow* window = app_.find_window(config.label);
+  if (window == nullptr) {
+    WindowSpec spec;
+    spec.title = config.title;
+    spec.width = config.width;
+    spec.height = config.height;
+    spec.resizable = false;
+    spec.minimizable = false;
+    spec.maximizable = false;
+    spec.centered = true;
+    window = &app_.create_window(config.label, config.page, spec);
+    window->load();
+  }
+  window->show();
+  // The program has no other presence in front: without this the window would open behind the active one.
+  window->present();
+}
+
+}  // namespace ombrel::shell

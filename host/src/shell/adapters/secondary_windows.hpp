@@ -1,0 +1,19 @@
+#pragma once
+// The settings and statistics windows: made on request, brought to the front when asked for again.
+
+#include "commands/window_commands.hpp"
+#include "shell/runtime/shell_application.hpp"
+
+namespace ombrel::shell {
+
+class SecondaryWindows final : public SecondaryWindowPort {
+ public:
+  explicit SecondaryWindows(ShellApplication& app) : app_(app) {}
+
+  void open_secondary(const SecondaryWindowConfig& window) override;
+
+ private:
+  ShellApplication& app_;
+};
+
+}  // namespace ombrel::shell
