@@ -38,8 +38,11 @@ const collapse = async () => {
 /** Runs the binary to its end with the stage's environment (and `env` on top). */
 function runOmbrel(args, env = {}) {
   return new Promise((resolve) => {
-    execFile(appBinary(), args, { env: { ...ctx.stage.env, ...env }, timeout: 30000 }, (error, stdout, stderr) =>
-      resolve({ code: error ? (error.code ?? 'killed') : 0, stdout, stderr }),
+    execFile(
+      appBinary(),
+      args,
+      { env: { ...ctx.stage.env, ...env }, timeout: 30000 },
+      (error, stdout, stderr) => resolve({ code: error ? (error.code ?? 'killed') : 0, stdout, stderr }),
     )
   })
 }
@@ -68,8 +71,11 @@ describe('one instance per session', () => {
     assert.equal(second.code, 0, second.stderr)
     await zoneWidthBecomes(440, 'the running instance to open its notch')
     const notches = await new Promise((resolve) =>
-      execFile('xdotool', ['search', '--onlyvisible', '--name', '^Ombrel$'], { env: ctx.stage.env }, (_e, out) =>
-        resolve(out.split('\n').filter(Boolean)),
+      execFile(
+        'xdotool',
+        ['search', '--onlyvisible', '--name', '^Ombrel$'],
+        { env: ctx.stage.env },
+        (_e, out) => resolve(out.split('\n').filter(Boolean)),
       ),
     )
     assert.equal(notches.length, 1, `windows named Ombrel: ${notches.join(' ')}`)
@@ -125,7 +131,9 @@ describe('sleep and wake', () => {
     assert.ok(!login.events.some((e) => e.event === 'released'), 'a lock went before any sleep')
 
     await timer("timer.start('Before the lid closes', 25)")
-    await waitFor(async () => (await storedSession())?.status === 'running', { what: 'the running session on disk' })
+    await waitFor(async () => (await storedSession())?.status === 'running', {
+      what: 'the running session on disk',
+    })
     await login.sleep()
     const released = await login.waitForEvent(
       (e) => e.event === 'released' && e.lock === first.lock,

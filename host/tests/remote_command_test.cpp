@@ -13,9 +13,9 @@ TEST(RemoteCommand, BecomesTheStatusItemsCommandAndToggleFollowsTheStatus) {
     const char* status;  // the timer status the page last reported
     const char* sent;
   } cases[] = {
-      {"toggle", "running", "pause"},  {"toggle", "paused", "resume"},    {"toggle", "idle", "start"},
-      {"toggle", "completed", "start"}, {"toggle", "break", "start"},      {"toggle", "", "start"},
-      {"pause", "idle", "pause"},       {"resume", "running", "resume"},   {"start", "running", "start"},
+      {"toggle", "running", "pause"},     {"toggle", "paused", "resume"},  {"toggle", "idle", "start"},
+      {"toggle", "completed", "start"},   {"toggle", "break", "start"},    {"toggle", "", "start"},
+      {"pause", "idle", "pause"},         {"resume", "running", "resume"}, {"start", "running", "start"},
       {"complete", "paused", "complete"},
   };
   for (const auto& c : cases) {

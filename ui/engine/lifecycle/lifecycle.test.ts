@@ -657,9 +657,7 @@ describe('sleep and wake', () => {
     const w = await pc.launch()
     w.timer.start('x', 25)
     await settle()
-    pc.exec(
-      "CREATE TRIGGER no_writes BEFORE UPDATE ON settings BEGIN SELECT RAISE(ABORT, 'disk full'); END",
-    )
+    pc.exec("CREATE TRIGGER no_writes BEFORE UPDATE ON settings BEGIN SELECT RAISE(ABORT, 'disk full'); END")
     w.emit('power:suspend')
     await settle()
     expect(w.timer.getState().status).toBe('paused')
@@ -671,9 +669,7 @@ describe('sleep and wake', () => {
     const w = await pc.launch()
     w.timer.start('first', 25)
     await settle()
-    pc.exec(
-      "CREATE TRIGGER no_rows BEFORE INSERT ON sessions BEGIN SELECT RAISE(ABORT, 'disk full'); END",
-    )
+    pc.exec("CREATE TRIGGER no_rows BEFORE INSERT ON sessions BEGIN SELECT RAISE(ABORT, 'disk full'); END")
     w.timer.complete()
     w.timer.start('second', 25)
     w.emit('power:suspend')

@@ -63,8 +63,8 @@ void LogindPower::on_connected(GObject*, GAsyncResult* result, gpointer self) {
   power->gate_.start();
 }
 
-void LogindPower::on_prepare_for_sleep(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
-                                       GVariant* parameters, gpointer self) {
+void LogindPower::on_prepare_for_sleep(GDBusConnection*, const gchar*, const gchar*, const gchar*,
+                                       const gchar*, GVariant* parameters, gpointer self) {
   if (!g_variant_is_of_type(parameters, G_VARIANT_TYPE("(b)"))) return;
   gboolean sleeping = FALSE;
   g_variant_get(parameters, "(b)", &sleeping);
@@ -118,9 +118,9 @@ void LogindPower::send(std::string_view event) { app_.emit(std::string{event}, n
 void LogindPower::arm_deadline(std::uint64_t ticket, std::chrono::milliseconds after) {
   if (deadline_source_ != 0) g_source_remove(deadline_source_);
   auto* deadline = new Deadline{this, &gate_, ticket};
-  deadline_source_ = g_timeout_add_full(
-      G_PRIORITY_DEFAULT, static_cast<guint>(after.count()), &LogindPower::on_deadline, deadline,
-      [](gpointer data) { delete static_cast<Deadline*>(data); });
+  deadline_source_ =
+      g_timeout_add_full(G_PRIORITY_DEFAULT, static_cast<guint>(after.count()), &LogindPower::on_deadline,
+                         deadline, [](gpointer data) { delete static_cast<Deadline*>(data); });
 }
 
 gboolean LogindPower::on_deadline(gpointer data) {

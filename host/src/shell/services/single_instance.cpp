@@ -45,17 +45,19 @@ GDBusConnection* connect_session(std::string& why) {
   return nullptr;
 }
 
+// No instance answers: none owns the name, or the owner ended before it could reply.
 bool nobody_owns(const GError* error) {
   return g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_SERVICE_UNKNOWN) ||
-         g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_NAME_HAS_NO_OWNER);
+         g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_NAME_HAS_NO_OWNER) ||
+         g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_NO_REPLY);
 }
 
 // Calls a method of the running instance; nullopt when it answered, else the error.
 platform::GErrorPtr call_instance(GDBusConnection* bus, const char* method, GVariant* parameters) {
   platform::ErrorSlot error;
-  GVariant* reply = g_dbus_connection_call_sync(bus, kName, kPath, kInterface, method, parameters, nullptr,
-                                                G_DBUS_CALL_FLAGS_NO_AUTO_START, kCallTimeoutMs, nullptr,
-                                                error.out());
+  GVariant* reply =
+      g_dbus_connection_call_sync(bus, kName, kPath, kInterface, method, parameters, nullptr,
+                                  G_DBUS_CALL_FLAGS_NO_AUTO_START, kCallTimeoutMs, nullptr, error.out());
   if (reply != nullptr) g_variant_unref(reply);
   return error.take();
 }
@@ -101,8 +103,8 @@ Result<InstanceRole> SingleInstance::claim() {
     const auto failed = call_instance(bus_, "Activate", nullptr);
     if (!failed) return InstanceRole::handed_over;
     if (!nobody_owns(failed.get())) {
-      return Error{ErrorKind::platform, std::string("Ombrel is already running but did not answer: ") +
-                                            failed->message};
+      return Error{ErrorKind::platform,
+                   std::string("Ombrel is already running but did not answer: ") + failed->message};
     }
   }
   return Error{ErrorKind::platform, "the running Ombrel could not be reached"};
@@ -111,10 +113,10 @@ Result<InstanceRole> SingleInstance::claim() {
 bool SingleInstance::same_user(const gchar* sender) {
   if (sender == nullptr) return false;
   platform::ErrorSlot error;
-  GVariant* reply = g_dbus_connection_call_sync(
-      bus_, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "GetConnectionUnixUser",
-      g_variant_new("(s)", sender), G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, nullptr,
-      error.out());
+  GVariant* reply = g_dbus_connection_call_sync(bus_, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                "org.freedesktop.DBus", "GetConnectionUnixUser",
+                                                g_variant_new("(s)", sender), G_VARIANT_TYPE("(u)"),
+                                                G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, nullptr, error.out());
   if (reply == nullptr) return false;
   guint32 uid = 0;
   g_variant_get(reply, "(u)", &uid);
@@ -154,13 +156,15 @@ void SingleInstance::on_method_call(GDBusConnection*, const gchar* sender, const
 Result<void> send_remote_command(std::string_view name) {
   std::string why;
   GDBusConnection* bus = connect_session(why);
-  if (bus == nullptr) return Error{ErrorKind::platform, "Ombrel is not running (no session bus: " + why + ")"};
+  if (bus == nullptr)
+    return Error{ErrorKind::platform, "Ombrel is not running (no session bus: " + why + ")"};
   const platform::GObjectPtr<GDBusConnection> owned(bus);
   const std::string text{name};
   const auto failed = call_instance(bus, "Command", g_variant_new("(s)", text.c_str()));
   if (!failed) return {};
   if (nobody_owns(failed.get())) return Error{ErrorKind::not_found, "Ombrel is not running"};
-  return Error{ErrorKind::platform, std::string("the running Ombrel refused the command: ") + failed->message};
+  return Error{ErrorKind::platform,
+               std::string("the running Ombrel refused the command: ") + failed->message};
 }
 
 }  // namespace ombrel::shell
