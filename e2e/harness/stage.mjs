@@ -53,6 +53,9 @@ export async function startStage({ withCompositor = true } = {}) {
     Object.assign(base, {
       DISPLAY: display,
       DBUS_SESSION_BUS_ADDRESS: bus.address,
+      // Nothing listens here, so an app under test never takes a sleep lock from the machine's own
+      // login manager; a test that wants one starts its own (loginManager.mjs).
+      DBUS_SYSTEM_BUS_ADDRESS: `unix:path=${join(busDir, 'no-system-bus')}`,
       GDK_BACKEND: 'x11',
       // No accessibility bus on this private session; GTK would only warn about it.
       NO_AT_BRIDGE: '1',

@@ -3,12 +3,15 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/app_config.hpp"
 #include "app/launch_options.hpp"
+#include "app/remote_command.hpp"
 #include "app/setup_app.hpp"
 #include "commands/program_commands.hpp"
 #include "core/shared_state.hpp"
@@ -22,10 +25,12 @@
 #include "shell/notch/painted_area.hpp"
 #include "shell/runtime/shell_application.hpp"
 #include "shell/services/automation_service.hpp"
+#include "shell/services/logind_power.hpp"
 #include "shell/services/notification_service.hpp"
 #include "shell/services/page_link_service.hpp"
 #include "shell/services/popup_menu_service.hpp"
 #include "shell/services/process_service.hpp"
+#include "shell/services/single_instance.hpp"
 #include "storage/config_paths.hpp"
 #include "storage/sql_service.hpp"
 
@@ -55,6 +60,8 @@ shell::WindowSpec main_window_spec() {
   return spec;
 }
 
+}  // namespace
+
 // How the main loop ended: the exit code, and whether the process is to be replaced by the installed
 // executable once everything (queued writes included) has wound down.
 struct Ending {
@@ -62,7 +69,9 @@ struct Ending {
   bool restart = false;
 };
 
-Ending run(const LaunchOptions& options) {
+namespace {
+
+Ending run(const LaunchOptions& options, shell::SingleInstance& instance) {
   auto zone = std::make_shared<Zone>();
   auto tray = std::make_shared<SharedTrayState>();
 
@@ -82,6 +91,7 @@ Ending run(const LaunchOptions& options) {
   shell::FrontmostWindows frontmost;
   std::optional<shell::AutomationService> automation;
   if (options.automation) automation.emplace(app);
+  shell::LogindPower power(app);
 
   const CommandRegistry commands =
       program_commands(ProgramPorts{.notch = notch,
@@ -93,7 +103,8 @@ Ending run(const LaunchOptions& options) {
                                     .exports = exports,
                                     .windows = secondary_windows,
                                     .frontmost = frontmost,
-                                    .automation = automation ? &*automation : nullptr},
+                                    .automation = automation ? &*automation : nullptr,
+                                    .power = &power.port()},
                        ProgramState{.zone = *zone, .tray = *tray});
 
   app.set_message_handler(
@@ -110,7 +121,21 @@ Ending run(const LaunchOptions& options) {
       app.create_window(std::string(config.label), std::string(config.page), main_window_spec());
   if (!options.floor_page) notch.follow_zone_with(painted.emplace(main_window, config.width, config.height));
 
-  shell::ShellStartupPlatform platform(app, panel);
+  // Commands from other processes reach the page as the status item's do.
+  instance.on_command([&app, &tray](std::string_view command) {
+    std::string status;
+    {
+      const std::lock_guard lock(tray->mutex);
+      status = tray->state.status;
+    }
+    app.emit("tray:command", std::string{tray_command_for(command, status)});
+  });
+  struct Unhook {
+    shell::SingleInstance& instance;
+    ~Unhook() { instance.on_command(nullptr); }
+  } unhook{instance};
+
+  shell::ShellStartupPlatform platform(app, panel, &power);
   const int code = app.run([&] { return setup_app(platform, zone); });
   return Ending{code, process.restart_requested()};
 }
@@ -125,8 +150,28 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "ombrel: %s\n%s\n", options.error().text.c_str(), ombrel::kLaunchUsage);
     return 2;
   }
+  if (options->command) {
+    const auto sent = ombrel::shell::send_remote_command(*options->command);
+    if (sent) return 0;
+    std::fprintf(stderr, "ombrel: %s\n", sent.error().text.c_str());
+    return 1;
+  }
   try {
-    const auto ending = ombrel::run(*options);
+    ombrel::Ending ending;
+    {
+      // One instance per session; the benchmark's bare page is not the program and stays out of it. The
+      // name is let go before a restart, so the new executable can take it.
+      ombrel::shell::SingleInstance instance;
+      if (!options->floor_page) {
+        const auto role = instance.claim();
+        if (!role) {
+          std::fprintf(stderr, "ombrel: %s\n", role.error().text.c_str());
+          return 1;
+        }
+        if (*role == ombrel::shell::InstanceRole::handed_over) return 0;
+      }
+      ending = ombrel::run(*options, instance);
+    }
     if (!ending.restart) return ending.code;
     ombrel::shell::restart_process();
     std::fprintf(stderr, "ombrel: restarting the application failed\n");

@@ -21,7 +21,8 @@ class FakePorts final : public NotchPort,
                         public ExportPort,
                         public SecondaryWindowPort,
                         public FrontmostPort,
-                        public AutomationPort {
+                        public AutomationPort,
+                        public PowerPort {
  public:
   NotchGeometry geometry{.menu_bar_height = 24.5, .notch_width = 185.0, .has_notch = true};
   Result<std::string> exported = std::string("downloads/ombrel-export-2024-05-06.json");
@@ -94,10 +95,11 @@ class FakePorts final : public NotchPort,
     calls.push_back("hide " + application.instance + "." + application.class_name);
   }
   void open_probe() override { calls.push_back("open_probe"); }
+  void page_saved() override { calls.push_back("page_saved"); }
 };
 
 inline ProgramPorts ports_of(FakePorts& ports, AutomationPort* automation) {
-  return ProgramPorts{ports, ports, ports, ports, ports, ports, ports, ports, ports, automation};
+  return ProgramPorts{ports, ports, ports, ports, ports, ports, ports, ports, ports, automation, &ports};
 }
 
 }  // namespace ombrel

@@ -42,5 +42,30 @@ TEST(LaunchOptions, KnownFlagsInAnyOrderAndNothingElse) {
   }
 }
 
+TEST(LaunchOptions, CommandTakesOneKnownSessionCommand) {
+  const struct {
+    std::vector<std::string> arguments;
+    const char* expected;  // the command to send, or the error text
+  } cases[] = {
+      {{"--command", "pause"}, "pause"},
+      {{"--command=toggle"}, "toggle"},
+      {{"--command", "start", "--command", "complete"}, "complete"},
+      {{"--command", "bogus"}, "unknown command: bogus (expected start, pause, resume, complete or toggle)"},
+      {{"--command="}, "unknown command:  (expected start, pause, resume, complete or toggle)"},
+      {{"--command"}, "--command needs a name: start, pause, resume, complete or toggle"},
+      {{"--command", "--automation"},
+       "unknown command: --automation (expected start, pause, resume, complete or toggle)"},
+  };
+  for (const auto& c : cases) {
+    std::string joined;
+    for (const auto& a : c.arguments) joined += a + " ";
+    SCOPED_TRACE(joined);
+    const auto parsed = parse_launch_options(c.arguments);
+    const std::string seen = parsed ? parsed->command.value_or("(none)") : parsed.error().text;
+    EXPECT_EQ(seen, c.expected);
+  }
+  EXPECT_FALSE(parse_launch_options({"--automation"})->command.has_value());
+}
+
 }  // namespace
 }  // namespace ombrel

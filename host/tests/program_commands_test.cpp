@@ -328,6 +328,9 @@ const struct {
      R"(resolved {"zone":{"width":254,"height":38},"trayStatus":"idle"})",
      {}},
     {"shell:automation.open_probe", Json::object(), "main", "resolved null", {"open_probe"}},
+    // Only the main page stores the session, so only its word lets sleep go ahead.
+    {"power_suspend_ready", Json::object(), "main", "resolved null", {"page_saved"}},
+    {"power_suspend_ready", Json::object(), "settings", "resolved null", {}},
 };
 
 TEST_F(ProgramCommands, EachCommandReachesItsPortWithItsArgumentsAndRepliesWithItsShape) {

@@ -45,6 +45,7 @@ describe('commands that only inform the host', () => {
       { kind: 'statistics' },
     ],
     ['setTrayTitle', (b: Bridge) => b.tray.setTrayTitle('12:00'), 'set_tray_title', { text: '12:00' }],
+    ['readyForSleep', (b: Bridge) => b.workspace.readyForSleep(), 'power_suspend_ready', {}],
   ])('%s sends its command, returns nothing and swallows a rejection', async (_, run, cmd, args) => {
     // What the host answers for a feature that has not landed on its side yet.
     host.replies[cmd] = () => {

@@ -11,6 +11,7 @@ export const commands = {
   frontmostApp: 'frontmost_app',
   hideFrontmostApp: 'hide_frontmost_app',
   restartToUpdate: 'restart_to_update',
+  powerSuspendReady: 'power_suspend_ready',
   ready: 'shell:ready',
   emit: 'shell:emit',
   processExit: 'shell:process.exit',

@@ -1,16 +1,45 @@
 #include "app/launch_options.hpp"
 
+#include <string_view>
+
+#include "app/remote_command.hpp"
+
 namespace ombrel {
+
+namespace {
+
+Result<std::string> remote_command(const std::string& name) {
+  if (is_remote_command(name)) return name;
+  return Error{ErrorKind::invalid_argument,
+               "unknown command: " + name + " (expected " + std::string{kRemoteCommandList} + ")"};
+}
+
+}  // namespace
 
 Result<LaunchOptions> parse_launch_options(const std::vector<std::string>& arguments) {
   LaunchOptions options;
-  for (const auto& argument : arguments) {
+  constexpr std::string_view command_prefix = "--command=";
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
     if (argument == "--automation") {
       options.automation = true;
     } else if (argument == "--floor") {
       options.floor_page = true;
     } else if (argument == "--report-ready") {
       options.report_ready = true;
+    } else if (argument == "--command" || argument.starts_with(command_prefix)) {
+      std::string name;
+      if (argument != "--command") {
+        name = argument.substr(command_prefix.size());
+      } else if (i + 1 < arguments.size()) {
+        name = arguments[++i];
+      } else {
+        return Error{ErrorKind::invalid_argument,
+                     "--command needs a name: " + std::string{kRemoteCommandList}};
+      }
+      auto checked = remote_command(name);
+      if (!checked) return checked.error();
+      options.command = std::move(*checked);
     } else {
       return Error{ErrorKind::invalid_argument, "unknown option: " + argument};
     }

@@ -44,6 +44,8 @@ Result<void> setup_app(StartupPlatform& platform, const std::shared_ptr<Zone>& z
   // Clicks pass through to the application below until the pointer first enters the zone.
   (void)platform.set_ignore_pointer(main_window.label, true);
 
+  platform.observe_power_events();
+
   // Without the hover watcher the notch could never be reached: start-up stops.
   if (!platform.start_hover_watcher(main_window.label, zone)) {
     return Error{ErrorKind::platform, "hover watcher thread"};

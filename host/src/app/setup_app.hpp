@@ -34,6 +34,8 @@ class StartupPlatform {
     return true;
   }
   virtual bool set_ignore_pointer(std::string_view label, bool ignore) = 0;  // click-through; false ignored
+  // Sleep and wake: announces them to the pages and holds sleep off until the page has stored its pause.
+  virtual void observe_power_events() {}
   // The application's configuration folder and the user's; nullopt when they cannot be resolved
   // (the one-time database copy is then skipped).
   virtual std::optional<std::filesystem::path> app_config_dir() { return std::nullopt; }

@@ -7,6 +7,7 @@
 #include "commands/notification_commands.hpp"
 #include "commands/page_link_commands.hpp"
 #include "commands/popup_menu_commands.hpp"
+#include "commands/power_commands.hpp"
 #include "commands/process_commands.hpp"
 #include "commands/sql_commands.hpp"
 #include "commands/window_commands.hpp"
@@ -26,6 +27,7 @@ struct ProgramPorts {
   SecondaryWindowPort& windows;
   FrontmostPort& frontmost;
   AutomationPort* automation = nullptr;  // set only with --automation; its commands exist only then
+  PowerPort* power = nullptr;            // null: no sleep and wake service
 };
 
 struct ProgramState {

@@ -34,6 +34,8 @@ export function createWorkspaceClient({ call, fire, subscribe }: HostChannel) {
     },
     onPowerSuspend: (cb: () => void) => subscribe(events.powerSuspend, () => cb()),
     onPowerResume: (cb: () => void) => subscribe(events.powerResume, () => cb()),
+    /** Tells the host that the pause for sleep is stored, so the computer may go to sleep. */
+    readyForSleep: (): void => fire(commands.powerSuspendReady),
     onPush: (cb: (push: PushPayload) => void) => subscribe<PushPayload>(events.pushShow, cb),
     /** Broadcasts one of the interface's own events to every window, this one included. */
     emit: (event: string, payload: unknown) => call(commands.emit, { event, payload }).then(() => {}),

@@ -636,6 +636,53 @@ describe('sleep and wake', () => {
     },
   )
 
+  it('tells the host it may sleep only once the pause is in the file, and at once when nothing changed', async () => {
+    const pc = createComputer()
+    const w = await pc.launch()
+    w.emit('power:suspend')
+    await settle()
+    expect(w.sleepReadies).toEqual([null])
+
+    w.timer.start('x', 25)
+    await settle()
+    w.emit('power:suspend')
+    expect(w.sleepReadies).toHaveLength(1)
+    await settle()
+    expect(w.sleepReadies).toHaveLength(2)
+    expect(JSON.parse(w.sleepReadies[1]!)).toMatchObject({ status: 'paused', task: 'x' })
+  })
+
+  it('a write that fails still lets the computer sleep', async () => {
+    const pc = createComputer()
+    const w = await pc.launch()
+    w.timer.start('x', 25)
+    await settle()
+    pc.exec("CREATE TRIGGER no_writes BEFORE UPDATE ON settings BEGIN SELECT RAISE(ABORT, 'disk full'); END")
+    w.emit('power:suspend')
+    await settle()
+    expect(w.timer.getState().status).toBe('paused')
+    expect(JSON.parse(w.sleepReadies[0]!)).toMatchObject({ status: 'running' })
+  })
+
+  it('a recording under way is committed before the host hears the pause is stored', async () => {
+    const pc = createComputer()
+    const w = await pc.launch()
+    w.timer.start('first', 25)
+    await settle()
+    pc.exec("CREATE TRIGGER no_rows BEFORE INSERT ON sessions BEGIN SELECT RAISE(ABORT, 'disk full'); END")
+    w.timer.complete()
+    w.timer.start('second', 25)
+    w.emit('power:suspend')
+    await settle()
+    expect(w.sleepReadies).toEqual([])
+    pc.exec('DROP TRIGGER no_rows')
+    w.retryRecording()
+    await settle()
+    await settle()
+    expect(pc.sessions().map((s) => s.task)).toEqual(['first'])
+    expect(JSON.parse(w.sleepReadies[0]!)).toMatchObject({ status: 'paused', task: 'second' })
+  })
+
   it('the session stays paused after the wake, and a later wake without a sleep-pause expands nothing', async () => {
     const pc = createComputer()
     const w = await pc.launch()

@@ -25,6 +25,8 @@ export interface PersistenceDeps {
   now: () => number
   onPowerSuspend: (cb: () => void) => Unsubscribe
   onPowerResume: (cb: () => void) => Unsubscribe
+  /** Called after each "power:suspend" once what it changed is stored (or failed to be). */
+  readyForSleep: () => void
   /** Brings the notch's card into view. */
   expandSurface: () => void
   /** Waits before a failed recording is tried again; a real delay unless told. */
@@ -43,10 +45,12 @@ export function createSessionPersistence(deps: PersistenceDeps) {
   const { timer, db, now } = deps
   let started = false
   let pausedBySleep = false
+  // The latest settings write; the host runs them in order, so once it settles so have the others.
+  let lastWrite: Promise<void> = Promise.resolve()
 
   // Settings writes that follow timer changes are not awaited; a failed one is lost.
   const write = (key: string, value: string | null) => {
-    db.setState(key, value).catch(() => {})
+    lastWrite = db.setState(key, value).catch(() => {})
   }
   const read = (key: string) => db.getState(key).catch(() => null)
   const recorder = createSessionRecorder({
@@ -134,9 +138,16 @@ export function createSessionPersistence(deps: PersistenceDeps) {
   }
 
   const onSuspend = () => {
-    if (timer.getState().status !== 'running') return
-    timer.pause()
-    pausedBySleep = true
+    if (timer.getState().status === 'running') {
+      timer.pause()
+      pausedBySleep = true
+    }
+    // The host holds sleep off until the pause is on disk. A recording under way writes the session
+    // after its commit, so that comes first.
+    void recorder
+      .settled()
+      .then(() => lastWrite)
+      .then(deps.readyForSleep)
   }
 
   const onResume = () => {

@@ -42,6 +42,11 @@ export function createSessionRecorder({ commit, writeActive, wait }: RecorderDep
       })
     },
 
+    /** Settles once no recording is under way (its deferred "activeSession" write then issued). */
+    async settled(): Promise<void> {
+      while (pending !== null) await pending
+    },
+
     writeActive(value: string | null): void {
       if (pending !== null) deferred = { value }
       else writeActive(value)

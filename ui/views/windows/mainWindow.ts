@@ -96,6 +96,7 @@ export function composeMainWindow({ transport, win, now }: PageDeps) {
     now,
     onPowerSuspend: workspace.onPowerSuspend,
     onPowerResume: workspace.onPowerResume,
+    readyForSleep: workspace.readyForSleep,
     expandSurface: surface.expand,
   })
   const effects = createSessionEffects({

@@ -4,12 +4,14 @@
 #include "app/setup_app.hpp"
 #include "shell/notch/notch_panel.hpp"
 #include "shell/runtime/shell_application.hpp"
+#include "shell/services/logind_power.hpp"
 
 namespace ombrel::shell {
 
 class ShellStartupPlatform final : public StartupPlatform {
  public:
-  ShellStartupPlatform(ShellApplication& app, NotchPanel& panel) : app_(app), panel_(panel) {}
+  ShellStartupPlatform(ShellApplication& app, NotchPanel& panel, LogindPower* power = nullptr)
+      : app_(app), panel_(panel), power_(power) {}
 
   void set_accessory_policy() override;
   bool has_window(std::string_view label) override;
@@ -18,12 +20,16 @@ class ShellStartupPlatform final : public StartupPlatform {
   bool set_ignore_pointer(std::string_view label, bool ignore) override;
   void setup_notch_panel(std::string_view label) override;
   bool start_hover_watcher(std::string_view label, const std::shared_ptr<Zone>& zone) override;
+  void observe_power_events() override {
+    if (power_ != nullptr) power_->observe();
+  }
   std::optional<std::filesystem::path> app_config_dir() override;
   std::optional<std::filesystem::path> user_config_dir() override;
 
  private:
   ShellApplication& app_;
   NotchPanel& panel_;
+  LogindPower* power_;
 };
 
 }  // namespace ombrel::shell

@@ -31,6 +31,9 @@ export const settle = () => new Promise((resolve) => setTimeout(resolve, 0))
 export function createComputer(startAt = at(10, 0)) {
   const sqlite = createRealSqlite()
   const clock = createFakeClock(startAt)
+  const storedSetting = (key: string) =>
+    (sqlite.raw.prepare('SELECT value FROM settings WHERE key = ?').get(key) as { value: string } | undefined)
+      ?.value ?? null
 
   /** `soundHeld`: the sound settings' read waits for it, as a slow database would make it. */
   const launch = async ({ soundHeld = Promise.resolve() }: { soundHeld?: Promise<void> } = {}) => {
@@ -41,6 +44,8 @@ export function createComputer(startAt = at(10, 0)) {
     const notified: [string, string][] = []
     const tray: string[] = []
     let expanded = 0
+    // What the file held for "activeSession" each time the page told the host it may sleep.
+    const sleepReadies: (string | null)[] = []
     // A failed recording waits here until the test lets it try again.
     const retries: (() => void)[] = []
     const listeners = new Map<string, Listener[]>()
@@ -78,6 +83,7 @@ export function createComputer(startAt = at(10, 0)) {
       now: clock.now,
       onPowerSuspend: listen('power:suspend'),
       onPowerResume: listen('power:resume'),
+      readyForSleep: () => sleepReadies.push(storedSetting(settings.activeSession.key)),
       expandSurface,
       wait: () => new Promise<void>((resolve) => retries.push(resolve)),
     })
@@ -121,6 +127,7 @@ export function createComputer(startAt = at(10, 0)) {
       changes,
       stop,
       expanded: () => expanded,
+      sleepReadies,
       /** Delivers a host event to this window's listeners. */
       emit(event: string, payload: unknown = null) {
         for (const l of listeners.get(event) ?? []) l(payload)
@@ -148,11 +155,7 @@ export function createComputer(startAt = at(10, 0)) {
           'SELECT task, duration_minutes, focused_ms, started_at, ended_at, completed FROM sessions ORDER BY id',
         )
         .all() as RecentSession[],
-    setting: (key: string) =>
-      (
-        sqlite.raw.prepare('SELECT value FROM settings WHERE key = ?').get(key) as
-          { value: string } | undefined
-      )?.value ?? null,
+    setting: storedSetting,
     /** Runs SQL behind the program's back: rows an older build left, or a trigger that makes a write fail. */
     exec(text: string) {
       sqlite.raw.exec(text)
