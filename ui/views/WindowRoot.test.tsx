@@ -25,7 +25,7 @@ describe('WindowRoot', () => {
   it.each([
     ['', null, 'main'],
     ['?window=main', null, 'main'],
-    ['?window=settings', 'Settings', null],
+    ['?window=settings', 'Settings', 'settings'],
     ['?window=statistics', 'Statistics', null],
     ['?window=unknown', null, null],
   ])('%j shows heading %j and root %j', (search, heading, root) => {

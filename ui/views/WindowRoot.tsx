@@ -3,6 +3,7 @@
 
 import { MainRoot } from './MainRoot'
 import { PlaceholderRoot } from './PlaceholderRoot'
+import { SettingsWindow } from './settings/SettingsWindow'
 import { composeMainWindow, type MainWindow } from './windows/mainWindow'
 import type { PageDeps } from './windows/page'
 import {
@@ -31,5 +32,6 @@ export function composeWindow(search: string, page: PageDeps): ComposedWindow | 
 export function WindowRoot({ window }: { window: ComposedWindow | null }) {
   if (window === null) return null
   if (window.kind === 'main') return <MainRoot main={window} />
+  if (window.kind === 'settings') return <SettingsWindow controller={window.settings} />
   return <PlaceholderRoot title={window.title} />
 }

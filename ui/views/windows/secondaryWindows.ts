@@ -1,9 +1,9 @@
-// The composition roots of the settings and statistics windows. Their views are placeholders for
-// now, so each root makes only the host clients and the database layer (a driven page reaches the
-// database through them).
+// The composition roots of the settings and statistics windows: each makes the host clients and
+// the database layer (a driven page reaches the database through them), and what its view needs.
 
 import { createBridge } from '../../engine/bridge'
 import { createDataLayer } from '../../engine/database/dataLayer'
+import { createSettingsController } from '../settings/settingsController'
 import { driverBridge, type PageDeps } from './page'
 
 function composeSecondaryWindow<K extends 'settings' | 'statistics'>(
@@ -16,7 +16,23 @@ function composeSecondaryWindow<K extends 'settings' | 'statistics'>(
   return { kind, title, bridge, data, driverBridge: () => driverBridge(bridge, data) }
 }
 
-export const composeSettingsWindow = (page: PageDeps) => composeSecondaryWindow('settings', 'Settings', page)
+export function composeSettingsWindow(page: PageDeps) {
+  const window = composeSecondaryWindow('settings', 'Settings', page)
+  const { bridge, data } = window
+  const settings = createSettingsController({
+    getState: data.db.getState,
+    setState: data.db.setState,
+    exportAll: data.db.exportAll,
+    getGeometry: bridge.notch.getGeometry,
+    getLoginItem: bridge.workspace.getLoginItem,
+    setLoginItem: bridge.workspace.setLoginItem,
+    exportData: bridge.workspace.exportData,
+    now: page.now,
+    setTimeout: (fn, ms) => page.win.setTimeout(fn, ms),
+    clearTimeout: (id) => page.win.clearTimeout(id),
+  })
+  return { ...window, settings }
+}
 export const composeStatisticsWindow = (page: PageDeps) =>
   composeSecondaryWindow('statistics', 'Statistics', page)
 
