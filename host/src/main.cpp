@@ -16,6 +16,7 @@
 #include "shell/adapters/main_thread_reply.hpp"
 #include "shell/adapters/notch_port_adapter.hpp"
 #include "shell/adapters/startup_platform.hpp"
+#include "shell/adapters/xdg_autostart.hpp"
 #include "shell/notch/notch_panel.hpp"
 #include "shell/notch/painted_area.hpp"
 #include "shell/runtime/shell_application.hpp"
@@ -76,6 +77,7 @@ Ending run(const LaunchOptions& options) {
   shell::NotificationService notifications;
   shell::PopupMenuService popup_menus(app);
   shell::DownloadsExport exports;
+  shell::XdgAutostart autostart;
   std::optional<shell::AutomationService> automation;
   if (options.automation) automation.emplace(app);
 
@@ -87,6 +89,7 @@ Ending run(const LaunchOptions& options) {
                                     .notifications = notifications,
                                     .popup_menus = popup_menus,
                                     .exports = exports,
+                                    .autostart = autostart,
                                     .automation = automation ? &*automation : nullptr},
                        ProgramState{.zone = *zone, .tray = *tray});
 

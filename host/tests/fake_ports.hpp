@@ -19,12 +19,15 @@ class FakePorts final : public NotchPort,
                         public NotificationPort,
                         public PopupMenuPort,
                         public ExportPort,
+                        public AutostartPort,
                         public AutomationPort {
  public:
   NotchGeometry geometry{.menu_bar_height = 24.5, .notch_width = 185.0, .has_notch = true};
   Result<std::string> exported = std::string("downloads/ombrel-export-2024-05-06.json");
   Result<std::string> sql_answer = std::string(R"([{"n":1}])");
   bool server_up = true;
+  Result<bool> autostart_on = true;
+  Result<void> autostart_done;
   std::optional<std::string> menu_choice = "b";
   const ReplyRecorder* current = nullptr;  // the call under test, to see what was answered before an exit
   std::vector<std::string> calls;
@@ -77,11 +80,23 @@ class FakePorts final : public NotchPort,
     calls.push_back("export_data " + filename + " " + json);
     return exported;
   }
+  Result<bool> autostart_enabled() override {
+    calls.push_back("autostart_enabled");
+    return autostart_on;
+  }
+  Result<void> enable_autostart() override {
+    calls.push_back("enable_autostart");
+    return autostart_done;
+  }
+  Result<void> disable_autostart() override {
+    calls.push_back("disable_autostart");
+    return autostart_done;
+  }
   void open_probe() override { calls.push_back("open_probe"); }
 };
 
 inline ProgramPorts ports_of(FakePorts& ports, AutomationPort* automation) {
-  return ProgramPorts{ports, ports, ports, ports, ports, ports, ports, automation};
+  return ProgramPorts{ports, ports, ports, ports, ports, ports, ports, ports, automation};
 }
 
 }  // namespace ombrel

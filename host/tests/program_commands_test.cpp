@@ -229,9 +229,6 @@ const struct {
     {"open_secondary", {{"kind", "main"}}},
     {"frontmost_app", Json::object()},
     {"hide_frontmost_app", nullptr},
-    {"shell:autostart.is_enabled", Json::object()},
-    {"shell:autostart.enable", Json::object()},
-    {"shell:autostart.disable", Json::object()},
 };
 
 TEST_F(ProgramCommands, CommandsWithoutTheirFeatureSayTheyAreNotAvailable) {
@@ -316,6 +313,9 @@ const struct {
      R"(resolved {"zone":{"width":254,"height":38},"trayStatus":"idle"})",
      {}},
     {"shell:automation.open_probe", Json::object(), "main", "resolved null", {"open_probe"}},
+    {"shell:autostart.is_enabled", Json::object(), "settings", "resolved true", {"autostart_enabled"}},
+    {"shell:autostart.enable", Json::object(), "settings", "resolved null", {"enable_autostart"}},
+    {"shell:autostart.disable", nullptr, "settings", "resolved null", {"disable_autostart"}},
 };
 
 TEST_F(ProgramCommands, EachCommandReachesItsPortWithItsArgumentsAndRepliesWithItsShape) {
@@ -382,6 +382,23 @@ TEST_F(ProgramCommands, PortsAnswersOtherThanTheDefaultReachThePage) {
        "shell:popup_menu.show",
        {{"items", Json::array()}},
        "resolved null"},
+      {"not registered for login", [](FakePorts& p) { p.autostart_on = false; }, "shell:autostart.is_enabled",
+       Json::object(), "resolved false"},
+      {"autostart folder unreadable",
+       [](FakePorts& p) {
+         p.autostart_on = Error{ErrorKind::platform, "no config dir: x"};
+       },
+       "shell:autostart.is_enabled", Json::object(), "rejected no config dir: x"},
+      {"entry not written",
+       [](FakePorts& p) {
+         p.autostart_done = Error{ErrorKind::storage, "write failed: Read-only file system"};
+       },
+       "shell:autostart.enable", Json::object(), "rejected write failed: Read-only file system"},
+      {"entry not removed",
+       [](FakePorts& p) {
+         p.autostart_done = Error{ErrorKind::storage, "remove failed: Permission denied"};
+       },
+       "shell:autostart.disable", Json::object(), "rejected remove failed: Permission denied"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
