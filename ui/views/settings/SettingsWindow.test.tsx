@@ -143,6 +143,15 @@ describe('SettingsWindow', () => {
     ).toEqual(disabled)
   })
 
+  it('keeps keyboard focus in the stepper when a press reaches a bound', async () => {
+    await show({ stored: { notchWidth: '296' } })
+    const plus = screen.getByRole('button', { name: 'Increase width' })
+    plus.focus()
+    fireEvent.click(plus)
+    expect((plus as HTMLButtonElement).disabled).toBe(true)
+    expect(document.activeElement?.getAttribute('aria-label')).toBe('Decrease width')
+  })
+
   it('shows "Saved to Downloads" for 2.5 s after the host confirms the export', async () => {
     await show()
     fireEvent.click(screen.getByRole('button', { name: 'Export…' }))

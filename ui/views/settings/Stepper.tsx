@@ -1,6 +1,6 @@
 import { Minus, Plus } from 'lucide-react'
 import { motion } from 'motion/react'
-import type { ReactNode } from 'react'
+import { useLayoutEffect, useRef, type ReactNode, type Ref } from 'react'
 import { whiteAt } from '../notch/tokens'
 
 function StepButton({
@@ -8,14 +8,17 @@ function StepButton({
   disabled,
   onPress,
   children,
+  ref,
 }: {
   label: string
   disabled: boolean
   onPress: () => void
   children: ReactNode
+  ref: Ref<HTMLButtonElement>
 }) {
   return (
     <motion.button
+      ref={ref}
       type="button"
       aria-label={label}
       disabled={disabled}
@@ -55,11 +58,23 @@ export function Stepper({
   max: number
   onStep: (direction: -1 | 1) => void
 }) {
+  const minus = useRef<HTMLButtonElement>(null)
+  const plus = useRef<HTMLButtonElement>(null)
+  const atMin = value <= min
+  const atMax = value >= max
+  // A button that turns disabled under keyboard focus would drop the focus to the page: hand it to
+  // the other button before the browser does.
+  useLayoutEffect(() => {
+    if (atMin && document.activeElement === minus.current) plus.current?.focus()
+    if (atMax && document.activeElement === plus.current) minus.current?.focus()
+  }, [atMin, atMax])
+
   return (
     <div role="group" aria-label={label} style={{ display: 'flex', alignItems: 'center' }}>
       <StepButton
         label={`Decrease ${label.toLowerCase()}`}
-        disabled={value <= min}
+        ref={minus}
+        disabled={atMin}
         onPress={() => onStep(-1)}
       >
         <Minus size={12} strokeWidth={2} />
@@ -75,7 +90,12 @@ export function Stepper({
       >
         {value}px
       </span>
-      <StepButton label={`Increase ${label.toLowerCase()}`} disabled={value >= max} onPress={() => onStep(1)}>
+      <StepButton
+        ref={plus}
+        label={`Increase ${label.toLowerCase()}`}
+        disabled={atMax}
+        onPress={() => onStep(1)}
+      >
         <Plus size={12} strokeWidth={2} />
       </StepButton>
     </div>
