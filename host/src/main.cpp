@@ -21,6 +21,7 @@
 #include "shell/adapters/notch_port_adapter.hpp"
 #include "shell/adapters/secondary_windows.hpp"
 #include "shell/adapters/startup_platform.hpp"
+#include "shell/adapters/xdg_autostart.hpp"
 #include "shell/notch/notch_panel.hpp"
 #include "shell/notch/painted_area.hpp"
 #include "shell/runtime/shell_application.hpp"
@@ -89,6 +90,7 @@ Ending run(const LaunchOptions& options, shell::SingleInstance& instance) {
   shell::DownloadsExport exports;
   shell::SecondaryWindows secondary_windows(app);
   shell::FrontmostWindows frontmost;
+  shell::XdgAutostart autostart;
   std::optional<shell::AutomationService> automation;
   if (options.automation) automation.emplace(app);
   shell::LogindPower power(app);
@@ -103,6 +105,7 @@ Ending run(const LaunchOptions& options, shell::SingleInstance& instance) {
                                     .exports = exports,
                                     .windows = secondary_windows,
                                     .frontmost = frontmost,
+                                    .autostart = autostart,
                                     .automation = automation ? &*automation : nullptr,
                                     .power = &power.port()},
                        ProgramState{.zone = *zone, .tray = *tray});

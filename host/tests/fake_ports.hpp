@@ -21,6 +21,7 @@ class FakePorts final : public NotchPort,
                         public ExportPort,
                         public SecondaryWindowPort,
                         public FrontmostPort,
+                        public AutostartPort,
                         public AutomationPort,
                         public PowerPort {
  public:
@@ -28,6 +29,8 @@ class FakePorts final : public NotchPort,
   Result<std::string> exported = std::string("downloads/ombrel-export-2024-05-06.json");
   Result<std::string> sql_answer = std::string(R"([{"n":1}])");
   bool server_up = true;
+  Result<bool> autostart_on = true;
+  Result<void> autostart_done;
   std::optional<std::string> menu_choice = "b";
   std::optional<WindowClass> front = WindowClass{"gedit", "Gedit"};
   std::vector<DesktopEntry> entries{{"org.gnome.gedit.desktop", "Text Editor", "Gedit"}};
@@ -94,12 +97,24 @@ class FakePorts final : public NotchPort,
   void hide_application(const WindowClass& application) override {
     calls.push_back("hide " + application.instance + "." + application.class_name);
   }
+  Result<bool> autostart_enabled() override {
+    calls.push_back("autostart_enabled");
+    return autostart_on;
+  }
+  Result<void> enable_autostart() override {
+    calls.push_back("enable_autostart");
+    return autostart_done;
+  }
+  Result<void> disable_autostart() override {
+    calls.push_back("disable_autostart");
+    return autostart_done;
+  }
   void open_probe() override { calls.push_back("open_probe"); }
   void page_saved() override { calls.push_back("page_saved"); }
 };
 
 inline ProgramPorts ports_of(FakePorts& ports, AutomationPort* automation) {
-  return ProgramPorts{ports, ports, ports, ports, ports, ports, ports, ports, ports, automation, &ports};
+  return ProgramPorts{ports, ports, ports, ports, ports, ports, ports, ports, ports, ports, automation, &ports};
 }
 
 }  // namespace ombrel

@@ -224,9 +224,6 @@ const struct {
   Json args;
 } kNotAvailable[] = {
     {"set_tray_title", {{"text", "25:00"}}},
-    {"shell:autostart.is_enabled", Json::object()},
-    {"shell:autostart.enable", Json::object()},
-    {"shell:autostart.disable", Json::object()},
 };
 
 TEST_F(ProgramCommands, CommandsWithoutTheirFeatureSayTheyAreNotAvailable) {
@@ -331,6 +328,9 @@ const struct {
     // Only the main page stores the session, so only its word lets sleep go ahead.
     {"power_suspend_ready", Json::object(), "main", "resolved null", {"page_saved"}},
     {"power_suspend_ready", Json::object(), "settings", "resolved null", {}},
+    {"shell:autostart.is_enabled", Json::object(), "settings", "resolved true", {"autostart_enabled"}},
+    {"shell:autostart.enable", Json::object(), "settings", "resolved null", {"enable_autostart"}},
+    {"shell:autostart.disable", nullptr, "settings", "resolved null", {"disable_autostart"}},
 };
 
 TEST_F(ProgramCommands, EachCommandReachesItsPortWithItsArgumentsAndRepliesWithItsShape) {
@@ -402,6 +402,23 @@ TEST_F(ProgramCommands, PortsAnswersOtherThanTheDefaultReachThePage) {
        "shell:popup_menu.show",
        {{"items", Json::array()}},
        "resolved null"},
+      {"not registered for login", [](FakePorts& p) { p.autostart_on = false; }, "shell:autostart.is_enabled",
+       Json::object(), "resolved false"},
+      {"autostart folder unreadable",
+       [](FakePorts& p) {
+         p.autostart_on = Error{ErrorKind::platform, "no config dir: x"};
+       },
+       "shell:autostart.is_enabled", Json::object(), "rejected no config dir: x"},
+      {"entry not written",
+       [](FakePorts& p) {
+         p.autostart_done = Error{ErrorKind::storage, "write failed: Read-only file system"};
+       },
+       "shell:autostart.enable", Json::object(), "rejected write failed: Read-only file system"},
+      {"entry not removed",
+       [](FakePorts& p) {
+         p.autostart_done = Error{ErrorKind::storage, "remove failed: Permission denied"};
+       },
+       "shell:autostart.disable", Json::object(), "rejected remove failed: Permission denied"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

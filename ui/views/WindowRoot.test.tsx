@@ -25,7 +25,7 @@ describe('WindowRoot', () => {
   it.each([
     ['', null, 'main'],
     ['?window=main', null, 'main'],
-    ['?window=settings', 'Settings', null],
+    ['?window=settings', 'Settings', 'settings'],
     ['?window=statistics', 'Statistics', 'statistics'],
     ['?window=unknown', null, 'main'],
     ['?window=Settings', null, 'main'],

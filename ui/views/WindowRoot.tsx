@@ -2,7 +2,7 @@
 // composition root builds it and which root view draws it.
 
 import { MainRoot } from './MainRoot'
-import { PlaceholderRoot } from './PlaceholderRoot'
+import { SettingsWindow } from './settings/SettingsWindow'
 import { StatisticsWindow } from './statistics/StatisticsWindow'
 import { composeMainWindow, type MainWindow } from './windows/mainWindow'
 import type { PageDeps } from './windows/page'
@@ -29,5 +29,5 @@ export function composeWindow(search: string, page: PageDeps): ComposedWindow {
 export function WindowRoot({ window }: { window: ComposedWindow }) {
   if (window.kind === 'main') return <MainRoot main={window} />
   if (window.kind === 'statistics') return <StatisticsWindow env={window.statistics} />
-  return <PlaceholderRoot title={window.title} />
+  return <SettingsWindow controller={window.settings} />
 }

@@ -17,7 +17,7 @@ CommandRegistry program_commands(const ProgramPorts& ports, ProgramState state) 
   add_sql_commands(registry, ports.sql);
   add_notification_commands(registry, ports.notifications);
   add_popup_menu_commands(registry, ports.popup_menus);
-  add_autostart_commands(registry);
+  add_autostart_commands(registry, ports.autostart);
   add_power_commands(registry, ports.power);
   if (ports.automation != nullptr) {
     add_automation_commands(registry, *ports.automation, state.zone, state.tray);

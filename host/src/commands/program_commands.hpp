@@ -2,6 +2,7 @@
 // Every command of the program in one registry, over the ports the shell implements.
 
 #include "commands/automation_commands.hpp"
+#include "commands/autostart_commands.hpp"
 #include "commands/command_registry.hpp"
 #include "commands/notch_commands.hpp"
 #include "commands/notification_commands.hpp"
@@ -26,6 +27,7 @@ struct ProgramPorts {
   ExportPort& exports;
   SecondaryWindowPort& windows;
   FrontmostPort& frontmost;
+  AutostartPort& autostart;
   AutomationPort* automation = nullptr;  // set only with --automation; its commands exist only then
   PowerPort* power = nullptr;            // null: no sleep and wake service
 };

@@ -1,9 +1,9 @@
-// The composition roots of the settings and statistics windows: each makes its host clients and
-// database layer (a driven page reaches the database through them); the statistics window adds
-// what its view needs. The settings view is a placeholder for now.
+// The composition roots of the settings and statistics windows: each makes the host clients and
+// the database layer (a driven page reaches the database through them), and what its view needs.
 
 import { createBridge } from '../../engine/bridge'
 import { createDataLayer } from '../../engine/database/dataLayer'
+import { createSettingsController } from '../settings/settingsController'
 import { driverBridge, type PageDeps } from './page'
 import { composeStatisticsView } from './statisticsWindow'
 
@@ -17,7 +17,23 @@ function composeSecondaryWindow<K extends 'settings' | 'statistics'>(
   return { kind, title, bridge, data, driverBridge: () => driverBridge(bridge, data) }
 }
 
-export const composeSettingsWindow = (page: PageDeps) => composeSecondaryWindow('settings', 'Settings', page)
+export function composeSettingsWindow(page: PageDeps) {
+  const window = composeSecondaryWindow('settings', 'Settings', page)
+  const { bridge, data } = window
+  const settings = createSettingsController({
+    getState: data.db.getState,
+    setState: data.db.setState,
+    exportAll: data.db.exportAll,
+    getGeometry: bridge.notch.getGeometry,
+    getLoginItem: bridge.workspace.getLoginItem,
+    setLoginItem: bridge.workspace.setLoginItem,
+    exportData: bridge.workspace.exportData,
+    now: page.now,
+    setTimeout: (fn, ms) => page.win.setTimeout(fn, ms),
+    clearTimeout: (id) => page.win.clearTimeout(id),
+  })
+  return { ...window, settings }
+}
 export function composeStatisticsWindow(page: PageDeps) {
   const window = composeSecondaryWindow('statistics', 'Statistics', page)
   return { ...window, statistics: composeStatisticsView(window.bridge, window.data, page) }
