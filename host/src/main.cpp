@@ -24,8 +24,10 @@
 #include "shell/services/page_link_service.hpp"
 #include "shell/services/popup_menu_service.hpp"
 #include "shell/services/process_service.hpp"
+#include "shell/tray/status_item.hpp"
 #include "storage/config_paths.hpp"
 #include "storage/sql_service.hpp"
+#include "tray/tray_actions.hpp"
 
 namespace ombrel {
 namespace {
@@ -76,6 +78,7 @@ Ending run(const LaunchOptions& options) {
   shell::NotificationService notifications;
   shell::PopupMenuService popup_menus(app);
   shell::DownloadsExport exports;
+  shell::StatusItem status_item;
   std::optional<shell::AutomationService> automation;
   if (options.automation) automation.emplace(app);
 
@@ -87,8 +90,12 @@ Ending run(const LaunchOptions& options) {
                                     .notifications = notifications,
                                     .popup_menus = popup_menus,
                                     .exports = exports,
+                                    .tray_item = status_item,
                                     .automation = automation ? &*automation : nullptr},
                        ProgramState{.zone = *zone, .tray = *tray});
+
+  TrayActions tray_actions(page_link, process, commands);
+  status_item.on_entry([&tray_actions](const std::string& id) { handle_tray_menu_event(tray_actions, id); });
 
   app.set_message_handler(
       [&](shell::WebWindow& sender, const shell::PageMessage& message, shell::MessageReply reply) {
@@ -104,8 +111,8 @@ Ending run(const LaunchOptions& options) {
       app.create_window(std::string(config.label), std::string(config.page), main_window_spec());
   if (!options.floor_page) notch.follow_zone_with(painted.emplace(main_window, config.width, config.height));
 
-  shell::ShellStartupPlatform platform(app, panel);
-  const int code = app.run([&] { return setup_app(platform, zone); });
+  shell::ShellStartupPlatform platform(app, panel, status_item);
+  const int code = app.run([&] { return setup_app(platform, zone, *tray); });
   return Ending{code, process.restart_requested()};
 }
 

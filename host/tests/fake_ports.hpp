@@ -19,7 +19,8 @@ class FakePorts final : public NotchPort,
                         public NotificationPort,
                         public PopupMenuPort,
                         public ExportPort,
-                        public AutomationPort {
+                        public AutomationPort,
+                        public TrayMenuPort {
  public:
   NotchGeometry geometry{.menu_bar_height = 24.5, .notch_width = 185.0, .has_notch = true};
   Result<std::string> exported = std::string("downloads/ombrel-export-2024-05-06.json");
@@ -78,10 +79,19 @@ class FakePorts final : public NotchPort,
     return exported;
   }
   void open_probe() override { calls.push_back("open_probe"); }
+  void attach_menu(const TrayMenu& menu) override {
+    std::string listed;
+    for (const auto& item : menu) {
+      if (!listed.empty()) listed += ",";
+      listed += item.separator() ? "-" : item.id;
+    }
+    calls.push_back("menu " + listed);
+  }
+  void set_title(std::string_view text) override { calls.push_back("title " + std::string{text}); }
 };
 
 inline ProgramPorts ports_of(FakePorts& ports, AutomationPort* automation) {
-  return ProgramPorts{ports, ports, ports, ports, ports, ports, ports, automation};
+  return ProgramPorts{ports, ports, ports, ports, ports, ports, ports, ports, automation};
 }
 
 }  // namespace ombrel

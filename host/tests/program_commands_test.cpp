@@ -223,7 +223,6 @@ const struct {
   const char* command;
   Json args;
 } kNotAvailable[] = {
-    {"set_tray_title", {{"text", "25:00"}}},
     {"open_secondary", {{"kind", "settings"}}},
     {"open_secondary", {{"kind", "statistics"}}},
     {"open_secondary", {{"kind", "main"}}},
@@ -258,7 +257,13 @@ const struct {
      {"measure_geometry settings"}},
     {"set_zone", {{"width", 440}, {"height", 520}}, "main", "resolved null", {"zone_set 440 520"}},
     {"release_focus", nullptr, "statistics", "resolved null", {"release_focus statistics"}},
-    {"tray_status", {{"status", "running"}}, "main", "resolved null", {}},
+    {"tray_status",
+     {{"status", "running"}},
+     "main",
+     "resolved null",
+     {"menu pause,complete,-,statistics,settings,-,check-update,-,quit"}},
+    {"set_tray_title", {{"text", "25:00"}}, "settings", "resolved null", {"title 25:00"}},
+    {"set_tray_title", {{"text", ""}}, "main", "resolved null", {"title "}},
     {"export_data",
      {{"filename", "ombrel-export-2024-05-06.json"}, {"json", "{}"}},
      "settings",

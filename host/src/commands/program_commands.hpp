@@ -10,6 +10,7 @@
 #include "commands/process_commands.hpp"
 #include "commands/sql_commands.hpp"
 #include "commands/workspace_commands.hpp"
+#include "tray/tray_menu.hpp"
 #include "core/shared_state.hpp"
 
 namespace ombrel {
@@ -22,6 +23,7 @@ struct ProgramPorts {
   NotificationPort& notifications;
   PopupMenuPort& popup_menus;
   ExportPort& exports;
+  TrayMenuPort& tray_item;
   AutomationPort* automation = nullptr;  // set only with --automation; its commands exist only then
 };
 

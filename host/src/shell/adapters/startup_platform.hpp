@@ -4,12 +4,14 @@
 #include "app/setup_app.hpp"
 #include "shell/notch/notch_panel.hpp"
 #include "shell/runtime/shell_application.hpp"
+#include "shell/tray/status_item.hpp"
 
 namespace ombrel::shell {
 
 class ShellStartupPlatform final : public StartupPlatform {
  public:
-  ShellStartupPlatform(ShellApplication& app, NotchPanel& panel) : app_(app), panel_(panel) {}
+  ShellStartupPlatform(ShellApplication& app, NotchPanel& panel, StatusItem& status_item)
+      : app_(app), panel_(panel), status_item_(status_item) {}
 
   void set_accessory_policy() override;
   bool has_window(std::string_view label) override;
@@ -18,12 +20,15 @@ class ShellStartupPlatform final : public StartupPlatform {
   bool set_ignore_pointer(std::string_view label, bool ignore) override;
   void setup_notch_panel(std::string_view label) override;
   bool start_hover_watcher(std::string_view label, const std::shared_ptr<Zone>& zone) override;
+  Result<void> create_status_item() override { return status_item_.create(); }
+  TrayMenuPort* status_item() override { return &status_item_; }
   std::optional<std::filesystem::path> app_config_dir() override;
   std::optional<std::filesystem::path> user_config_dir() override;
 
  private:
   ShellApplication& app_;
   NotchPanel& panel_;
+  StatusItem& status_item_;
 };
 
 }  // namespace ombrel::shell
