@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "fake_ports.hpp"
+#include "tray/tray_actions.hpp"
 #include "tray/tray_status.hpp"
 
 namespace ombrel {
@@ -161,6 +163,32 @@ TEST(TrayMenuEvent, EachEntryReachesItsAction) {
     handle_tray_menu_event(actions, c.id);
     EXPECT_EQ(actions.calls, c.calls);
   }
+}
+
+// The entries reach the real ports; the windows open through the page's own command.
+TEST(TrayActions, EntriesReachTheProcessThePagesAndTheOpenSecondaryCommand) {
+  FakePorts ports;
+  CommandRegistry commands;
+  std::vector<std::string> opened;
+  commands.add(
+      "open_secondary", [](const ArgReader& args) { return args.text("kind"); },
+      [&opened](const std::string& kind, CommandCall& call) {
+        opened.push_back(call.window_label + " " + kind);
+        call.reply.reject(Error{ErrorKind::platform, "no window"});  // dropped, as a failed window operation is
+      });
+  TrayActions actions(ports, ports, commands);
+  int checks = 0;
+
+  for (const char* id : {"statistics", "settings", "check-update", "pause", "update", "quit"}) {
+    handle_tray_menu_event(actions, id);
+    if (std::string{id} == "check-update") actions.set_update_check([&checks] { ++checks; });
+  }
+  handle_tray_menu_event(actions, "check-update");
+
+  EXPECT_EQ(opened, (std::vector<std::string>{"main statistics", "main settings"}));
+  EXPECT_EQ(checks, 1);
+  EXPECT_EQ(ports.calls, (std::vector<std::string>{R"(emit tray:command "pause")", "emit app:restarting null",
+                                                   "restart", "exit 0 after ?"}));
 }
 
 }  // namespace
