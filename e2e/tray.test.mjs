@@ -33,12 +33,15 @@ describe('status item', () => {
 
   it('registers as "main-tray" titled Ombrel with its symbolic icon and offers the idle menu', async () => {
     const { Id, Title, Status, IconName, IconThemePath } = ctx.props
-    assert.deepEqual({ Id, Title, Status, IconName }, {
-      Id: 'main-tray',
-      Title: 'Ombrel',
-      Status: 'Active',
-      IconName: 'ombrel-tray-symbolic',
-    })
+    assert.deepEqual(
+      { Id, Title, Status, IconName },
+      {
+        Id: 'main-tray',
+        Title: 'Ombrel',
+        Status: 'Active',
+        IconName: 'ombrel-tray-symbolic',
+      },
+    )
     const icon = join(IconThemePath, `${IconName}.svg`)
     assert.ok(existsSync(icon), `no icon at ${icon}`)
     assert.match(readFileSync(icon, 'utf8'), /^<svg [^>]*viewBox="0 0 40 32"/)

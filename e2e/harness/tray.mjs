@@ -64,8 +64,19 @@ export async function clickEntry(stage, item, menuPath, label) {
   await run(
     'gdbus',
     [
-      'call', '--session', '--dest', item.dest, '--object-path', menuPath,
-      '--method', 'com.canonical.dbusmenu.Event', '--', String(entry.id), 'clicked', '<int32 0>', '0',
+      'call',
+      '--session',
+      '--dest',
+      item.dest,
+      '--object-path',
+      menuPath,
+      '--method',
+      'com.canonical.dbusmenu.Event',
+      '--',
+      String(entry.id),
+      'clicked',
+      '<int32 0>',
+      '0',
     ],
     { env: stage.env },
   )

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <memory>
 #include <future>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -82,13 +82,12 @@ struct SetupCase {
 };
 
 TEST(SetupApp, RunsItsStepsInOrderAndStopsOnlyWithoutTheMainWindow) {
-  const std::vector<std::string> full_run = {
-      "accessory",        "has_window main",        "primary_monitor", "move main 496,0",
-      "notch_panel main", "ignore_pointer main on", "status_item",     "menu start locked",
-      "hover_watcher main"};
+  const std::vector<std::string> full_run = {"accessory",       "has_window main",   "primary_monitor",
+                                             "move main 496,0", "notch_panel main",  "ignore_pointer main on",
+                                             "status_item",     "menu start locked", "hover_watcher main"};
   const std::vector<std::string> not_moved = {
-      "accessory",        "has_window main",        "primary_monitor",   "notch_panel main",
-      "ignore_pointer main on", "status_item", "menu start locked", "hover_watcher main"};
+      "accessory",   "has_window main",   "primary_monitor",   "notch_panel main", "ignore_pointer main on",
+      "status_item", "menu start locked", "hover_watcher main"};
   const SetupCase cases[] = {
       {"everything works", [](RecordingPlatform&) {}, std::nullopt, full_run},
       {"no main window",

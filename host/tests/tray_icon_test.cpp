@@ -43,7 +43,7 @@ TEST(TrayIcon, IsTheRestingCompanionBlackOnTransparent) {
   ASSERT_EQ(icon.rgba.size(), 5120u);
   for (int y = 0; y < TrayIcon::height; ++y) {
     for (int x = 0; x < TrayIcon::width; ++x) {
-      const std::size_t at = static_cast<std::size_t>(((y * TrayIcon::width) + x) * 4);
+      const std::size_t at = TrayIcon::offset(x, y);
       const std::array<int, 4> pixel{icon.rgba[at], icon.rgba[at + 1], icon.rgba[at + 2], icon.rgba[at + 3]};
       const std::array<int, 4> expected{0, 0, 0, lit(x / 2, y / 2) ? 255 : 0};
       ASSERT_EQ(pixel, expected) << "pixel " << x << "," << y;
@@ -64,8 +64,8 @@ TEST(TrayIcon, FollowsTheSpriteDataItIsGiven) {
       if (icon.opaque(x, y)) opaque.emplace_back(x, y);
     }
   }
-  EXPECT_EQ(opaque, (std::vector<std::pair<int, int>>{{0, 0}, {1, 0}, {0, 1}, {1, 1}, {38, 30}, {39, 30}, {38, 31},
-                                                     {39, 31}}));
+  EXPECT_EQ(opaque, (std::vector<std::pair<int, int>>{
+                        {0, 0}, {1, 0}, {0, 1}, {1, 1}, {38, 30}, {39, 30}, {38, 31}, {39, 31}}));
   EXPECT_ANY_THROW((void)tray_icon_from(R"({"body": []})"));
 }
 
@@ -74,23 +74,23 @@ TEST(TrayIconSvg, CoversExactlyTheOpaquePixels) {
   const std::string svg = tray_icon_svg(icon);
   EXPECT_NE(svg.find(R"(viewBox="0 0 40 32")"), std::string::npos);
 
-  std::vector<int> covered(static_cast<std::size_t>(TrayIcon::width * TrayIcon::height), 0);
+  std::vector<int> covered(TrayIcon::offset(0, TrayIcon::height) / 4, 0);
   const std::regex rect(R"re(<rect x="(\d+)" y="(\d+)" width="(\d+)" height="(\d+)" fill="#000000"/>)re");
   int rects = 0;
-  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), rect); it != std::sregex_iterator(); ++it, ++rects) {
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), rect); it != std::sregex_iterator();
+       ++it, ++rects) {
     const int x0 = std::stoi((*it)[1]);
     const int y0 = std::stoi((*it)[2]);
     for (int y = y0; y < y0 + std::stoi((*it)[4]); ++y) {
       for (int x = x0; x < x0 + std::stoi((*it)[3]); ++x) {
-        ++covered.at(static_cast<std::size_t>((y * TrayIcon::width) + x));
+        ++covered.at(TrayIcon::offset(x, y) / 4);
       }
     }
   }
   ASSERT_GT(rects, 0);
   for (int y = 0; y < TrayIcon::height; ++y) {
     for (int x = 0; x < TrayIcon::width; ++x) {
-      EXPECT_EQ(covered[static_cast<std::size_t>((y * TrayIcon::width) + x)], icon.opaque(x, y) ? 1 : 0)
-          << "pixel " << x << "," << y;
+      EXPECT_EQ(covered[TrayIcon::offset(x, y) / 4], icon.opaque(x, y) ? 1 : 0) << "pixel " << x << "," << y;
     }
   }
 }

@@ -28,9 +28,10 @@ std::vector<std::string> lines(const TrayMenu& menu) {
 std::vector<std::string> menu_for(const std::optional<std::string>& ready,
                                   const std::vector<std::string>& session) {
   std::vector<std::string> out = session;
-  out.insert(out.end(), {"-", "statistics=Statistics\u2026", "settings=Settings\u2026", "-",
-                         ready ? "update=Restart to Update to " + *ready : "check-update=Check for Updates\u2026",
-                         "-", "quit=Quit Ombrel"});
+  out.insert(out.end(),
+             {"-", "statistics=Statistics\u2026", "settings=Settings\u2026", "-",
+              ready ? "update=Restart to Update to " + *ready : "check-update=Check for Updates\u2026", "-",
+              "quit=Quit Ombrel"});
   return out;
 }
 
@@ -50,8 +51,9 @@ TEST(TrayMenu, FollowsTheStatusAndTheReadyVersion) {
       {"not a timer status", {}},
   };
   for (const auto& s : statuses) {
-    for (const std::optional<std::string>& ready : {std::optional<std::string>{}, std::optional<std::string>{"2.4.0"},
-                                                    std::optional<std::string>{"10.0.0-beta.1"}}) {
+    for (const std::optional<std::string>& ready :
+         {std::optional<std::string>{}, std::optional<std::string>{"2.4.0"},
+          std::optional<std::string>{"10.0.0-beta.1"}}) {
       SCOPED_TRACE(std::string{"status '"} + s.status + "' ready " + ready.value_or("none"));
       const TrayMenu menu = tray_menu(TrayState{s.status, ready});
       EXPECT_EQ(lines(menu), menu_for(ready, s.session));
@@ -94,7 +96,8 @@ TEST(TrayStatus, StoresAnyTextAndRebuildsUnderTheLock) {
   tray_status(tray, item, "");
   EXPECT_EQ(tray.state.status, "");
   EXPECT_EQ(tray.state.ready_version, "2.4.0");
-  EXPECT_EQ(item.seen, (std::vector<std::string>{"pause update locked", "- update locked", "start update locked"}));
+  EXPECT_EQ(item.seen,
+            (std::vector<std::string>{"pause update locked", "- update locked", "start update locked"}));
 }
 
 TEST(RecordReadyVersion, LetsTheLockGoBeforeTheMainThreadRebuilds) {
@@ -135,7 +138,9 @@ TEST(RecordReadyVersion, LetsTheLockGoBeforeTheMainThreadRebuilds) {
 class RecordingActions final : public TrayActionsPort {
  public:
   std::vector<std::string> calls;
-  void emit(std::string event, Json payload) override { calls.push_back("emit " + event + " " + payload.dump()); }
+  void emit(std::string event, Json payload) override {
+    calls.push_back("emit " + event + " " + payload.dump());
+  }
   void quit() override { calls.emplace_back("quit"); }
   void restart_to_update() override { calls.emplace_back("restart"); }
   void open_secondary(const std::string& kind) override { calls.push_back("open " + kind); }
@@ -174,7 +179,8 @@ TEST(TrayActions, EntriesReachTheProcessThePagesAndTheOpenSecondaryCommand) {
       "open_secondary", [](const ArgReader& args) { return args.text("kind"); },
       [&opened](const std::string& kind, CommandCall& call) {
         opened.push_back(call.window_label + " " + kind);
-        call.reply.reject(Error{ErrorKind::platform, "no window"});  // dropped, as a failed window operation is
+        call.reply.reject(
+            Error{ErrorKind::platform, "no window"});  // dropped, as a failed window operation is
       });
   TrayActions actions(ports, ports, commands);
   int checks = 0;

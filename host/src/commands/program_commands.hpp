@@ -10,8 +10,8 @@
 #include "commands/process_commands.hpp"
 #include "commands/sql_commands.hpp"
 #include "commands/workspace_commands.hpp"
-#include "tray/tray_menu.hpp"
 #include "core/shared_state.hpp"
+#include "tray/tray_menu.hpp"
 
 namespace ombrel {
 

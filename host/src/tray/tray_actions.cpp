@@ -18,7 +18,9 @@ class DroppedReply final : public ReplyPort {
 
 }  // namespace
 
-void TrayActions::emit(std::string event, Json payload) { page_link_.emit(std::move(event), std::move(payload)); }
+void TrayActions::emit(std::string event, Json payload) {
+  page_link_.emit(std::move(event), std::move(payload));
+}
 
 void TrayActions::quit() { process_.exit(0); }
 

@@ -43,11 +43,11 @@ TrayIcon tray_icon_from(std::string_view sprite_json) {
   }
 
   TrayIcon icon;
-  icon.rgba.assign(static_cast<std::size_t>(TrayIcon::width * TrayIcon::height * 4), 0);
+  icon.rgba.assign(TrayIcon::offset(0, TrayIcon::height), 0);
   for (int y = 0; y < TrayIcon::height; ++y) {
     for (int x = 0; x < TrayIcon::width; ++x) {
       if (cells.at(static_cast<std::size_t>(y / kCell)).at(static_cast<std::size_t>(x / kCell))) {
-        icon.rgba[static_cast<std::size_t>(((y * TrayIcon::width) + x) * 4) + 3] = 255;
+        icon.rgba[TrayIcon::offset(x, y) + 3] = 255;
       }
     }
   }

@@ -2,6 +2,7 @@
 // The status item's picture: the companion at rest, black on transparent, drawn from the interface's own
 // sprite data so the two cannot drift apart.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -14,7 +15,11 @@ struct TrayIcon {
   static constexpr int height = 32;
   std::vector<std::uint8_t> rgba;  // rows top to bottom, 4 bytes a pixel: red, green, blue, alpha
 
-  bool opaque(int x, int y) const { return rgba[static_cast<std::size_t>(((y * width) + x) * 4) + 3] != 0; }
+  // Where pixel (x, y) starts in `rgba`.
+  static std::size_t offset(int x, int y) {
+    return ((static_cast<std::size_t>(y) * width) + static_cast<std::size_t>(x)) * 4;
+  }
+  bool opaque(int x, int y) const { return rgba[offset(x, y) + 3] != 0; }
 };
 
 // Every pixel is (0, 0, 0, 255) or (0, 0, 0, 0); one sprite cell covers 2 × 2 pixels.

@@ -1,8 +1,6 @@
 #include "shell/tray/status_item.hpp"
 
 #include <glib/gstdio.h>
-#include <gtk/gtk.h>
-#include <libayatana-appindicator/app-indicator.h>
 
 #include <utility>
 
@@ -52,8 +50,8 @@ void StatusItem::attach_menu(const TrayMenu& menu) {
   // A GtkMenu is owned by its own popup toplevel, so the old one is destroyed, not unreferenced.
   GtkWidget* built = gtk_menu_new();
   for (const TrayMenuItem& entry : menu) {
-    GtkWidget* item = entry.separator() ? gtk_separator_menu_item_new()
-                                        : gtk_menu_item_new_with_label(entry.title.c_str());
+    GtkWidget* item =
+        entry.separator() ? gtk_separator_menu_item_new() : gtk_menu_item_new_with_label(entry.title.c_str());
     if (!entry.separator()) {
       g_object_set_data_full(G_OBJECT(item), kEntryKey, g_strdup(entry.id.c_str()), g_free);
       g_signal_connect(item, "activate", G_CALLBACK(on_activate), this);
@@ -73,7 +71,7 @@ void StatusItem::set_title(std::string_view text) {
   app_indicator_set_label(indicator_, label.c_str(), label.c_str());
 }
 
-void StatusItem::on_activate(GtkWidget* item, void* self) {
+void StatusItem::on_activate(GtkWidget* item, gpointer self) {
   auto* status_item = static_cast<StatusItem*>(self);
   const auto* id = static_cast<const char*>(g_object_get_data(G_OBJECT(item), kEntryKey));
   if (id != nullptr && status_item->on_entry_) status_item->on_entry_(id);

@@ -1,6 +1,9 @@
 #pragma once
 // The status item "main-tray": a StatusNotifierItem (AppIndicator) whose menu is exported over dbusmenu.
 
+#include <gtk/gtk.h>
+#include <libayatana-appindicator/app-indicator.h>
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -8,9 +11,6 @@
 
 #include "core/result.hpp"
 #include "tray/tray_menu.hpp"
-
-using AppIndicator = struct _AppIndicator;
-using GtkWidget = struct _GtkWidget;
 
 namespace ombrel::shell {
 
@@ -33,7 +33,7 @@ class StatusItem final : public TrayMenuPort {
   void set_title(std::string_view text) override;
 
  private:
-  static void on_activate(GtkWidget* item, void* self);
+  static void on_activate(GtkWidget* item, gpointer self);
 
   AppIndicator* indicator_ = nullptr;
   GtkWidget* menu_ = nullptr;
