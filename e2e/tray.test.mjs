@@ -64,11 +64,28 @@ describe('status item', () => {
     // Opening the composer starts nothing.
     assert.equal((await automationState(app.webdriver)).trayStatus, before.trayStatus)
 
-    await app.webdriver
-      .findElement(By.css('input[placeholder="What are you focusing on today?"]'))
-      .sendKeys('Tray journey')
-    await button('Start Focus').click()
-    await statusIs('running')
+    // The card is still arriving: its field and button take input once it has settled, and a click
+    // on a card still in motion can miss. Clicks are repeated until the page reports the session.
+    const field = () =>
+      app.webdriver.findElement(By.css('input[placeholder="What are you focusing on today?"]'))
+    await waitFor(
+      async () => {
+        await field().sendKeys('Tray journey')
+        return true
+      },
+      { what: 'the task field to take text' },
+    )
+    assert.equal(await field().getAttribute('value'), 'Tray journey')
+    await waitFor(
+      async () => {
+        if ((await automationState(app.webdriver)).trayStatus === 'running') return true
+        await button('Start Focus')
+          .click()
+          .catch(() => {})
+        return false
+      },
+      { intervalMs: 500, what: 'the session to start' },
+    )
     await waitForMenu(app.stage, ctx.item, ctx.menu, ['Pause', 'Complete Session', ...REST])
 
     await clickEntry(app.stage, ctx.item, ctx.menu, 'Pause')
