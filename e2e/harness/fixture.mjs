@@ -8,9 +8,11 @@ import { appBinary, startStage } from './stage.mjs'
 
 /**
  * Registers before/after hooks and returns a holder whose fields are filled in
- * once the app is up: { stage, webdriver, appPid, initialState }.
+ * once the app is up: { stage, webdriver, appPid, initialState, prepared }.
+ * `beforeLaunch(stage)` runs on the stage before the app starts (a desktop
+ * service the app should find there); its result is kept as `prepared`.
  */
-export function useApp({ args = [] } = {}) {
+export function useApp({ args = [], beforeLaunch } = {}) {
   const ctx = {}
   before(async () => {
     const binary = appBinary()
@@ -18,6 +20,7 @@ export function useApp({ args = [] } = {}) {
       throw new Error(`no app binary at ${binary}: build the host first or set OMBREL_BIN`)
     ctx.stage = await startStage()
     try {
+      if (beforeLaunch) ctx.prepared = await beforeLaunch(ctx.stage)
       const app = await launchApp(ctx.stage, { binary, args })
       ctx.app = app
       ctx.webdriver = app.webdriver

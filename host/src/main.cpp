@@ -32,8 +32,10 @@
 #include "shell/services/popup_menu_service.hpp"
 #include "shell/services/process_service.hpp"
 #include "shell/services/single_instance.hpp"
+#include "shell/tray/status_item.hpp"
 #include "storage/config_paths.hpp"
 #include "storage/sql_service.hpp"
+#include "tray/tray_actions.hpp"
 
 namespace ombrel {
 namespace {
@@ -91,6 +93,7 @@ Ending run(const LaunchOptions& options, shell::SingleInstance& instance) {
   shell::SecondaryWindows secondary_windows(app);
   shell::FrontmostWindows frontmost;
   shell::XdgAutostart autostart;
+  shell::StatusItem status_item;
   std::optional<shell::AutomationService> automation;
   if (options.automation) automation.emplace(app);
   shell::LogindPower power(app);
@@ -106,9 +109,13 @@ Ending run(const LaunchOptions& options, shell::SingleInstance& instance) {
                                     .windows = secondary_windows,
                                     .frontmost = frontmost,
                                     .autostart = autostart,
+                                    .tray_item = status_item,
                                     .automation = automation ? &*automation : nullptr,
                                     .power = &power.port()},
                        ProgramState{.zone = *zone, .tray = *tray});
+
+  TrayActions tray_actions(page_link, process, commands);
+  status_item.on_entry([&tray_actions](const std::string& id) { handle_tray_menu_event(tray_actions, id); });
 
   app.set_message_handler(
       [&](shell::WebWindow& sender, const shell::PageMessage& message, shell::MessageReply reply) {
@@ -138,8 +145,8 @@ Ending run(const LaunchOptions& options, shell::SingleInstance& instance) {
     ~Unhook() { instance.on_command(nullptr); }
   } unhook{instance};
 
-  shell::ShellStartupPlatform platform(app, panel, &power);
-  const int code = app.run([&] { return setup_app(platform, zone); });
+  shell::ShellStartupPlatform platform(app, panel, status_item, &power);
+  const int code = app.run([&] { return setup_app(platform, zone, *tray); });
   return Ending{code, process.restart_requested()};
 }
 

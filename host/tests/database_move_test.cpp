@@ -178,7 +178,8 @@ TEST(DatabaseMove, SetupAppCopiesBeforeLookingForTheMainWindow) {
   Folders f;
   write_database(f.old_file, "old data");
   FolderPlatform platform(f);
-  const auto started = setup_app(platform, std::make_shared<Zone>());
+  SharedTrayState tray;
+  const auto started = setup_app(platform, std::make_shared<Zone>(), tray);
   ASSERT_FALSE(started);
   EXPECT_EQ(started.error().text, "main window");
   EXPECT_EQ(read_database(f.new_file), "old data");

@@ -23,7 +23,8 @@ class FakePorts final : public NotchPort,
                         public FrontmostPort,
                         public AutostartPort,
                         public AutomationPort,
-                        public PowerPort {
+                        public PowerPort,
+                        public TrayMenuPort {
  public:
   NotchGeometry geometry{.menu_bar_height = 24.5, .notch_width = 185.0, .has_notch = true};
   Result<std::string> exported = std::string("downloads/ombrel-export-2024-05-06.json");
@@ -111,10 +112,20 @@ class FakePorts final : public NotchPort,
   }
   void open_probe() override { calls.push_back("open_probe"); }
   void page_saved() override { calls.push_back("page_saved"); }
+  void attach_menu(const TrayMenu& menu) override {
+    std::string listed;
+    for (const auto& item : menu) {
+      if (!listed.empty()) listed += ",";
+      listed += item.separator() ? "-" : item.id;
+    }
+    calls.push_back("menu " + listed);
+  }
+  void set_title(std::string_view text) override { calls.push_back("title " + std::string{text}); }
 };
 
 inline ProgramPorts ports_of(FakePorts& ports, AutomationPort* automation) {
-  return ProgramPorts{ports, ports, ports, ports, ports, ports, ports, ports, ports, ports, automation, &ports};
+  return ProgramPorts{ports, ports, ports, ports, ports, ports, ports,
+                      ports, ports, ports, ports, automation, &ports};
 }
 
 }  // namespace ombrel

@@ -218,23 +218,6 @@ TEST_F(ProgramCommands, AutomationCommandsExistOnlyWithAutomation) {
   expect_untouched();
 }
 
-// Features that have not landed refuse after decoding, and nothing pretends to have happened.
-const struct {
-  const char* command;
-  Json args;
-} kNotAvailable[] = {
-    {"set_tray_title", {{"text", "25:00"}}},
-};
-
-TEST_F(ProgramCommands, CommandsWithoutTheirFeatureSayTheyAreNotAvailable) {
-  for (const auto& c : kNotAvailable) {
-    SCOPED_TRACE(c.command);
-    reset();
-    EXPECT_EQ(dispatch(c.command, c.args), "rejected " + std::string{c.command} + ": not available yet");
-    expect_untouched();
-  }
-}
-
 // Each command reaching its port with its decoded arguments, and the reply's shape.
 const struct {
   const char* command;
@@ -250,7 +233,13 @@ const struct {
      {"measure_geometry settings"}},
     {"set_zone", {{"width", 440}, {"height", 520}}, "main", "resolved null", {"zone_set 440 520"}},
     {"release_focus", nullptr, "statistics", "resolved null", {"release_focus statistics"}},
-    {"tray_status", {{"status", "running"}}, "main", "resolved null", {}},
+    {"tray_status",
+     {{"status", "running"}},
+     "main",
+     "resolved null",
+     {"menu pause,complete,-,statistics,settings,-,check-update,-,quit"}},
+    {"set_tray_title", {{"text", "25:00"}}, "settings", "resolved null", {"title 25:00"}},
+    {"set_tray_title", {{"text", ""}}, "main", "resolved null", {"title "}},
     {"open_secondary",
      {{"kind", "statistics"}},
      "main",
@@ -345,7 +334,6 @@ TEST_F(ProgramCommands, EachCommandReachesItsPortWithItsArgumentsAndRepliesWithI
 TEST_F(ProgramCommands, EveryRegisteredCommandIsCoveredAbove) {
   std::set<std::string> covered;
   for (const auto& c : kReachPorts) covered.insert(c.command);
-  for (const auto& c : kNotAvailable) covered.insert(c.command);
   std::set<std::string> registered;
   for (const auto& entry : registry_.list()) registered.insert(std::string{entry.name});
   EXPECT_EQ(registered, covered);

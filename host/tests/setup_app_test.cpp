@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <future>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,9 +13,20 @@
 namespace ombrel {
 namespace {
 
+// Asked from another thread: try_lock by the holder itself would be undefined.
+bool held(std::mutex& mutex) {
+  return !std::async(std::launch::async, [&mutex] {
+            const bool taken = mutex.try_lock();
+            if (taken) mutex.unlock();
+            return taken;
+          }).get();
+}
+
 // Records every call in order; answers come from the fields.
-class RecordingPlatform : public StartupPlatform {
+class RecordingPlatform : public StartupPlatform, public TrayMenuPort {
  public:
+  SharedTrayState* tray = nullptr;
+  bool item_created = true;
   bool has_main = true;
   std::optional<MonitorInfo> monitor = MonitorInfo{3024, 1964, 2.0};
   bool move_succeeds = true;
@@ -42,6 +55,18 @@ class RecordingPlatform : public StartupPlatform {
   void setup_notch_panel(std::string_view label) override {
     calls.push_back("notch_panel " + std::string{label});
   }
+  Result<void> create_status_item() override {
+    calls.emplace_back("status_item");
+    if (!item_created) return Error{ErrorKind::platform, "status item"};
+    return {};
+  }
+  TrayMenuPort* status_item() override { return this; }
+  void attach_menu(const TrayMenu& menu) override {
+    // The rebuild sees the state under its lock.
+    const bool locked = tray != nullptr && held(tray->mutex);
+    calls.push_back("menu " + menu.front().id + (locked ? " locked" : " unlocked"));
+  }
+  void set_title(std::string_view text) override { calls.push_back("title " + std::string{text}); }
   void observe_power_events() override { calls.emplace_back("power_events"); }
   bool start_hover_watcher(std::string_view label, const std::shared_ptr<Zone>& zone) override {
     calls.push_back("hover_watcher " + std::string{label});
@@ -60,10 +85,11 @@ struct SetupCase {
 TEST(SetupApp, RunsItsStepsInOrderAndStopsOnlyWithoutTheMainWindow) {
   const std::vector<std::string> full_run = {"accessory",       "has_window main",   "primary_monitor",
                                              "move main 496,0", "notch_panel main",  "ignore_pointer main on",
-                                             "power_events",    "hover_watcher main"};
+                                             "status_item",     "menu start locked", "power_events",
+                                             "hover_watcher main"};
   const std::vector<std::string> not_moved = {
-      "accessory",    "has_window main",   "primary_monitor", "notch_panel main", "ignore_pointer main on",
-      "power_events", "hover_watcher main"};
+      "accessory",   "has_window main",   "primary_monitor", "notch_panel main", "ignore_pointer main on",
+      "status_item", "menu start locked", "power_events",    "hover_watcher main"};
   const SetupCase cases[] = {
       {"everything works", [](RecordingPlatform&) {}, std::nullopt, full_run},
       {"no main window",
@@ -83,14 +109,14 @@ TEST(SetupApp, RunsItsStepsInOrderAndStopsOnlyWithoutTheMainWindow) {
        },
        std::nullopt,
        {"accessory", "has_window main", "primary_monitor", "move main 497,0", "notch_panel main",
-        "ignore_pointer main on", "power_events", "hover_watcher main"}},
+        "ignore_pointer main on", "status_item", "menu start locked", "power_events", "hover_watcher main"}},
       {"primary monitor right of and below another",
        [](RecordingPlatform& p) {
          p.monitor = MonitorInfo{3024, 1964, 2.0, 1920, 1080};
        },
        std::nullopt,
        {"accessory", "has_window main", "primary_monitor", "move main 2416,1080", "notch_panel main",
-        "ignore_pointer main on", "power_events", "hover_watcher main"}},
+        "ignore_pointer main on", "status_item", "menu start locked", "power_events", "hover_watcher main"}},
       {"move fails", [](RecordingPlatform& p) { p.move_succeeds = false; }, std::nullopt, full_run},
       {"click-through fails", [](RecordingPlatform& p) { p.ignore_succeeds = false; }, std::nullopt,
        full_run},
@@ -100,6 +126,12 @@ TEST(SetupApp, RunsItsStepsInOrderAndStopsOnlyWithoutTheMainWindow) {
          p.ignore_succeeds = false;
        },
        std::nullopt, full_run},
+      // Without its status item the program could not be quit or reached from the panel.
+      {"no status item",
+       [](RecordingPlatform& p) { p.item_created = false; },
+       "status item",
+       {"accessory", "has_window main", "primary_monitor", "move main 496,0", "notch_panel main",
+        "ignore_pointer main on", "status_item"}},
       {"no hover thread", [](RecordingPlatform& p) { p.hover_starts = false; }, "hover watcher thread",
        full_run},
   };
@@ -108,7 +140,11 @@ TEST(SetupApp, RunsItsStepsInOrderAndStopsOnlyWithoutTheMainWindow) {
     RecordingPlatform platform;
     c.arrange(platform);
     const auto zone = std::make_shared<Zone>();
-    const auto result = setup_app(platform, zone);
+    SharedTrayState tray;
+    platform.tray = &tray;
+    const auto result = setup_app(platform, zone, tray);
+    // Start-up lets go of the lock it took for the first menu.
+    EXPECT_FALSE(held(tray.mutex));
     EXPECT_EQ(result ? std::nullopt : std::optional(result.error().text), c.expected_result);
     EXPECT_EQ(platform.calls, c.expected_calls);
     // The watcher shares the zone the commands write, not a copy.

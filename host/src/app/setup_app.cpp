@@ -1,6 +1,7 @@
 #include "app/setup_app.hpp"
 
 #include <cmath>
+#include <mutex>
 #include <utility>
 
 #include "app/app_config.hpp"
@@ -27,7 +28,7 @@ void place_at_top_centre(StartupPlatform& platform, std::string_view label, int 
 
 }  // namespace
 
-Result<void> setup_app(StartupPlatform& platform, const std::shared_ptr<Zone>& zone) {
+Result<void> setup_app(StartupPlatform& platform, const std::shared_ptr<Zone>& zone, SharedTrayState& tray) {
   constexpr WindowConfig main_window = main_window_config();
 
   platform.set_accessory_policy();
@@ -43,6 +44,12 @@ Result<void> setup_app(StartupPlatform& platform, const std::shared_ptr<Zone>& z
 
   // Clicks pass through to the application below until the pointer first enters the zone.
   (void)platform.set_ignore_pointer(main_window.label, true);
+
+  if (auto created = platform.create_status_item(); !created) return created.error();
+  if (TrayMenuPort* item = platform.status_item()) {
+    const std::lock_guard lock{tray.mutex};
+    rebuild_tray_menu(*item, tray.state);
+  }
 
   platform.observe_power_events();
 

@@ -8,6 +8,7 @@
 
 #include "core/result.hpp"
 #include "core/shared_state.hpp"
+#include "tray/tray_menu.hpp"
 
 namespace ombrel {
 
@@ -34,6 +35,10 @@ class StartupPlatform {
     return true;
   }
   virtual bool set_ignore_pointer(std::string_view label, bool ignore) = 0;  // click-through; false ignored
+  // The status item "main-tray" with its icon and tooltip, no menu yet; an error stops start-up. Its menus go
+  // to `status_item()`.
+  virtual Result<void> create_status_item() { return {}; }
+  virtual TrayMenuPort* status_item() { return nullptr; }
   // Sleep and wake: announces them to the pages and holds sleep off until the page has stored its pause.
   virtual void observe_power_events() {}
   // The application's configuration folder and the user's; nullopt when they cannot be resolved
@@ -44,6 +49,6 @@ class StartupPlatform {
 
 // Runs once on the main thread after the main window exists and before the event loop. An error stops
 // start-up.
-Result<void> setup_app(StartupPlatform& platform, const std::shared_ptr<Zone>& zone);
+Result<void> setup_app(StartupPlatform& platform, const std::shared_ptr<Zone>& zone, SharedTrayState& tray);
 
 }  // namespace ombrel

@@ -14,6 +14,7 @@
 #include "commands/window_commands.hpp"
 #include "commands/workspace_commands.hpp"
 #include "core/shared_state.hpp"
+#include "tray/tray_menu.hpp"
 
 namespace ombrel {
 
@@ -28,6 +29,7 @@ struct ProgramPorts {
   SecondaryWindowPort& windows;
   FrontmostPort& frontmost;
   AutostartPort& autostart;
+  TrayMenuPort& tray_item;
   AutomationPort* automation = nullptr;  // set only with --automation; its commands exist only then
   PowerPort* power = nullptr;            // null: no sleep and wake service
 };

@@ -14,14 +14,15 @@ Result<std::string> decode_title(const ArgReader& args) { return args.text("text
 
 }  // namespace
 
-void add_tray_commands(CommandRegistry& registry, SharedTrayState& tray) {
-  registry.add("tray_status", decode_status, [&tray](std::string status, CommandCall& call) {
-    tray_status(tray, std::move(status));
+void add_tray_commands(CommandRegistry& registry, SharedTrayState& tray, TrayMenuPort& item) {
+  registry.add("tray_status", decode_status, [&tray, &item](std::string status, CommandCall& call) {
+    tray_status(tray, item, std::move(status));
     call.reply.resolve(nullptr);
   });
-  // The status item has not landed: nothing would show the title.
-  registry.add("set_tray_title", decode_title, [](const std::string&, CommandCall& call) {
-    call.reply.reject(not_available_yet("set_tray_title"));
+  // The title is the item's alone: TrayState is not touched.
+  registry.add("set_tray_title", decode_title, [&item](const std::string& text, CommandCall& call) {
+    item.set_title(text);
+    call.reply.resolve(nullptr);
   });
 }
 

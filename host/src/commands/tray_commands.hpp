@@ -3,9 +3,10 @@
 
 #include "commands/command_registry.hpp"
 #include "core/shared_state.hpp"
+#include "tray/tray_menu.hpp"
 
 namespace ombrel {
 
-void add_tray_commands(CommandRegistry& registry, SharedTrayState& tray);
+void add_tray_commands(CommandRegistry& registry, SharedTrayState& tray, TrayMenuPort& item);
 
 }  // namespace ombrel

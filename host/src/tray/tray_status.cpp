@@ -4,9 +4,10 @@
 
 namespace ombrel {
 
-void tray_status(SharedTrayState& tray, std::string status) {
+void tray_status(SharedTrayState& tray, TrayMenuPort& item, std::string status) {
   const std::lock_guard lock{tray.mutex};
   tray.state.status = std::move(status);
+  rebuild_tray_menu(item, tray.state);
 }
 
 }  // namespace ombrel

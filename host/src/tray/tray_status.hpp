@@ -3,10 +3,12 @@
 #include <string>
 
 #include "core/shared_state.hpp"
+#include "tray/tray_menu.hpp"
 
 namespace ombrel {
 
-// Records the timer status the page reported (any text, unchecked).
-void tray_status(SharedTrayState& tray, std::string status);
+// Records the timer status the page reported (any text, unchecked) and rebuilds the menu while still holding
+// the lock, so each menu shows one consistent state. Main thread only.
+void tray_status(SharedTrayState& tray, TrayMenuPort& item, std::string status);
 
 }  // namespace ombrel

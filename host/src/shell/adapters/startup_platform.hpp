@@ -5,13 +5,15 @@
 #include "shell/notch/notch_panel.hpp"
 #include "shell/runtime/shell_application.hpp"
 #include "shell/services/logind_power.hpp"
+#include "shell/tray/status_item.hpp"
 
 namespace ombrel::shell {
 
 class ShellStartupPlatform final : public StartupPlatform {
  public:
-  ShellStartupPlatform(ShellApplication& app, NotchPanel& panel, LogindPower* power = nullptr)
-      : app_(app), panel_(panel), power_(power) {}
+  ShellStartupPlatform(ShellApplication& app, NotchPanel& panel, StatusItem& status_item,
+                       LogindPower* power = nullptr)
+      : app_(app), panel_(panel), status_item_(status_item), power_(power) {}
 
   void set_accessory_policy() override;
   bool has_window(std::string_view label) override;
@@ -20,6 +22,8 @@ class ShellStartupPlatform final : public StartupPlatform {
   bool set_ignore_pointer(std::string_view label, bool ignore) override;
   void setup_notch_panel(std::string_view label) override;
   bool start_hover_watcher(std::string_view label, const std::shared_ptr<Zone>& zone) override;
+  Result<void> create_status_item() override { return status_item_.create(); }
+  TrayMenuPort* status_item() override { return &status_item_; }
   void observe_power_events() override {
     if (power_ != nullptr) power_->observe();
   }
@@ -29,6 +33,7 @@ class ShellStartupPlatform final : public StartupPlatform {
  private:
   ShellApplication& app_;
   NotchPanel& panel_;
+  StatusItem& status_item_;
   LogindPower* power_;
 };
 
