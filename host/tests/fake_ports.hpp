@@ -124,7 +124,7 @@ class FakePorts final : public NotchPort,
 };
 
 inline ProgramPorts ports_of(FakePorts& ports, AutomationPort* automation) {
-  return ProgramPorts{ports, ports, ports, ports, ports, ports, ports,
+  return ProgramPorts{ports, ports, ports, ports, ports,      ports, ports,
                       ports, ports, ports, ports, automation, &ports};
 }
 

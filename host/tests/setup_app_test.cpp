@@ -83,12 +83,12 @@ struct SetupCase {
 };
 
 TEST(SetupApp, RunsItsStepsInOrderAndStopsOnlyWithoutTheMainWindow) {
-  const std::vector<std::string> full_run = {"accessory",       "has_window main",   "primary_monitor",
-                                             "move main 496,0", "notch_panel main",  "ignore_pointer main on",
-                                             "status_item",     "menu start locked", "power_events",
-                                             "hover_watcher main"};
+  const std::vector<std::string> full_run = {
+      "accessory",        "has_window main",        "primary_monitor", "move main 496,0",
+      "notch_panel main", "ignore_pointer main on", "status_item",     "menu start locked",
+      "power_events",     "hover_watcher main"};
   const std::vector<std::string> not_moved = {
-      "accessory",   "has_window main",   "primary_monitor", "notch_panel main", "ignore_pointer main on",
+      "accessory",   "has_window main",   "primary_monitor", "notch_panel main",  "ignore_pointer main on",
       "status_item", "menu start locked", "power_events",    "hover_watcher main"};
   const SetupCase cases[] = {
       {"everything works", [](RecordingPlatform&) {}, std::nullopt, full_run},
