@@ -5,11 +5,14 @@ import { existsSync, readFileSync } from 'node:fs'
 import { join } from 'node:path'
 import { before, describe, it } from 'node:test'
 import { By } from 'selenium-webdriver'
+import { startBus } from './harness/bus.mjs'
 import { useApp } from './harness/fixture.mjs'
 import { automationState, hostValue } from './harness/page.mjs'
 import { waitFor, waitForLine } from './harness/procs.mjs'
+import { xrun } from './harness/display.mjs'
 import { appBinary, freshHome } from './harness/stage.mjs'
 import { clickEntry, itemProperties, menuLayout, startTrayWatcher, waitForMenu } from './harness/tray.mjs'
+import { activeWindow, findWindow, openHelperWindow, windowGeometry, windowsTitled } from './harness/x11.mjs'
 
 // A panel's watcher is there before the program starts, as on a desktop.
 const app = useApp({ beforeLaunch: startTrayWatcher })
@@ -109,15 +112,55 @@ describe('status item', () => {
     await waitFor(async () => (await label()) === '', { what: 'no label' })
   })
 
+  it('Statistics… chosen twice leaves one statistics window of 520 × 460; closed, the next choice opens a fresh one', async () => {
+    const { webdriver, appPid } = app
+    const { display } = app.stage
+    const main = await webdriver.getWindowHandle()
+    await clickEntry(app.stage, ctx.item, ctx.menu, 'Statistics…')
+    const first = await findWindow(display, appPid, 'Statistics')
+    const placed = await windowGeometry(display, first)
+    assert.deepEqual([placed.width, placed.height, placed.mapped], [520, 460, true])
+
+    // Chosen again with another window in front: the same window comes forward, no second one.
+    const other = await openHelperWindow(app.stage, { x: 40, y: 600, width: 100, height: 100 })
+    await xrun(display, 'xdotool', ['windowactivate', '--sync', String(other.id)])
+    await clickEntry(app.stage, ctx.item, ctx.menu, 'Statistics…')
+    await waitFor(async () => (await activeWindow(display)) === first, {
+      what: 'the statistics window to come forward',
+    })
+    assert.deepEqual(await windowsTitled(display, appPid, 'Statistics'), [first])
+
+    // Closed as its close button does; the next choice makes a fresh window.
+    const statistics = await waitFor(
+      async () => (await webdriver.getAllWindowHandles()).find((handle) => handle !== main),
+      { what: 'the statistics page to reach the driver' },
+    )
+    await webdriver.switchTo().window(statistics)
+    await webdriver.close()
+    await webdriver.switchTo().window(main)
+    await waitFor(async () => (await windowsTitled(display, appPid, 'Statistics')).length === 0, {
+      what: 'the closed statistics window to be destroyed',
+    })
+    await clickEntry(app.stage, ctx.item, ctx.menu, 'Statistics…')
+    const second = await findWindow(display, appPid, 'Statistics')
+    assert.notEqual(second, first)
+  })
+
   it('Quit Ombrel ends the program with exit code 0', async () => {
-    // A second instance of its own, so the journey's app stays up for the fixture.
-    const { env } = freshHome(app.stage, 'home-quit')
-    const other = app.stage.registry.spawn('ombrel (quit)', appBinary(), ['--report-ready'], { env })
-    await waitForLine(other, other.stdout, /^ready$/, 30000, 'the second instance to load')
-    const item = await ctx.watcher.waitForItem((sender) => sender !== ctx.item.dest)
-    const { Menu } = await itemProperties(app.stage, item)
+    // A program of its own, on a session bus of its own (on the journey's bus it would hand over to
+    // the running one and exit at once), so the journey's app stays up for the fixture.
+    const { env, dirs } = freshHome(app.stage, 'home-quit')
+    const bus = await startBus(app.stage.registry, dirs.runtime)
+    const stage = { ...app.stage, env: { ...env, DBUS_SESSION_BUS_ADDRESS: bus.address } }
+    const watcher = await startTrayWatcher(stage)
+    const other = app.stage.registry.spawn('ombrel (quit)', appBinary(), ['--report-ready'], {
+      env: stage.env,
+    })
+    await waitForLine(other, other.stdout, /^ready$/, 30000, 'the second program to load')
+    const item = await watcher.waitForItem()
+    const { Menu } = await itemProperties(stage, item)
     // The program may end before it answers the click; a panel does not wait for the answer.
-    await clickEntry(app.stage, item, Menu, 'Quit Ombrel').catch((error) => {
+    await clickEntry(stage, item, Menu, 'Quit Ombrel').catch((error) => {
       if (!/NoReply/.test(error.message)) throw error
     })
     const ended = await Promise.race([

@@ -8,34 +8,14 @@ import { SCREEN, xrun } from './harness/display.mjs'
 import { useApp } from './harness/fixture.mjs'
 import { hostCall, hostValue } from './harness/page.mjs'
 import { processTree, waitFor } from './harness/procs.mjs'
-import { findWindow, openHelperWindow, windowGeometry } from './harness/x11.mjs'
+import { activeWindow, findWindow, openHelperWindow, windowGeometry, windowsTitled } from './harness/x11.mjs'
 
 const app = useApp()
 
 const webProcesses = (pid) => processTree(pid).filter((p) => p.comm.startsWith('WebKitWebProces')).length
 
-async function activeWindow(display) {
-  const out = await xrun(display, 'xprop', ['-root', '_NET_ACTIVE_WINDOW'])
-  return Number.parseInt(out.split('#')[1], 16)
-}
-
 const waitForActive = (display, id, what) =>
   waitFor(async () => (await activeWindow(display)) === id, { timeoutMs: 5000, what })
-
-/** Ids of every window of the app titled `title`, mapped or not. */
-async function windowsTitled(display, pid, title) {
-  const out = await xrun(display, 'xdotool', [
-    'search',
-    '--all',
-    '--pid',
-    String(pid),
-    '--name',
-    `^${title}$`,
-  ]).catch(
-    () => '', // xdotool fails when nothing matches
-  )
-  return out.split('\n').filter(Boolean).map(Number)
-}
 
 it('keeps one statistics window of 520 × 460 however often it is asked for, and opens a fresh one once it is closed', async () => {
   const { webdriver, appPid } = app

@@ -26,6 +26,27 @@ export async function findWindow(display, pid, title) {
   )
 }
 
+/** The window the window manager has active (X id as a number). */
+export async function activeWindow(display) {
+  const out = await xrun(display, 'xprop', ['-root', '_NET_ACTIVE_WINDOW'])
+  return Number.parseInt(out.split('#')[1], 16)
+}
+
+/** Ids of every window of process `pid` titled `title`, mapped or not. */
+export async function windowsTitled(display, pid, title) {
+  const out = await xrun(display, 'xdotool', [
+    'search',
+    '--all',
+    '--pid',
+    String(pid),
+    '--name',
+    `^${title}$`,
+  ]).catch(
+    () => '', // xdotool fails when nothing matches
+  )
+  return out.split('\n').filter(Boolean).map(Number)
+}
+
 /** Absolute position and size of a window's client area, from xwininfo. */
 export async function windowGeometry(display, id) {
   const out = await xrun(display, 'xwininfo', ['-id', String(id)])
