@@ -2,6 +2,7 @@
 // slider and the text field after a short pause).
 
 import { useEffect, useSyncExternalStore } from 'react'
+import { WindowHeader } from '../secondary/WindowChrome'
 import { soundChoices } from '../sound/soundChoices'
 import { secondaryAt } from '../notch/tokens'
 import { ExportButton } from './ExportButton'
@@ -35,29 +36,7 @@ export function SettingsWindow({ controller }: { controller: SettingsController 
         color: 'var(--color-primary)',
       }}
     >
-      <header
-        style={{
-          height: 44,
-          flex: 'none',
-          display: 'flex',
-          alignItems: 'flex-end',
-          justifyContent: 'center',
-          paddingBottom: 4,
-          boxSizing: 'border-box',
-        }}
-      >
-        <h1
-          style={{
-            margin: 0,
-            fontSize: 10,
-            fontWeight: 700,
-            letterSpacing: '0.025em',
-            textTransform: 'uppercase',
-          }}
-        >
-          Settings
-        </h1>
-      </header>
+      <WindowHeader title="Settings" />
       <main
         style={{
           flex: '1 1 auto',

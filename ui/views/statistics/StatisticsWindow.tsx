@@ -5,6 +5,7 @@ import { CompanionEnvironmentContext } from '../companion/environment'
 import { PixelDigits } from '../notch/PixelDigits'
 import { secondaryAt } from '../notch/tokens'
 import { useSelect } from '../notch/useSelect'
+import { GroupHeading, WindowHeader } from '../secondary/WindowChrome'
 import type { StatisticsEnvironment } from './environment'
 import { DEFAULT_GOAL_MINUTES, litSegments } from './figures'
 import { formatShortDuration } from './format'
@@ -37,28 +38,7 @@ export function StatisticsWindow({ env }: { env: StatisticsEnvironment }) {
           color: 'var(--color-primary)',
         }}
       >
-        <header
-          data-drag-region
-          style={{
-            height: 44,
-            flex: 'none',
-            display: 'flex',
-            alignItems: 'flex-end',
-            justifyContent: 'center',
-          }}
-        >
-          <h1
-            style={{
-              margin: '0 0 4px',
-              fontSize: 10,
-              fontWeight: 700,
-              letterSpacing: '0.025em',
-              textTransform: 'uppercase',
-            }}
-          >
-            Statistics
-          </h1>
-        </header>
+        <WindowHeader title="Statistics" />
         <div
           style={{
             flex: '1 1 0',
@@ -103,19 +83,7 @@ export function StatisticsWindow({ env }: { env: StatisticsEnvironment }) {
                 gap: 8,
               }}
             >
-              <h2
-                style={{
-                  margin: 0,
-                  fontFamily: 'var(--font-mono)',
-                  fontSize: 10,
-                  fontWeight: 400,
-                  letterSpacing: '0.2em',
-                  textTransform: 'uppercase',
-                  color: secondaryAt(50),
-                }}
-              >
-                Recent
-              </h2>
+              <GroupHeading>Recent</GroupHeading>
               {/* Focusable so the keyboard can scroll it. */}
               <ul
                 className="no-scrollbar focus-ring"
