@@ -12,7 +12,9 @@ export const GUARD_NOTICE_GAP_MS = 30_000
 export interface FocusGuardDeps {
   timer: {
     getState(): { status: TimerStatus }
-    subscribe(listener: (next: { status: TimerStatus }, previous: { status: TimerStatus }) => void): () => void
+    subscribe(
+      listener: (next: { status: TimerStatus }, previous: { status: TimerStatus }) => void,
+    ): () => void
   }
   getSetting(key: string): Promise<string | null>
   onStateChanged(cb: (key: string) => void): () => void

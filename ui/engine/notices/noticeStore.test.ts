@@ -79,8 +79,20 @@ describe('showing a notice', () => {
 
   // first, second, gap in ms, which is shown after the second arrives
   const sequences: [string, Notice, Notice, number, string | null][] = [
-    ['two guard notices 30 s apart: the second is dropped', guard, { ...guard, title: 'again' }, 30_000, null],
-    ['two guard notices 59.999 s apart: the second is dropped', guard, { ...guard, title: 'again' }, 59_999, null],
+    [
+      'two guard notices 30 s apart: the second is dropped',
+      guard,
+      { ...guard, title: 'again' },
+      30_000,
+      null,
+    ],
+    [
+      'two guard notices 59.999 s apart: the second is dropped',
+      guard,
+      { ...guard, title: 'again' },
+      59_999,
+      null,
+    ],
     ['two guard notices 60 s apart: both shown', guard, { ...guard, title: 'again' }, 60_000, 'again'],
     ['an update right after a guard notice replaces it', guard, update, 1, update.title],
     ['a guard notice 30 s after an update is dropped; the update stays', update, guard, 30_000, update.title],
