@@ -1,14 +1,16 @@
 import { motion } from 'motion/react'
-import type { ReactNode } from 'react'
+import type { MouseEvent, ReactNode } from 'react'
 
 /** The card's main action: a white, softly glowing pill. */
 export function PrimaryPillButton({
   paddingX,
+  height = 44,
   onClick,
   children,
 }: {
   paddingX: number
-  onClick: () => void
+  height?: number
+  onClick: (event: MouseEvent) => void
   children: ReactNode
 }) {
   return (
@@ -18,7 +20,7 @@ export function PrimaryPillButton({
       whileTap={{ scale: 0.98 }}
       onClick={onClick}
       style={{
-        height: 44,
+        height,
         padding: `0 ${paddingX}px`,
         borderRadius: 999,
         fontSize: 14,

@@ -30,6 +30,8 @@ export interface NotchHost {
   /** Shows a native menu at the pointer; the chosen item's id, or null. */
   showPopupMenu(items: PopupItem[]): Promise<string | null>
   quit(): void
+  /** Restarts into the installed update; the window goes with it. */
+  restartToUpdate(): void
   getTodayMs(): Promise<number>
   getSetting(key: string): Promise<string | null>
   setSetting(key: string, value: string | null): Promise<void>

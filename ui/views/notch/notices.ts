@@ -1,7 +1,9 @@
-// What the surface needs of the companion notices: whether one is shown, its kind, and dismissing it.
+// What the surface and its card need of the companion notices: the one shown, and dismissing it.
+
+import type { Notice } from '../../engine/notices/noticeStore'
 
 export interface NoticeRecord {
-  active: { kind: string; title?: string; body?: string } | null
+  active: Notice | null
 }
 
 export interface NoticeSource {

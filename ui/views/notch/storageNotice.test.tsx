@@ -7,7 +7,8 @@ import { createStorageStatus } from '../../engine/database/storageStatus'
 import { createRealSqlite } from '../../engine/database/testing/realSqlite'
 import { NotchView } from './NotchView'
 import { renderIn } from './renderNotch'
-import { createStorageNotice, STORAGE_NOTICE } from './storageNotice'
+import { createNoticeStore } from '../../engine/notices/noticeStore'
+import { followStorageStatus, STORAGE_NOTICE } from './storageNotice'
 import { createTestNotchEnvironment } from './testEnvironment'
 
 beforeEach(() => vi.useFakeTimers({ now: new Date(2025, 0, 6, 10) }))
@@ -16,13 +17,22 @@ afterEach(() => {
   vi.useRealTimers()
 })
 
-const noticeFor = (status: ReturnType<typeof createStorageStatus>, collapse = () => {}) =>
-  createStorageNotice({
-    status,
+const noticeFor = (
+  status: ReturnType<typeof createStorageStatus>,
+  { collapse = () => {}, expand = () => {}, pushesEnabled = null as string | null } = {},
+) => {
+  const notices = createNoticeStore({
+    getSetting: async () => pushesEnabled,
+    jump: () => {},
+    expand,
     collapse,
+    now: Date.now,
     setTimeout: (fn, ms) => window.setTimeout(fn, ms),
     clearTimeout: (id) => window.clearTimeout(id),
   })
+  followStorageStatus({ status, notices })
+  return notices
+}
 
 describe('a database locked while the program starts', () => {
   it('is opened again and again, later each time; writes made meanwhile land, and the notice comes and goes', async () => {
@@ -40,7 +50,7 @@ describe('a database locked while the program starts', () => {
     }
     const status = createStorageStatus()
     let collapsed = 0
-    const notice = noticeFor(status, () => (collapsed += 1))
+    const notice = noticeFor(status, { collapse: () => (collapsed += 1) })
     const db = createDb({
       open: createOpener(sql, { onOpened: status.report }),
       now: Date.now,
@@ -76,7 +86,10 @@ describe('the storage notice in the notch', () => {
   it.each(endings)('shows its calm text and goes when %s', (_case, end) => {
     const status = createStorageStatus()
     const setup = createTestNotchEnvironment()
-    setup.env.notices = noticeFor(status, () => setup.env.surface.collapse())
+    setup.env.notices = noticeFor(status, {
+      collapse: () => setup.env.surface.collapse(),
+      expand: () => setup.env.surface.expand(),
+    })
     const view = renderIn(setup, <NotchView ticker={null} />)
     const mode = () => view.container.querySelector('[data-notch-view]')!.getAttribute('data-mode')
 
@@ -91,5 +104,21 @@ describe('the storage notice in the notch', () => {
     act(() => end(status))
     expect(mode()).toBe('collapsed-idle')
     expect(screen.queryByText('Can’t save your sessions')).toBeNull()
+  })
+
+  it('follows the pop-ups switch and the cooldown like any passing notice', async () => {
+    const off = createStorageStatus()
+    const silenced = noticeFor(off, { pushesEnabled: '0' })
+    await silenced.loadEnabled()
+    off.report(false)
+    expect(silenced.getState().active).toBeNull()
+
+    const status = createStorageStatus()
+    const notices = noticeFor(status)
+    notices.show({ kind: 'app', title: 'Back to work?' })
+    notices.dismiss()
+    vi.advanceTimersByTime(30_000)
+    status.report(false)
+    expect(notices.getState().active).toBeNull()
   })
 })

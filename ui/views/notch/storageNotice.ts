@@ -1,43 +1,28 @@
-// The notice that sessions cannot be saved: it comes when this window's database fails to open and
-// goes once it opens, or earlier like any passing notice (after its time, on Escape or focus loss),
-// so an outage never keeps the cards out of reach. Only the first failure of an outage shows it.
+// The notice that sessions cannot be saved: shown through the companion notices when this window's
+// database fails to open, so the pop-ups switch and the cooldown apply to it like to any passing
+// notice, and taken away once the database opens. Only the first failure of an outage shows it.
 
-import { createStore } from 'zustand/vanilla'
 import type { StorageStatus } from '../../engine/database/storageStatus'
-import type { NoticeRecord, NoticeSource } from './notices'
+import type { Notice } from '../../engine/notices/noticeStore'
+import type { NoticeRecord } from './notices'
 
-export const STORAGE_NOTICE = {
+export const STORAGE_NOTICE: Notice = {
   kind: 'storage',
   title: 'Can’t save your sessions',
   body: 'Ombrel will keep trying.',
-} as const
-export const NOTICE_SHOWN_MS = 7_000
+}
 
 export interface StorageNoticeDeps {
   status: Pick<StorageStatus, 'getState' | 'subscribe'>
-  collapse(): void
-  setTimeout: (fn: () => void, ms: number) => number
-  clearTimeout: (id: number) => void
+  notices: { getState(): NoticeRecord; show(notice: Notice): void; dismiss(): void }
 }
 
-export function createStorageNotice(deps: StorageNoticeDeps): NoticeSource {
-  const store = createStore<NoticeRecord>()(() => ({ active: null }))
-  let expiry: number | null = null
-
-  const dismiss = () => {
-    if (expiry !== null) deps.clearTimeout(expiry)
-    expiry = null
-    if (store.getState().active === null) return
-    store.setState({ active: null })
-    deps.collapse()
-  }
-
-  deps.status.subscribe((next, previous) => {
+/** Follows the storage status; returns the unsubscribe. */
+export function followStorageStatus({ status, notices }: StorageNoticeDeps): () => void {
+  return status.subscribe((next, previous) => {
     if (next.failing === previous.failing) return
-    if (!next.failing) return dismiss()
-    store.setState({ active: STORAGE_NOTICE })
-    expiry = deps.setTimeout(dismiss, NOTICE_SHOWN_MS)
+    if (next.failing) return notices.show(STORAGE_NOTICE)
+    const shown = notices.getState().active
+    if (shown?.kind === STORAGE_NOTICE.kind && shown.title === STORAGE_NOTICE.title) notices.dismiss()
   })
-
-  return { getState: store.getState, subscribe: (listener) => store.subscribe(listener), dismiss }
 }

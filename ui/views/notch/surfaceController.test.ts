@@ -7,7 +7,7 @@ import { createSurfaceStore } from './surfaceStore'
 function setup() {
   const surface = createSurfaceStore()
   const timer = createTimerStore(() => Date.now())
-  let notice: { kind: string } | null = null
+  let notice: { kind: string; title: string } | null = null
   const notices: NoticeSource = {
     getState: () => ({ active: notice }),
     subscribe: () => () => {},
@@ -27,7 +27,7 @@ function setup() {
   const state = () => surface.getState().state
   const status = () => timer.getState().status
   const showNotice = (kind: string) => {
-    notice = { kind }
+    notice = { kind, title: kind }
   }
   return { surface, timer, controller, state, status, released, showNotice, notice: () => notice }
 }
@@ -280,7 +280,7 @@ describe('window blur', () => {
     s.timer.dismiss()
     s.showNotice('update')
     s.controller.blur()
-    expect(s.notice()).toEqual({ kind: 'update' })
+    expect(s.notice()).toEqual({ kind: 'update', title: 'update' })
     s.showNotice('milestone')
     s.controller.blur()
     expect(s.notice()).toBeNull()

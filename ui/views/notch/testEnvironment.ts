@@ -77,6 +77,7 @@ export function createTestNotchEnvironment({
       onWindowBlur: (cb) => (blur.add(cb), () => blur.delete(cb)),
       showPopupMenu: async () => null,
       quit: () => calls.push('quit'),
+      restartToUpdate: () => calls.push('restartToUpdate'),
       getTodayMs: async () => 0,
       getSetting: async (key) => values.get(key) ?? null,
       setSetting,

@@ -6,10 +6,12 @@ import { createBridge } from '../../engine/bridge'
 import { createDataLayer } from '../../engine/database/dataLayer'
 import { createTaskStore } from '../../engine/database/taskStore'
 import { createGeometryReader } from '../../engine/geometry'
+import { startFocusGuard } from '../../engine/guard/focusGuard'
 import { startMainWindow } from '../../engine/lifecycle/mainStart'
 import { createSessionEffects } from '../../engine/lifecycle/sessionEffects'
 import { createSessionPersistence } from '../../engine/lifecycle/sessionPersistence'
 import { runWeeklyReview } from '../../engine/lifecycle/weeklyReview'
+import { createNoticeStore } from '../../engine/notices/noticeStore'
 import { createGestureStore } from '../../engine/timer/gestureStore'
 import { startSessionTicker, type SessionTicker } from '../../engine/timer/sessionTicker'
 import { createTimerStore } from '../../engine/timer/timerStore'
@@ -18,7 +20,7 @@ import { createNotchPresence } from '../companion/notchPresence'
 import { browserScheduler } from '../companion/scheduler'
 import { createProfileStore } from '../composer/profileStore'
 import type { NotchEnvironment } from '../notch/environment'
-import { createStorageNotice } from '../notch/storageNotice'
+import { followStorageStatus } from '../notch/storageNotice'
 import { createSurfaceStore } from '../notch/surfaceStore'
 import { createSoundEngine } from '../sound/soundEngine'
 import { createSoundStore } from '../sound/soundStore'
@@ -39,6 +41,16 @@ export function composeMainWindow({ transport, win, now }: PageDeps) {
   const profiles = createProfileStore({ getSetting, setSetting })
   const soundEngine = createSoundEngine()
   const sound = createSoundStore({ engine: soundEngine, getSetting, setSetting })
+  const notices = createNoticeStore({
+    getSetting,
+    jump: () => gestures.trigger('jumpPush'),
+    expand: () => surface.expand(),
+    collapse: () => surface.collapse(),
+    now,
+    setTimeout: (fn, ms) => win.setTimeout(fn, ms),
+    clearTimeout: (id) => win.clearTimeout(id),
+  })
+  followStorageStatus({ status: data.status, notices })
   const geometry = createGeometryReader({
     getGeometry: host.getGeometry,
     getSetting,
@@ -52,12 +64,7 @@ export function composeMainWindow({ transport, win, now }: PageDeps) {
     tasks,
     sound,
     profiles,
-    notices: createStorageNotice({
-      status: data.status,
-      collapse: () => surface.collapse(),
-      setTimeout: (fn, ms) => win.setTimeout(fn, ms),
-      clearTimeout: (id) => win.clearTimeout(id),
-    }),
+    notices,
     geometry,
     host: {
       setZone: host.setZone,
@@ -68,6 +75,9 @@ export function composeMainWindow({ transport, win, now }: PageDeps) {
       showPopupMenu: host.showPopupMenu,
       quit: () => {
         host.quit().catch(() => {})
+      },
+      restartToUpdate: () => {
+        workspace.restartToUpdate().catch(() => {})
       },
       getTodayMs: () => data.getStats().then((stats) => stats.todayMs),
       getSetting,
@@ -131,11 +141,12 @@ export function composeMainWindow({ transport, win, now }: PageDeps) {
     start(): () => void {
       // A driven page may move the timer as the views would.
       exposeToDriver(win, '__ombrelTimer', timer)
-      return startMainWindow({
+      const stopRoot = startMainWindow({
         persistence,
         effects,
         tasks,
         sound,
+        notices,
         profiles,
         weeklyReview: () =>
           runWeeklyReview({
@@ -148,6 +159,21 @@ export function composeMainWindow({ transport, win, now }: PageDeps) {
         onPush: workspace.onPush,
         onStateChanged: storage.onStateChanged,
       })
+      const stopGuard = startFocusGuard({
+        timer,
+        getSetting,
+        onStateChanged: storage.onStateChanged,
+        frontmostApp: workspace.frontmostApp,
+        hideFrontmostApp: workspace.hideFrontmostApp,
+        showNotice: notices.show,
+        now,
+        setInterval: (fn, ms) => win.setInterval(fn, ms),
+        clearInterval: (id) => win.clearInterval(id),
+      })
+      return () => {
+        stopRoot()
+        stopGuard()
+      }
     },
 
     driverBridge: () => driverBridge(bridge, data),

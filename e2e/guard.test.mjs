@@ -1,0 +1,69 @@
+// The focus guard against a real window brought to the front during a session: with hard block off
+// the notch calls the user back and leaves the window alone; with it on the window is hidden.
+import assert from 'node:assert/strict'
+import { mkdirSync, writeFileSync } from 'node:fs'
+import { join } from 'node:path'
+import { it } from 'node:test'
+import { xrun } from './harness/display.mjs'
+import { inPage } from './harness/database.mjs'
+import { useApp } from './harness/fixture.mjs'
+import { waitFor } from './harness/procs.mjs'
+import { activeWindow, openHelperWindow } from './harness/x11.mjs'
+
+const app = useApp()
+
+const wmState = async (display, id) =>
+  (await xrun(display, 'xprop', ['-id', String(id), 'WM_STATE'])).match(/window state: (\w+)/)?.[1]
+
+const noticeShown = (webdriver) =>
+  webdriver.executeScript(`
+    const card = document.querySelector('[data-notice]')
+    const mode = document.querySelector('[data-notch-view]')?.getAttribute('data-mode')
+    return card && { mode, kind: card.getAttribute('data-notice'), text: card.textContent }
+  `)
+
+it('calls the user back from a listed application, and with hard block on hides it', async () => {
+  const { webdriver } = app
+  const { display, dirs } = app.stage
+  const applications = join(dirs.data, 'applications')
+  mkdirSync(applications, { recursive: true })
+  writeFileSync(
+    join(applications, 'ombrel-e2e-chat.desktop'),
+    '[Desktop Entry]\nType=Application\nName=Probe Chat\nExec=true\nStartupWMClass=OmbrelChat\n',
+  )
+  await waitFor(() => inPage(webdriver, 'return Boolean(window.__ombrelTimer)'), {
+    what: 'the main window to start',
+  })
+  await inPage(webdriver, "await bridge.db.setState('blockedApps', 'Slack, probe chat')")
+  await inPage(webdriver, 'window.__ombrelTimer.start("Write", 25)')
+
+  const chat = await openHelperWindow(app.stage, {
+    x: 40,
+    y: 600,
+    width: 100,
+    height: 100,
+    wmClass: 'OmbrelChat',
+  })
+  await xrun(display, 'xdotool', ['windowactivate', '--sync', String(chat.id)])
+  await waitFor(async () => (await activeWindow(display)) === chat.id, {
+    timeoutMs: 5000,
+    what: 'the chat window in front',
+  })
+
+  const notice = await waitFor(() => noticeShown(webdriver), {
+    timeoutMs: 10000,
+    what: 'the guard’s notice in the notch',
+  })
+  assert.equal(notice.mode, 'push')
+  assert.equal(notice.kind, 'app')
+  assert.match(notice.text, /Back to work\?Probe Chat can wait — you're focusing\.Back to focus/)
+  assert.equal(await wmState(display, chat.id), 'Normal')
+
+  await inPage(webdriver, "await bridge.db.setState('hardBlock', '1')")
+  const switched = Date.now()
+  await waitFor(async () => (await wmState(display, chat.id)) === 'Iconic', {
+    timeoutMs: 2000,
+    what: 'the chat window iconified within two seconds',
+  })
+  assert.ok(Date.now() - switched <= 2500, `hidden after ${Date.now() - switched} ms`)
+})
