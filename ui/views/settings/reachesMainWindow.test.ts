@@ -3,8 +3,7 @@
 // "shell:emit" to both pages.
 
 import { afterEach, describe, expect, it, vi } from 'vitest'
-import { createRealSqlite } from '../../engine/database/testing/realSqlite'
-import { createFakeTransport, type FakeTransport } from '../../engine/testing/fakeTransport'
+import { createBroadcastingHost } from '../windows/testing/broadcastingHost'
 import { composeMainWindow } from '../windows/mainWindow'
 import { composeSettingsWindow } from '../windows/secondaryWindows'
 
@@ -14,32 +13,9 @@ afterEach(() => {
   stops = []
 })
 
-function createHost() {
-  const sqlite = createRealSqlite()
-  const pages: FakeTransport[] = []
-  const page = () => {
-    const transport = createFakeTransport({
-      'shell:sql.load': (a) => sqlite.load(a.db as string),
-      'shell:sql.execute': (a) =>
-        sqlite.execute(a.db as string, a.query as string, (a.values ?? []) as unknown[]),
-      'shell:sql.select': (a) =>
-        sqlite.select(a.db as string, a.query as string, (a.values ?? []) as unknown[]),
-      'shell:emit': (a) => {
-        for (const p of pages) p.emit(a.event as string, a.payload)
-        return null
-      },
-      get_geometry: () => ({ menuBarHeight: 32, notchWidth: 185, hasNotch: false }),
-      'shell:autostart.is_enabled': () => false,
-    })
-    pages.push(transport)
-    return transport
-  }
-  return { page }
-}
-
 describe('a change made in settings', () => {
   it('is heard and seen in the notch window at once', async () => {
-    const host = createHost()
+    const host = createBroadcastingHost()
     const mainTransport = host.page()
     const main = composeMainWindow({ transport: mainTransport, win: window, now: Date.now })
     stops.push(main.start(), main.notch.geometry.start())

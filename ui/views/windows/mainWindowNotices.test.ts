@@ -2,8 +2,7 @@
 // store, and the settings window's switches reach both without a restart.
 
 import { afterEach, describe, expect, it, vi } from 'vitest'
-import { createRealSqlite } from '../../engine/database/testing/realSqlite'
-import { createFakeTransport, type FakeTransport } from '../../engine/testing/fakeTransport'
+import { createBroadcastingHost } from './testing/broadcastingHost'
 import { composeSettingsWindow } from './secondaryWindows'
 import { composeMainWindow } from './mainWindow'
 
@@ -14,29 +13,12 @@ afterEach(() => {
 })
 
 async function setup() {
-  const sqlite = createRealSqlite()
-  const pages: FakeTransport[] = []
   const front = { name: 'Slack' }
-  const page = () => {
-    const transport = createFakeTransport({
-      'shell:sql.load': (a) => sqlite.load(a.db as string),
-      'shell:sql.execute': (a) =>
-        sqlite.execute(a.db as string, a.query as string, (a.values ?? []) as unknown[]),
-      'shell:sql.select': (a) =>
-        sqlite.select(a.db as string, a.query as string, (a.values ?? []) as unknown[]),
-      'shell:emit': (a) => {
-        for (const p of pages) p.emit(a.event as string, a.payload)
-        return null
-      },
-      get_geometry: () => ({ menuBarHeight: 32, notchWidth: 185, hasNotch: false }),
-      'shell:autostart.is_enabled': () => false,
-      frontmost_app: () => front.name,
-      hide_frontmost_app: () => '',
-      restart_to_update: () => null,
-    })
-    pages.push(transport)
-    return transport
-  }
+  const { page } = createBroadcastingHost({
+    frontmost_app: () => front.name,
+    hide_frontmost_app: () => '',
+    restart_to_update: () => null,
+  })
   const mainTransport = page()
   const main = composeMainWindow({ transport: mainTransport, win: window, now: Date.now })
   stops.push(main.start())
