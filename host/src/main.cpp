@@ -24,6 +24,7 @@
 #include "shell/adapters/xdg_autostart.hpp"
 #include "shell/notch/notch_panel.hpp"
 #include "shell/notch/painted_area.hpp"
+#include "shell/notch/wing_layer.hpp"
 #include "shell/runtime/shell_application.hpp"
 #include "shell/services/automation_service.hpp"
 #include "shell/services/logind_power.hpp"
@@ -82,7 +83,8 @@ Ending run(const LaunchOptions& options, shell::SingleInstance& instance) {
                                                   .floor_page = options.floor_page,
                                                   .report_ready = options.report_ready});
   shell::NotchPanel panel;
-  std::optional<shell::PaintedArea> painted;  // before the notch port, which points at it
+  std::optional<shell::PaintedArea> painted;  // before the notch port, which points at both
+  std::optional<shell::WingLayer> wings;
   shell::NotchPortAdapter notch(panel);
   shell::PageLinkService page_link(app);
   shell::ProcessService process(app);
@@ -129,7 +131,10 @@ Ending run(const LaunchOptions& options, shell::SingleInstance& instance) {
   constexpr WindowConfig config = main_window_config();
   shell::WebWindow& main_window =
       app.create_window(std::string(config.label), std::string(config.page), main_window_spec());
-  if (!options.floor_page) notch.follow_zone_with(painted.emplace(main_window, config.width, config.height));
+  if (!options.floor_page) {
+    notch.follow_zone_with(painted.emplace(main_window, config.width, config.height));
+    if (!options.page_wings) notch.paint_wings_with(wings.emplace(main_window));
+  }
 
   // Commands from other processes reach the page as the status item's do.
   instance.on_command([&app, &tray](std::string_view command) {

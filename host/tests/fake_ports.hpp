@@ -48,6 +48,18 @@ class FakePorts final : public NotchPort,
   void zone_set(std::uint32_t width, std::uint32_t height) override {
     calls.push_back("zone_set " + std::to_string(width) + " " + std::to_string(height));
   }
+  Result<void> wings_painted;
+  Result<void> paint_wings(std::string_view window_label, std::optional<WingScene> scene) override {
+    std::string call = "paint_wings " + std::string{window_label};
+    if (!scene) {
+      call += " off";
+    } else {
+      if (scene->companion) call += " companion " + scene->companion->body;
+      if (scene->countdown) call += " countdown " + scene->countdown->text;
+    }
+    calls.push_back(call);
+    return wings_painted;
+  }
   void page_ready(std::string_view window_label) override {
     calls.push_back("page_ready " + std::string{window_label});
   }

@@ -17,6 +17,7 @@ TEST(LaunchOptions, KnownFlagsInAnyOrderAndNothingElse) {
       {{"--automation"}, "automation"},
       {{"--report-ready", "--floor"}, "floor ready"},
       {{"--floor", "--automation", "--report-ready", "--floor"}, "automation floor ready"},
+      {{"--page-wings", "--report-ready"}, "ready page-wings"},
       {{"--automation", "--verbose"}, "unknown option: --verbose"},
       {{"-automation"}, "unknown option: -automation"},
       {{"--Floor"}, "unknown option: --Floor"},
@@ -29,8 +30,10 @@ TEST(LaunchOptions, KnownFlagsInAnyOrderAndNothingElse) {
     const auto parsed = parse_launch_options(c.arguments);
     std::string seen;
     if (parsed) {
-      const std::pair<bool, const char*> flags[] = {
-          {parsed->automation, "automation"}, {parsed->floor_page, "floor"}, {parsed->report_ready, "ready"}};
+      const std::pair<bool, const char*> flags[] = {{parsed->automation, "automation"},
+                                                    {parsed->floor_page, "floor"},
+                                                    {parsed->report_ready, "ready"},
+                                                    {parsed->page_wings, "page-wings"}};
       for (const auto& [set, name] : flags) {
         if (set) seen += (seen.empty() ? "" : " ") + std::string{name};
       }

@@ -233,6 +233,24 @@ const struct {
      {"measure_geometry settings"}},
     {"set_zone", {{"width", 440}, {"height", 520}}, "main", "resolved null", {"zone_set 440 520"}},
     {"release_focus", nullptr, "statistics", "resolved null", {"release_focus statistics"}},
+    {"paint_wings", {{"shown", false}}, "main", "resolved null", {"paint_wings main off"}},
+    {"paint_wings",
+     Json::parse(R"({"shown": true, "shape": {"x": 0, "y": 0, "width": 254, "height": 38}, "radius": 12,
+                     "wings": [], "companion": {"box": {"x": 6, "y": 9, "width": 20, "height": 16.25},
+                     "body": "bodyStepLeft", "face": ["solidEyes"], "overlay": ["sparkleLeft"], "dx": 0,
+                     "dy": 0, "sx": 1, "sy": 1, "opacity": 0.75}})"),
+     "main",
+     "resolved null",
+     {"paint_wings main companion bodyStepLeft"}},
+    // A part the sprite lacks never reaches the painter.
+    {"paint_wings",
+     Json::parse(R"({"shown": true, "shape": {"x": 0, "y": 0, "width": 254, "height": 38}, "radius": 12,
+                     "wings": [], "companion": {"box": {"x": 6, "y": 9, "width": 20, "height": 16.25},
+                     "body": "body", "face": ["thirdEye"], "overlay": [], "dx": 0, "dy": 0, "sx": 1, "sy": 1,
+                     "opacity": 1}})"),
+     "main",
+     "rejected invalid args for command paint_wings: companion names a part the sprite does not have",
+     {}},
     {"tray_status",
      {{"status", "running"}},
      "main",
@@ -402,6 +420,13 @@ TEST_F(ProgramCommands, PortsAnswersOtherThanTheDefaultReachThePage) {
          p.autostart_done = Error{ErrorKind::storage, "write failed: Read-only file system"};
        },
        "shell:autostart.enable", Json::object(), "rejected write failed: Read-only file system"},
+      {"wings not paintable here",
+       [](FakePorts& p) {
+         p.wings_painted = Error{ErrorKind::not_available, "the wings cannot be painted here"};
+       },
+       "paint_wings",
+       {{"shown", false}},
+       "rejected the wings cannot be painted here"},
       {"entry not removed",
        [](FakePorts& p) {
          p.autostart_done = Error{ErrorKind::storage, "remove failed: Permission denied"};

@@ -1,6 +1,7 @@
 #include "commands/notch_commands.hpp"
 
 #include "notch/set_zone.hpp"
+#include "notch/wing_sprite.hpp"
 
 namespace ombrel {
 
@@ -19,6 +20,14 @@ Result<ZoneSize> decode_zone_size(const ArgReader& args) {
   return ZoneSize{*width, *height};
 }
 
+Result<std::optional<WingScene>> decode_paint_wings(const ArgReader& args) {
+  auto scene = decode_wing_scene(args);
+  if (scene && *scene && (*scene)->companion && !knows_parts(companion_sprite(), *(*scene)->companion)) {
+    return args.invalid("companion names a part the sprite does not have");
+  }
+  return scene;
+}
+
 }  // namespace
 
 void add_notch_commands(CommandRegistry& registry, NotchPort& port, Zone& zone) {
@@ -29,6 +38,14 @@ void add_notch_commands(CommandRegistry& registry, NotchPort& port, Zone& zone) 
     set_zone(zone, size.width, size.height);
     port.zone_set(size.width, size.height);
     call.reply.resolve(nullptr);
+  });
+  registry.add("paint_wings", decode_paint_wings, [&port](std::optional<WingScene> scene, CommandCall& call) {
+    const auto painted = port.paint_wings(call.window_label, std::move(scene));
+    if (painted) {
+      call.reply.resolve(nullptr);
+    } else {
+      call.reply.reject(painted.error());
+    }
   });
   registry.add("release_focus", no_args, [&port](NoArgs, CommandCall& call) {
     port.release_focus(call.window_label);

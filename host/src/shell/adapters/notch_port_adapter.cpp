@@ -1,5 +1,7 @@
 #include "shell/adapters/notch_port_adapter.hpp"
 
+#include "app/app_config.hpp"
+
 namespace ombrel::shell {
 
 // Every window measures the one main screen.
@@ -10,6 +12,15 @@ void NotchPortAdapter::release_focus(std::string_view) { panel_.release_focus();
 
 void NotchPortAdapter::zone_set(std::uint32_t, std::uint32_t height) {
   if (painted_ != nullptr) painted_->follow_zone(height);
+}
+
+Result<void> NotchPortAdapter::paint_wings(std::string_view window_label, std::optional<WingScene> scene) {
+  constexpr WindowConfig main_window = main_window_config();
+  if (window_label != main_window.label) {
+    return Error{ErrorKind::invalid_argument, "only the notch window has wings to paint"};
+  }
+  if (wings_ == nullptr) return Error{ErrorKind::not_available, "the wings cannot be painted here"};
+  return wings_->paint(std::move(scene));
 }
 
 }  // namespace ombrel::shell

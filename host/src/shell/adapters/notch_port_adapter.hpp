@@ -4,6 +4,7 @@
 #include "commands/notch_commands.hpp"
 #include "shell/notch/notch_panel.hpp"
 #include "shell/notch/painted_area.hpp"
+#include "shell/notch/wing_layer.hpp"
 
 namespace ombrel::shell {
 
@@ -13,14 +14,18 @@ class NotchPortAdapter final : public NotchPort {
 
   // The main window's painted area follows the zone from then on; it must outlive this adapter.
   void follow_zone_with(PaintedArea& painted) { painted_ = &painted; }
+  // The main window's wings are painted by `wings` from then on; it must outlive this adapter.
+  void paint_wings_with(WingLayer& wings) { wings_ = &wings; }
 
   NotchGeometry measure_geometry(std::string_view window_label) override;
   void release_focus(std::string_view window_label) override;
   void zone_set(std::uint32_t width, std::uint32_t height) override;
+  Result<void> paint_wings(std::string_view window_label, std::optional<WingScene> scene) override;
 
  private:
   NotchPanel& panel_;
   PaintedArea* painted_ = nullptr;
+  WingLayer* wings_ = nullptr;
 };
 
 }  // namespace ombrel::shell

@@ -68,4 +68,19 @@ void register_asset_scheme(WebKitWebContext* context, bool serve_floor) {
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, kScheme);
 }
 
+EmbeddedAsset find_embedded_asset(std::string_view folder, std::string_view prefix) {
+  const std::string path = std::string(kResourceRoot) + std::string(folder);
+  char** names = g_resources_enumerate_children(path.c_str(), G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr);
+  EmbeddedAsset found;
+  for (char** name = names; name != nullptr && *name != nullptr; ++name) {
+    if (std::string_view(*name).substr(0, prefix.size()) != prefix) continue;
+    const std::string resource = path + "/" + *name;
+    found.bytes.reset(g_resources_lookup_data(resource.c_str(), G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr));
+    found.name = *name;
+    break;
+  }
+  g_strfreev(names);
+  return found;
+}
+
 }  // namespace ombrel::shell

@@ -1,0 +1,71 @@
+#pragma once
+// What the host paints in the collapsed notch's wings while the page rests: the companion's current
+// picture and the countdown's text, placed where the page would draw them. The page stays the brain and
+// sends a whole scene whenever any of it changes.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "commands/arg_reader.hpp"
+#include "core/result.hpp"
+
+namespace ombrel {
+
+// In the window's points, from its top left.
+struct WingRect {
+  double x = 0;
+  double y = 0;
+  double width = 0;
+  double height = 0;
+  bool operator==(const WingRect&) const = default;
+};
+
+struct WingColor {
+  std::uint8_t red = 0;
+  std::uint8_t green = 0;
+  std::uint8_t blue = 0;
+  bool operator==(const WingColor&) const = default;
+};
+
+struct WingCompanion {
+  WingRect box;  // the image's box; its width is the companion's size
+  std::string body;
+  std::vector<std::string> face;
+  std::vector<std::string> overlay;
+  double dx = 0;  // the glide's offset, in sprite pixels
+  double dy = 0;
+  double sx = 1;  // the breath's scale of body and face
+  double sy = 1;
+  double opacity = 1;
+  bool operator==(const WingCompanion&) const = default;
+};
+
+struct WingCountdown {
+  std::string text;
+  double center_x = 0;  // the text is centred on it
+  double baseline = 0;
+  double font_size = 13;
+  WingColor color{255, 255, 255};
+  double opacity = 1;
+  bool operator==(const WingCountdown&) const = default;
+};
+
+struct WingScene {
+  WingRect shape;               // the black shape; nothing is painted outside it
+  double radius = 0;            // of the shape's bottom corners
+  std::vector<WingRect> wings;  // cleared to black before the content is drawn over them
+  std::optional<WingCompanion> companion;
+  std::optional<WingCountdown> countdown;
+  bool operator==(const WingScene&) const = default;
+};
+
+// The arguments of paint_wings: {shown: false}, or {shown: true, shape, radius, wings, companion?,
+// countdown?}. Part names are checked against the sprite by the caller.
+Result<std::optional<WingScene>> decode_wing_scene(const ArgReader& args);
+
+// "#rrggbb".
+std::optional<WingColor> parse_wing_color(std::string_view text);
+
+}  // namespace ombrel

@@ -1,0 +1,51 @@
+#pragma once
+// Paints the collapsed notch's wings over the main window's resting page: the page sends what to show
+// (see notch/wing_scene.hpp) and stops repainting; a change then costs one small redraw here instead
+// of a repaint of the web view.
+
+#include <gtk/gtk.h>
+
+#include <optional>
+
+#include "core/result.hpp"
+#include "notch/wing_scene.hpp"
+#include "shell/notch/wing_font.hpp"
+#include "shell/runtime/web_window.hpp"
+
+namespace ombrel::shell {
+
+class WingLayer {
+ public:
+  // Draws over the widget that holds the window's web view.
+  explicit WingLayer(WebWindow& window);
+  ~WingLayer();
+  WingLayer(const WingLayer&) = delete;
+  WingLayer& operator=(const WingLayer&) = delete;
+
+  // From the next frame on; nullopt stops painting, and the page's own drawing shows again.
+  Result<void> paint(std::optional<WingScene> scene);
+
+ private:
+  static gboolean on_draw(GtkWidget* widget, cairo_t* cr, gpointer self);
+  static gboolean on_tick(GtkWidget* widget, GdkFrameClock* clock, gpointer self);
+
+  void invalidate_changes(const std::optional<WingScene>& before, const std::optional<WingScene>& after);
+  void invalidate(const WingRect& rect);
+  void start_fade(double from, double to);
+  void stop_fade();
+  double companion_opacity() const;
+  void draw(cairo_t* cr);
+  void draw_companion(cairo_t* cr, const WingCompanion& picture);
+  void draw_countdown(cairo_t* cr, const WingCountdown& text);
+
+  GtkWidget* surface_;
+  std::optional<WingScene> scene_;
+  std::optional<Result<WingFont>> font_;  // loaded on the first paint
+  // The companion's opacity eases to a new mood's as the page's does.
+  double fade_from_ = 1;
+  double fade_to_ = 1;
+  gint64 fade_start_us_ = 0;
+  guint tick_ = 0;
+};
+
+}  // namespace ombrel::shell
