@@ -236,7 +236,7 @@ const struct {
     {"paint_wings", {{"shown", false}}, "main", "resolved null", {"paint_wings main off"}},
     {"paint_wings",
      Json::parse(R"({"shown": true, "shape": {"x": 0, "y": 0, "width": 254, "height": 38}, "radius": 12,
-                     "wings": [], "companion": {"box": {"x": 6, "y": 9, "width": 20, "height": 16.25},
+                     "companion": {"box": {"x": 6, "y": 9, "width": 20, "height": 16.25},
                      "body": "bodyStepLeft", "face": ["solidEyes"], "overlay": ["sparkleLeft"], "dx": 0,
                      "dy": 0, "sx": 1, "sy": 1, "opacity": 0.75}})"),
      "main",
@@ -245,7 +245,7 @@ const struct {
     // A part the sprite lacks never reaches the painter.
     {"paint_wings",
      Json::parse(R"({"shown": true, "shape": {"x": 0, "y": 0, "width": 254, "height": 38}, "radius": 12,
-                     "wings": [], "companion": {"box": {"x": 6, "y": 9, "width": 20, "height": 16.25},
+                     "companion": {"box": {"x": 6, "y": 9, "width": 20, "height": 16.25},
                      "body": "body", "face": ["thirdEye"], "overlay": [], "dx": 0, "dy": 0, "sx": 1, "sy": 1,
                      "opacity": 1}})"),
      "main",

@@ -13,7 +13,6 @@ Json scene_args() {
   return Json::parse(R"({
     "shown": true,
     "shape": {"x": 133, "y": 0, "width": 254, "height": 38}, "radius": 12,
-    "wings": [{"x": 133, "y": 0, "width": 32, "height": 38}, {"x": 355, "y": 0, "width": 32, "height": 38}],
     "companion": {"box": {"x": 139, "y": 8.875, "width": 20, "height": 16.25}, "body": "body",
                   "face": ["eyeRings", "pupilRest", "mouth"], "overlay": [], "dx": 0, "dy": -0.5,
                   "sx": 0.98, "sy": 1.04, "opacity": 0.9},
@@ -27,7 +26,7 @@ std::string decoded(const Json& args) {
   if (!scene) return scene.error().text;
   if (!*scene) return "off";
   const WingScene& s = **scene;
-  std::string out = "wings " + std::to_string(s.wings.size());
+  std::string out = "radius " + std::to_string(static_cast<int>(s.radius));
   if (s.companion) out += " companion " + s.companion->body + " " + std::to_string(s.companion->face.size());
   if (s.countdown) {
     out += " countdown " + s.countdown->text + " " + std::to_string(s.countdown->color.red) + "," +
@@ -43,17 +42,13 @@ TEST(WingScene, DecodesWholeScenesAndRefusesBrokenOnes) {
     Json patch;  // merged into a whole scene; null members are removed
     std::string expected;
   } cases[] = {
-      {"whole", Json::object(), "wings 2 companion body 3 countdown 24:59 161,161,170"},
-      {"no countdown", {{"countdown", nullptr}}, "wings 2 companion body 3"},
-      {"no companion, one wing",
-       {{"companion", nullptr}, {"wings", Json::parse(R"([{"x":0,"y":0,"width":1,"height":1}])")}},
-       "wings 1 countdown 24:59 161,161,170"},
+      {"whole", Json::object(), "radius 12 companion body 3 countdown 24:59 161,161,170"},
+      {"no countdown", {{"countdown", nullptr}}, "radius 12 companion body 3"},
+      {"no companion", {{"companion", nullptr}}, "radius 12 countdown 24:59 161,161,170"},
       {"shown missing", {{"shown", nullptr}}, refused + "shown must be a boolean"},
       {"shown as text", {{"shown", "true"}}, refused + "shown must be a boolean"},
       {"shape missing", {{"shape", nullptr}}, refused + "shape must be an object"},
-      {"three wings",
-       {{"wings", Json::parse(R"([{},{},{}])")}},
-       refused + "wings must be a list of at most two boxes"},
+      {"radius missing", {{"radius", nullptr}}, refused + "radius is missing"},
       {"negative width",
        {{"shape", Json::parse(R"({"x":0,"y":0,"width":-1,"height":38})")}},
        refused + "width is out of range"},
@@ -142,11 +137,12 @@ TEST(WingSprite, CellsLandOnTheDevicePixelsThePageFills) {
     double scale;
     const char* expected;
   } cases[] = {
-      // 1.25 points a cell: the eye's right edge at 12.5 rounds up, its top at 6.75 to 7.
+      // 1.25 points a cell, the box moved to the whole pixel (10, 6): the eye's edges at 11.25 and 12.5
+      // round to 11 and 13, at 7.25 and 8.5 to 7 and 9.
       {"fractional unit",
        {.box = {10, 5.5, 5, 5}, .body = "body", .face = {"eye"}, .overlay = {"spark"}},
        1,
-       "10,6,5x5 11,7,2x1f 16,6,2x1"},
+       "10,6,5x5 11,7,2x2f 16,6,2x1"},
       {"twice the pixels",
        {.box = {10, 5.5, 5, 5}, .body = "body", .face = {}, .overlay = {}},
        2,

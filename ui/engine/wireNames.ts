@@ -4,6 +4,7 @@ export const commands = {
   getGeometry: 'get_geometry',
   setZone: 'set_zone',
   releaseFocus: 'release_focus',
+  paintWings: 'paint_wings',
   trayStatus: 'tray_status',
   setTrayTitle: 'set_tray_title',
   openSecondary: 'open_secondary',

@@ -158,17 +158,6 @@ Result<std::optional<WingScene>> decode_wing_scene(const ArgReader& args) {
   if (!radius) return radius.error();
   scene.radius = *radius;
 
-  const Json* wings = args.find("wings");
-  if (wings == nullptr || !wings->is_array() || wings->size() > 2) {
-    return args.invalid("wings must be a list of at most two boxes");
-  }
-  for (const Json& wing : *wings) {
-    if (!wing.is_object()) return args.invalid("wings must be a list of at most two boxes");
-    const auto box = rect(ArgReader(args.command(), wing));
-    if (!box) return box.error();
-    scene.wings.push_back(*box);
-  }
-
   if (const Json* value = args.find("companion"); value != nullptr && !value->is_null()) {
     if (!value->is_object()) return args.invalid("companion must be an object");
     auto picture = companion(ArgReader(args.command(), *value));

@@ -53,16 +53,17 @@ struct WingCountdown {
 };
 
 struct WingScene {
-  WingRect shape;               // the black shape; nothing is painted outside it
-  double radius = 0;            // of the shape's bottom corners
-  std::vector<WingRect> wings;  // cleared to black before the content is drawn over them
+  // The black shape, bottom corners rounded: cleared to black under the content, and nothing is
+  // painted outside it.
+  WingRect shape;
+  double radius = 0;
   std::optional<WingCompanion> companion;
   std::optional<WingCountdown> countdown;
   bool operator==(const WingScene&) const = default;
 };
 
-// The arguments of paint_wings: {shown: false}, or {shown: true, shape, radius, wings, companion?,
-// countdown?}. Part names are checked against the sprite by the caller.
+// The arguments of paint_wings: {shown: false}, or {shown: true, shape, radius, companion?, countdown?}.
+// Part names are checked against the sprite by the caller.
 Result<std::optional<WingScene>> decode_wing_scene(const ArgReader& args);
 
 // "#rrggbb".

@@ -83,10 +83,13 @@ bool knows_parts(const SpriteSheet& sheet, const WingCompanion& picture) {
 
 std::vector<DeviceCell> companion_cells(const SpriteSheet& sheet, const WingCompanion& picture,
                                         double scale) {
-  // Sprite pixels to points: the box shows the frame, shifted by the glide.
+  // Sprite pixels to points: the box shows the frame, shifted by the glide. The page places the image
+  // itself on a whole device pixel; only the glide may fall between two.
   const double unit = picture.box.width / sheet.frame.width;
-  const double left = picture.box.x + ((picture.dx - sheet.frame.x) * unit);
-  const double top = picture.box.y + ((picture.dy - sheet.frame.y) * unit);
+  const double box_x = device_edge(picture.box.x * scale) / scale;
+  const double box_y = device_edge(picture.box.y * scale) / scale;
+  const double left = box_x + ((picture.dx - sheet.frame.x) * unit);
+  const double top = box_y + ((picture.dy - sheet.frame.y) * unit);
 
   std::vector<DeviceCell> cells;
   auto add = [&](const SpriteRect& r, WingColor color, bool breathing) {

@@ -1,4 +1,14 @@
-import { useEffect, useLayoutEffect, useMemo, useRef, useState, type MouseEvent } from 'react'
+import {
+  useEffect,
+  useLayoutEffect,
+  useMemo,
+  useRef,
+  useState,
+  useSyncExternalStore,
+  type MouseEvent,
+  type Ref,
+} from 'react'
+import { pageDrawnWings, type WingPainter } from '../notch/wingPainter'
 import { breathCycleFor, breathSteps, NO_BREATH, playBreath, type BreathScale } from './breathing'
 import { startCompanionPlayer, type CompanionInputs, type CompanionView } from './companionPlayer'
 import { CompanionSprite } from './CompanionSprite'
@@ -24,10 +34,21 @@ export interface CompanionProps {
   size: number
   /** A pokeable companion takes clicks for itself and answers them with "poke". */
   poke?: boolean
+  /** The collapsed notch's companion: painted by the host while the shape rests. */
+  painter?: WingPainter
+  /** The image's box, for measuring where it is drawn. */
+  boxRef?: Ref<HTMLDivElement>
+}
+
+interface Picture {
+  view: CompanionView
+  breath: BreathScale
+  dx: number
+  dy: number
 }
 
 /** The pixel companion: its mood, loops, gestures and breathing, drawn `size` points wide. */
-export function Companion({ size, poke = false }: CompanionProps) {
+export function Companion({ size, poke = false, painter = pageDrawnWings, boxRef }: CompanionProps) {
   const env = useCompanionEnvironment()
   // Both are read once, when the instance appears.
   const [reducedMotion] = useState(() => env.prefersReducedMotion())
@@ -38,7 +59,8 @@ export function Companion({ size, poke = false }: CompanionProps) {
   const cadenceMs = size < SMALL_SIZE ? SMALL_GLIDE_CADENCE_MS : 0
   const dx = useSpringOffset(view?.frame.dx ?? 0, horizontalSpring, devicePerUnit, cadenceMs, env.scheduler)
   const dy = useSpringOffset(view?.frame.dy ?? 0, verticalSpring, devicePerUnit, cadenceMs, env.scheduler)
-  if (!view) return null
+  const shown = usePaintedPicture(view && { view, breath, dx, dy }, painter)
+  if (!shown) return null
 
   const unit = size / spriteFrame.width
   const onClick = (event: MouseEvent) => {
@@ -49,25 +71,61 @@ export function Companion({ size, poke = false }: CompanionProps) {
 
   return (
     <div
-      data-mood={view.mood}
-      data-gesture={view.gesture ?? undefined}
+      ref={boxRef}
+      data-mood={shown.view.mood}
+      data-gesture={shown.view.gesture ?? undefined}
       onClick={poke ? onClick : undefined}
       onDoubleClick={poke ? swallow : undefined}
       style={{
         width: size,
         height: (size * spriteFrame.height) / spriteFrame.width,
         flex: 'none',
-        opacity: moodOpacity[view.mood],
+        opacity: moodOpacity[shown.view.mood],
         transition: 'opacity 0.3s',
         cursor: poke ? 'pointer' : undefined,
         pointerEvents: poke ? 'auto' : 'none',
       }}
     >
-      <div style={{ transform: dx || dy ? `translate(${dx * unit}px, ${dy * unit}px)` : undefined }}>
-        <CompanionSprite frame={view.frame} size={size} breath={breath} />
+      <div
+        style={{
+          transform:
+            shown.dx || shown.dy ? `translate(${shown.dx * unit}px, ${shown.dy * unit}px)` : undefined,
+        }}
+      >
+        <CompanionSprite frame={shown.view.frame} size={size} breath={shown.breath} />
       </div>
     </div>
   )
+}
+
+/**
+ * With a painter, every new picture goes to it; while the host paints, the page keeps showing the
+ * picture it showed when the host took over, so its own drawing never changes (nor repaints).
+ */
+function usePaintedPicture(live: Picture | null, painter: WingPainter): Picture | null {
+  const frozen = useSyncExternalStore(painter.subscribe, () => painter.getState().frozen)
+  const [held, setHeld] = useState<Picture | null>(null)
+  if (!frozen && held !== null) setHeld(null)
+  if (frozen && held === null && live !== null) setHeld(live)
+  const { view, breath, dx, dy } = live ?? {}
+  useEffect(() => {
+    painter.companion(
+      view && breath && dx !== undefined && dy !== undefined
+        ? {
+            body: view.frame.body,
+            face: view.frame.faceParts,
+            overlay: view.frame.overlayParts,
+            dx,
+            dy,
+            sx: breath.sx,
+            sy: breath.sy,
+            opacity: moodOpacity[view.mood],
+          }
+        : null,
+    )
+  }, [painter, view, breath, dx, dy])
+  useEffect(() => () => painter.companion(null), [painter])
+  return frozen ? (held ?? live) : live
 }
 
 function useCompanionView(env: CompanionEnvironment, reducedMotion: boolean): CompanionView | null {

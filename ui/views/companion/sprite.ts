@@ -18,6 +18,9 @@ export interface Frame {
   readonly face: readonly Pixel[]
   readonly body: BodyName
   readonly overlay: readonly Pixel[]
+  /** The parts the pixels come from, by name: what the host paints from its own copy of the sprite. */
+  readonly faceParts: readonly FacePart[]
+  readonly overlayParts: readonly OverlayPart[]
   readonly dx: number
   readonly dy: number
   readonly ms: number
@@ -66,10 +69,13 @@ interface FrameExtras {
 }
 
 function frame(face: readonly FacePart[], ms: number, extras: FrameExtras = {}): Frame {
+  const overlay = extras.overlay ?? []
   return {
     face: face.flatMap((part) => facePixels[part]),
     body: extras.body ?? 'body',
-    overlay: (extras.overlay ?? []).flatMap((part) => overlayPixels[part]),
+    overlay: overlay.flatMap((part) => overlayPixels[part]),
+    faceParts: face,
+    overlayParts: overlay,
     dx: extras.dx ?? 0,
     dy: extras.dy ?? 0,
     ms,

@@ -1,25 +1,57 @@
-import { memo, useSyncExternalStore } from 'react'
+import {
+  memo,
+  useEffect,
+  useLayoutEffect,
+  useRef,
+  useState,
+  useSyncExternalStore,
+  type RefObject,
+} from 'react'
 import { Companion } from '../companion/Companion'
-import { noRemaining, type RemainingSource } from './environment'
+import { noRemaining, useNotchEnvironment, type RemainingSource } from './environment'
 import { formatCountdown } from './formatCountdown'
 import { TimerText } from './TimerText'
 import { secondaryAt } from './tokens'
+import type { WingBox } from '../../engine/host/notchClient'
+import type { WingLayout, WingPainter } from './wingPainter'
 
-/** The countdown of the right wing: re-renders only when its text changes. */
+const COUNTDOWN_SIZE = 13
+
+const boxOf = (element: Element): WingBox => {
+  const r = element.getBoundingClientRect()
+  return { x: r.left, y: r.top, width: r.width, height: r.height }
+}
+
+/**
+ * The countdown of the right wing: re-renders only when its text changes. While the host paints the
+ * wings it keeps the text it had and sends the new ones there.
+ */
 const WingCountdown = memo(function WingCountdown({
   ticker,
   paused,
+  painter,
+  baselineRef,
 }: {
   ticker: RemainingSource | null
   paused: boolean
+  painter: WingPainter
+  baselineRef: RefObject<HTMLSpanElement | null>
 }) {
   const source = ticker ?? noRemaining
   const text = useSyncExternalStore(source.subscribe, () => formatCountdown(source.remainingMs()))
+  const frozen = useSyncExternalStore(painter.subscribe, () => painter.getState().frozen)
+  const [held, setHeld] = useState<{ text: string; paused: boolean } | null>(null)
+  if (!frozen && held !== null) setHeld(null)
+  if (frozen && held === null) setHeld({ text, paused })
+  useEffect(() => painter.countdown({ text, paused }), [painter, text, paused])
+  useEffect(() => () => painter.countdown(null), [painter])
+  const shown = frozen && held ? held : { text, paused }
   return (
     <TimerText
-      text={text}
-      size={13}
-      style={paused ? { color: secondaryAt(100), opacity: 0.6 } : { color: 'var(--color-primary)' }}
+      text={shown.text}
+      size={COUNTDOWN_SIZE}
+      baselineRef={baselineRef}
+      style={shown.paused ? { color: secondaryAt(100), opacity: 0.6 } : { color: 'var(--color-primary)' }}
     />
   )
 })
@@ -40,6 +72,36 @@ export const CollapsedContent = memo(function CollapsedContent({
   menuBarHeight,
   ticker,
 }: CollapsedContentProps) {
+  const { wings } = useNotchEnvironment()
+  const root = useRef<HTMLDivElement>(null)
+  const companionBox = useRef<HTMLDivElement>(null)
+  const rightWing = useRef<HTMLDivElement>(null)
+  const baseline = useRef<HTMLSpanElement>(null)
+
+  // Where the wings' content is drawn, for the host to paint it in the same place.
+  useLayoutEffect(
+    () =>
+      wings.setMeasure((): WingLayout | null => {
+        const body = root.current?.closest('[data-notch-body]')
+        if (!body) return null
+        const marker = baseline.current
+        return {
+          shape: boxOf(body),
+          radius: parseFloat(getComputedStyle(body).borderBottomLeftRadius) || 0,
+          companionBox: companionBox.current ? boxOf(companionBox.current) : null,
+          countdown:
+            session && rightWing.current && marker
+              ? {
+                  centerX: boxOf(rightWing.current).x + boxOf(rightWing.current).width / 2,
+                  baseline: marker.getBoundingClientRect().bottom,
+                  fontSize: COUNTDOWN_SIZE,
+                }
+              : null,
+        }
+      }),
+    [wings, session],
+  )
+
   const wing = {
     flex: '1 1 0',
     minWidth: 0,
@@ -48,14 +110,16 @@ export const CollapsedContent = memo(function CollapsedContent({
     justifyContent: 'center',
   } as const
   return (
-    <div data-collapsed style={{ display: 'flex', width: '100%', height: menuBarHeight }}>
+    <div ref={root} data-collapsed style={{ display: 'flex', width: '100%', height: menuBarHeight }}>
       <div style={wing}>
         <div style={{ transform: `translate(${session ? -6 : 0}px, -2px)` }}>
-          <Companion size={20} />
+          <Companion size={20} painter={wings} boxRef={companionBox} />
         </div>
       </div>
       <div style={{ width: notchWidth, flex: 'none' }} />
-      <div style={wing}>{session && <WingCountdown ticker={ticker} paused={paused} />}</div>
+      <div ref={rightWing} style={wing}>
+        {session && <WingCountdown ticker={ticker} paused={paused} painter={wings} baselineRef={baseline} />}
+      </div>
     </div>
   )
 })

@@ -52,6 +52,11 @@ export function NotchView({ ticker }: { ticker: RemainingSource | null }) {
 
   useEffect(() => env.geometry.start(), [env])
 
+  // At rest the host paints the wings; a new resting layout is measured afresh.
+  const restingKey = collapsed && state === 'idle' ? `${mode} ${size.width}x${size.height}` : null
+  useEffect(() => env.wings.setResting(restingKey), [env, restingKey])
+  useEffect(() => () => env.wings.stop(), [env])
+
   // The host's hover zone follows the shape's size, never the countdown.
   useEffect(() => {
     env.host.setZone(size.width, size.height)

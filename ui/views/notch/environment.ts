@@ -12,6 +12,7 @@ import type { SoundStore } from '../sound/soundStore'
 import type { PopupItem } from './contextMenu'
 import type { NoticeSource } from './notices'
 import type { SurfaceStore } from './surfaceStore'
+import type { WingPainter } from './wingPainter'
 
 export interface RemainingSource {
   subscribe(listener: () => void): () => void
@@ -46,6 +47,8 @@ export interface NotchEnvironment {
   profiles: ProfileStore
   notices: NoticeSource
   geometry: Pick<GeometryReader, 'getState' | 'subscribe' | 'start'>
+  /** Who draws the collapsed wings: the page, or the host while the shape rests. */
+  wings: WingPainter
   host: NotchHost
   prefersReducedMotion(): boolean
   now(): number

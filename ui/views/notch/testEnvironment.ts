@@ -10,6 +10,7 @@ import type { SoundChoice } from '../sound/soundChoices'
 import type { NotchEnvironment } from './environment'
 import { noNotices } from './notices'
 import { createSurfaceStore } from './surfaceStore'
+import { pageDrawnWings } from './wingPainter'
 
 export function createTestNotchEnvironment({
   hour = 10,
@@ -69,6 +70,7 @@ export function createTestNotchEnvironment({
       subscribe: () => () => {},
       start: () => () => {},
     },
+    wings: pageDrawnWings,
     host: {
       setZone: (w, h) => calls.push(`setZone ${w}x${h}`),
       releaseFocus: () => calls.push('releaseFocus'),

@@ -22,6 +22,7 @@ import { createProfileStore } from '../composer/profileStore'
 import type { NotchEnvironment } from '../notch/environment'
 import { followStorageStatus } from '../notch/storageNotice'
 import { createSurfaceStore } from '../notch/surfaceStore'
+import { createWingPainter } from '../notch/wingPainter'
 import { createSoundEngine } from '../sound/soundEngine'
 import { createSoundStore } from '../sound/soundStore'
 import { driverBridge, exposeToDriver, prefersReducedMotion, type PageDeps } from './page'
@@ -57,6 +58,25 @@ export function composeMainWindow({ transport, win, now }: PageDeps) {
     onStateChanged: storage.onStateChanged,
   })
 
+  const wings = createWingPainter({
+    paint: host.paintWings,
+    // Two frames for the page to render and present, and a margin for the compositor to show it.
+    afterShown: (fn) => {
+      let timer = 0
+      let frame = win.requestAnimationFrame(() => {
+        frame = win.requestAnimationFrame(() => {
+          timer = win.setTimeout(fn, 50)
+        })
+      })
+      return () => {
+        win.cancelAnimationFrame(frame)
+        win.clearTimeout(timer)
+      }
+    },
+    setTimeout: (fn, ms) => win.setTimeout(fn, ms),
+    clearTimeout: (id) => win.clearTimeout(id),
+  })
+
   const notch: NotchEnvironment = {
     surface,
     timer,
@@ -66,6 +86,7 @@ export function composeMainWindow({ transport, win, now }: PageDeps) {
     profiles,
     notices,
     geometry,
+    wings,
     host: {
       setZone: host.setZone,
       releaseFocus: host.releaseFocus,
@@ -141,6 +162,7 @@ export function composeMainWindow({ transport, win, now }: PageDeps) {
     start(): () => void {
       // A driven page may move the timer as the views would.
       exposeToDriver(win, '__ombrelTimer', timer)
+      exposeToDriver(win, '__ombrelWings', wings)
       const stopRoot = startMainWindow({
         persistence,
         effects,

@@ -14,6 +14,8 @@ export interface PageWindow {
   clearInterval(id: number): void
   setTimeout(fn: () => void, ms: number): number
   clearTimeout(id: number): void
+  requestAnimationFrame(fn: () => void): number
+  cancelAnimationFrame(id: number): void
 }
 
 export interface PageDeps {
@@ -28,7 +30,7 @@ export const prefersReducedMotion = (win: PageWindow) =>
 /** On a page driven by WebDriver (end-to-end tests, benchmarks), puts `value` where the driver finds it. */
 export function exposeToDriver(
   win: PageWindow,
-  name: '__ombrelBridge' | '__ombrelTimer',
+  name: '__ombrelBridge' | '__ombrelTimer' | '__ombrelWings',
   value: unknown,
 ): void {
   if (win.navigator.webdriver) (win as unknown as Record<string, unknown>)[name] = value

@@ -28,35 +28,57 @@ double css_ease(double t) {
   return bezier((lo + hi) / 2, 0.1, 1);
 }
 
-// The wing the point lies in; the whole shape when none holds it.
-WingRect wing_at(const WingScene& scene, double x) {
-  for (const WingRect& wing : scene.wings) {
-    if (x >= wing.x && x <= wing.x + wing.width) return wing;
+// Where a picture lands, in points, so that a change redraws only that.
+WingRect companion_bounds(const WingCompanion& picture, double scale) {
+  int x0 = 0;
+  int y0 = 0;
+  int x1 = 0;
+  int y1 = 0;
+  bool any = false;
+  for (const DeviceCell& cell : companion_cells(companion_sprite(), picture, scale)) {
+    const SpriteRect& r = cell.rect;
+    x0 = any ? std::min(x0, r.x) : r.x;
+    y0 = any ? std::min(y0, r.y) : r.y;
+    x1 = any ? std::max(x1, r.x + r.width) : r.x + r.width;
+    y1 = any ? std::max(y1, r.y + r.height) : r.y + r.height;
+    any = true;
   }
-  return scene.shape;
+  if (!any) return picture.box;
+  return WingRect{(x0 / scale) - 1, (y0 / scale) - 1, ((x1 - x0) / scale) + 2, ((y1 - y0) / scale) + 2};
 }
 
-double companion_center(const WingCompanion& picture) { return picture.box.x + (picture.box.width / 2); }
+// Generous: no figure of the timer's font is wider than its size, nor reaches further than its size
+// above the baseline or half of it below.
+WingRect countdown_bounds(const WingCountdown& text) {
+  const double width = (text.font_size * static_cast<double>(std::max<std::size_t>(text.text.size(), 1))) + 4;
+  return WingRect{text.center_x - (width / 2), text.baseline - (text.font_size * 1.25), width,
+                  text.font_size * 2};
+}
 
-// The shape less a one-pixel margin, bottom corners rounded: the page's own anti-aliased edge is
-// never painted over.
-void clip_to_shape(cairo_t* cr, const WingScene& scene) {
+// The shape less a one-pixel margin, bottom corners rounded, in whole rows: everything the host paints and
+// redraws. A web view redrawn without a new frame of its page draws nothing, so the host only ever
+// redraws where it paints every pixel itself (black under the content), and the page's own edge, corners
+// and shadow are never redrawn.
+RegionPtr interior_of(const WingScene& scene) {
   const WingRect& s = scene.shape;
-  const double x0 = s.x + 1;
-  const double x1 = s.x + s.width - 1;
-  const double y0 = s.y;
-  const double y1 = s.y + s.height - 1;
-  const double r = std::clamp(scene.radius - 1, 0.0, std::min((x1 - x0) / 2, y1 - y0));
-  cairo_new_path(cr);
-  cairo_move_to(cr, x0, y0);
-  cairo_line_to(cr, x1, y0);
-  cairo_line_to(cr, x1, y1 - r);
-  cairo_arc(cr, x1 - r, y1 - r, r, 0, M_PI / 2);
-  cairo_line_to(cr, x0 + r, y1);
-  cairo_arc(cr, x0 + r, y1 - r, r, M_PI / 2, M_PI);
-  cairo_close_path(cr);
-  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-  cairo_clip(cr);
+  const int x0 = static_cast<int>(std::ceil(s.x)) + 1;
+  const int x1 = static_cast<int>(std::floor(s.x + s.width)) - 1;
+  const int y0 = static_cast<int>(std::ceil(s.y));
+  const int y1 = static_cast<int>(std::floor(s.y + s.height)) - 1;
+  RegionPtr region(cairo_region_create());
+  if (x1 <= x0 || y1 <= y0) return region;
+  const double r = std::clamp(scene.radius - 1, 0.0, std::min((x1 - x0) / 2.0, static_cast<double>(y1 - y0)));
+  for (int y = y0; y < y1; ++y) {
+    // Rows below the corners' centres are narrowed to the arc at the row's middle.
+    const double below = (y + 0.5) - (y1 - r);
+    const double inset = below > 0 ? r - std::sqrt(std::max(0.0, (r * r) - (below * below))) : 0;
+    const int left = x0 + static_cast<int>(std::ceil(inset));
+    const int right = x1 - static_cast<int>(std::ceil(inset));
+    if (right <= left) continue;
+    const cairo_rectangle_int_t row{left, y, right - left, 1};
+    cairo_region_union_rectangle(region.get(), &row);
+  }
+  return region;
 }
 
 void set_color(cairo_t* cr, const WingColor& color, double alpha) {
@@ -94,30 +116,38 @@ Result<void> WingLayer::paint(std::optional<WingScene> scene) {
 
 void WingLayer::invalidate_changes(const std::optional<WingScene>& before,
                                    const std::optional<WingScene>& after) {
-  if (!before || !after || before->shape != after->shape || before->radius != after->radius ||
-      before->wings != after->wings) {
-    for (const auto* scene : {&before, &after}) {
-      if (!*scene) continue;
-      for (const WingRect& wing : (*scene)->wings) invalidate(wing);
-    }
+  // Handing back redraws nothing: the screen keeps the last picture, which is the page's current one,
+  // until the page's next frame.
+  if (!after) {
+    interior_.reset();
     return;
   }
+  if (!before || before->shape != after->shape || before->radius != after->radius) {
+    interior_ = interior_of(*after);
+    gtk_widget_queue_draw_region(surface_, interior_.get());
+    return;
+  }
+  const double scale = gtk_widget_get_scale_factor(surface_);
   if (before->companion != after->companion) {
-    if (before->companion) invalidate(wing_at(*before, companion_center(*before->companion)));
-    if (after->companion) invalidate(wing_at(*after, companion_center(*after->companion)));
+    if (before->companion) invalidate(companion_bounds(*before->companion, scale));
+    if (after->companion) invalidate(companion_bounds(*after->companion, scale));
   }
   if (before->countdown != after->countdown) {
-    if (before->countdown) invalidate(wing_at(*before, before->countdown->center_x));
-    if (after->countdown) invalidate(wing_at(*after, after->countdown->center_x));
+    if (before->countdown) invalidate(countdown_bounds(*before->countdown));
+    if (after->countdown) invalidate(countdown_bounds(*after->countdown));
   }
 }
 
 void WingLayer::invalidate(const WingRect& rect) {
+  if (!interior_) return;
   const int x = static_cast<int>(std::floor(rect.x));
   const int y = static_cast<int>(std::floor(rect.y));
   const int right = static_cast<int>(std::ceil(rect.x + rect.width));
   const int bottom = static_cast<int>(std::ceil(rect.y + rect.height));
-  gtk_widget_queue_draw_area(surface_, x, y, right - x, bottom - y);
+  const cairo_rectangle_int_t box{x, y, right - x, bottom - y};
+  RegionPtr region(cairo_region_create_rectangle(&box));
+  cairo_region_intersect(region.get(), interior_.get());
+  gtk_widget_queue_draw_region(surface_, region.get());
 }
 
 void WingLayer::start_fade(double from, double to) {
@@ -143,7 +173,8 @@ double WingLayer::companion_opacity() const {
 gboolean WingLayer::on_tick(GtkWidget*, GdkFrameClock*, gpointer self) {
   auto* layer = static_cast<WingLayer*>(self);
   if (layer->scene_ && layer->scene_->companion) {
-    layer->invalidate(wing_at(*layer->scene_, companion_center(*layer->scene_->companion)));
+    layer->invalidate(
+        companion_bounds(*layer->scene_->companion, gtk_widget_get_scale_factor(layer->surface_)));
   }
   if (static_cast<double>(g_get_monotonic_time() - layer->fade_start_us_) < kFadeUs) return G_SOURCE_CONTINUE;
   layer->tick_ = 0;
@@ -157,12 +188,13 @@ gboolean WingLayer::on_draw(GtkWidget*, cairo_t* cr, gpointer self) {
 }
 
 void WingLayer::draw(cairo_t* cr) {
-  if (!scene_) return;
+  if (!scene_ || !interior_) return;
   cairo_save(cr);
-  clip_to_shape(cr, *scene_);
+  gdk_cairo_region(cr, interior_.get());
+  cairo_clip(cr);
+  // Whatever the page last drew in the shape is covered, wherever its companion stood.
   cairo_set_source_rgb(cr, 0, 0, 0);
-  for (const WingRect& wing : scene_->wings) cairo_rectangle(cr, wing.x, wing.y, wing.width, wing.height);
-  cairo_fill(cr);
+  cairo_paint(cr);
   if (scene_->companion) draw_companion(cr, *scene_->companion);
   if (scene_->countdown) draw_countdown(cr, *scene_->countdown);
   cairo_restore(cr);
@@ -220,7 +252,10 @@ void WingLayer::draw_countdown(cairo_t* cr, const WingCountdown& text) {
   const double baseline = static_cast<double>(pango_layout_get_baseline(layout.get())) / PANGO_SCALE;
   cairo_set_antialias(cr, CAIRO_ANTIALIAS_GRAY);
   set_color(cr, text.color, text.opacity);
-  cairo_move_to(cr, text.center_x - (width / 2), text.baseline - baseline);
+  // The page starts a line of text on a whole device pixel.
+  const double scale = gtk_widget_get_scale_factor(surface_);
+  const double left = std::floor(((text.center_x - (width / 2)) * scale) + 0.5) / scale;
+  cairo_move_to(cr, left, text.baseline - baseline);
   pango_cairo_show_layout(cr, layout.get());
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtk/gtk.h>
 
+#include <memory>
 #include <optional>
 
 #include "core/result.hpp"
@@ -13,6 +14,11 @@
 #include "shell/runtime/web_window.hpp"
 
 namespace ombrel::shell {
+
+struct RegionFree {
+  void operator()(cairo_region_t* region) const { cairo_region_destroy(region); }
+};
+using RegionPtr = std::unique_ptr<cairo_region_t, RegionFree>;
 
 class WingLayer {
  public:
@@ -40,6 +46,7 @@ class WingLayer {
 
   GtkWidget* surface_;
   std::optional<WingScene> scene_;
+  RegionPtr interior_;                    // where the scene paints; see interior_of
   std::optional<Result<WingFont>> font_;  // loaded on the first paint
   // The companion's opacity eases to a new mood's as the page's does.
   double fade_from_ = 1;

@@ -1,0 +1,142 @@
+// The collapsed notch drawn by the host: once the shape rests, the host paints the companion and the
+// countdown over the page, and the screen shows what the page would have drawn. Each state is
+// photographed twice, once by the host and once by the page (`--page-wings`), with animations off so
+// the companion stands still; the two pictures of the shape must match. Crops are kept in
+// $OMBREL_SHOTS (default: a folder in the system's temp folder).
+import assert from 'node:assert/strict'
+import { execFile } from 'node:child_process'
+import { existsSync, mkdirSync, writeFileSync } from 'node:fs'
+import { tmpdir } from 'node:os'
+import { join } from 'node:path'
+import { after, before, describe, it } from 'node:test'
+import { setTimeout as sleep } from 'node:timers/promises'
+import { promisify } from 'node:util'
+import { inPage } from './harness/database.mjs'
+import { xrun } from './harness/display.mjs'
+import { launchApp, quitApp } from './harness/driver.mjs'
+import { waitForSettledApp } from './harness/page.mjs'
+import { waitFor } from './harness/procs.mjs'
+import { screenshot } from './harness/screen.mjs'
+import { appBinary, freshHome, startStage } from './harness/stage.mjs'
+
+const run = promisify(execFile)
+const shots = process.env.OMBREL_SHOTS ?? join(tmpdir(), 'ombrel-shots')
+mkdirSync(shots, { recursive: true })
+
+// The 1512-point screen centres the shape at x 756; it is 38 high, 254 wide at rest, 310 in a session.
+const SHAPE = {
+  idle: { x: 629, y: 0, width: 254, height: 38 },
+  paused: { x: 601, y: 0, width: 310, height: 38 },
+}
+const AWAY = { x: 200, y: 700 }
+
+let stage
+const photos = { host: {}, page: {} }
+// Whether the page's own drawing was hidden under the host's: hiding it changed nothing on screen.
+const hiddenUnchanged = {}
+
+async function crop(name, box) {
+  const whole = join(shots, `wings-${name}-screen.png`)
+  await screenshot(stage.display, whole)
+  const path = join(shots, `wings-${name}.png`)
+  await run('convert', [whole, '-crop', `${box.width}x${box.height}+${box.x}+${box.y}`, '+repage', path])
+  return path
+}
+
+/** Pixels of `a` and `b` whose colours differ by more than `fuzz`. */
+async function differingPixels(a, b, fuzz) {
+  try {
+    const { stderr } = await run('compare', ['-metric', 'AE', '-fuzz', fuzz, a, b, 'null:'])
+    return Number(stderr.trim())
+  } catch (error) {
+    // compare exits 1 when the images differ; the count is still on stderr.
+    if (error.code === 1) return Number(String(error.stderr).trim())
+    throw error
+  }
+}
+
+const frozen = (webdriver) => inPage(webdriver, 'return window.__ombrelWings?.getState().frozen === true')
+
+async function photograph(variant, args) {
+  const { env, dirs } = freshHome(stage, variant)
+  // Animations off: the companion stands still, so both photographs show the same frame.
+  mkdirSync(join(dirs.config, 'gtk-3.0'), { recursive: true })
+  writeFileSync(join(dirs.config, 'gtk-3.0', 'settings.ini'), '[Settings]\ngtk-enable-animations=0\n')
+  await xrun(stage.display, 'xdotool', ['mousemove', String(AWAY.x), String(AWAY.y)])
+  const app = await launchApp({ ...stage, env }, { binary: appBinary(), args })
+  try {
+    const { webdriver } = app
+    await waitForSettledApp(webdriver)
+    await inPage(webdriver, 'return window.__ombrelTimer && window.__ombrelWings ? true : null')
+
+    const settle = async () => {
+      // The host takes over a second after the shape stops; the page never does without a host.
+      if (variant === 'host') {
+        await waitFor(() => frozen(webdriver), { timeoutMs: 10000, what: 'the host to take the wings' })
+      }
+      await sleep(1500)
+    }
+    const shoot = async (state) => {
+      await settle()
+      photos[variant][state] = await crop(`${variant}-${state}`, SHAPE[state])
+      if (variant !== 'host') return
+      // With the page's own wings hidden, the screen must not change: what shows is the host's.
+      await inPage(webdriver, 'document.querySelector("[data-collapsed]").style.visibility = "hidden"')
+      await sleep(600)
+      const hidden = await crop(`${variant}-${state}-page-hidden`, SHAPE[state])
+      hiddenUnchanged[state] = await differingPixels(photos.host[state], hidden, '3%')
+      await inPage(webdriver, 'document.querySelector("[data-collapsed]").style.visibility = ""')
+    }
+
+    await shoot('idle')
+    // A fixed remainder, however long starting took.
+    await inPage(
+      webdriver,
+      'const t = window.__ombrelTimer; t.start("Write", 25); t.pause(); t.merge({ pausedRemainingMs: 1234000 })',
+    )
+    // The running card folds away by itself; the pointer stays away.
+    await waitFor(
+      async () =>
+        (await inPage(webdriver, 'return document.querySelector("[data-mode]")?.dataset.mode')) ===
+        'collapsed-session',
+      { timeoutMs: 10000, what: 'the session to fold into the notch' },
+    )
+    await shoot('paused')
+  } finally {
+    await quitApp(app)
+    await stage.registry.stopTree(app.driverProcess.pid)
+  }
+}
+
+describe('wings painted by the host', () => {
+  before(async () => {
+    if (!existsSync(appBinary())) throw new Error(`no app binary at ${appBinary()}`)
+    stage = await startStage()
+    await photograph('host', [])
+    await photograph('page', ['--page-wings'])
+  })
+  after(async () => {
+    await stage?.stop()
+  })
+
+  it('paints the resting shape itself: the page hidden beneath changes nothing', () => {
+    assert.deepEqual(hiddenUnchanged, { idle: 0, paused: 0 })
+  })
+
+  it('shows the companion exactly as the page draws it, and the paused countdown within antialiasing', async () => {
+    // The companion is drawn cell for cell (a face colour may round one level apart); only the
+    // countdown's glyph edges may differ a little.
+    assert.equal(await differingPixels(photos.host.idle, photos.page.idle, '1%'), 0, 'idle shape differs')
+    const companionHost = join(shots, 'wings-host-paused-companion.png')
+    const companionPage = join(shots, 'wings-page-paused-companion.png')
+    for (const [from, to] of [
+      [photos.host.paused, companionHost],
+      [photos.page.paused, companionPage],
+    ]) {
+      await run('convert', [from, '-crop', '100x38+0+0', '+repage', to])
+    }
+    assert.equal(await differingPixels(companionHost, companionPage, '1%'), 0, 'paused companion differs')
+    const textDiff = await differingPixels(photos.host.paused, photos.page.paused, '25%')
+    assert.ok(textDiff <= 12, `${textDiff} pixels of the paused shape differ by more than 25 %`)
+  })
+})
