@@ -16,7 +16,8 @@ import { xrun } from './harness/display.mjs'
 import { launchApp, quitApp } from './harness/driver.mjs'
 import { waitForSettledApp } from './harness/page.mjs'
 import { waitFor } from './harness/procs.mjs'
-import { screenshot } from './harness/screen.mjs'
+import { movers } from './harness/notch.mjs'
+import { screenshot, watchDarkPoints } from './harness/screen.mjs'
 import { appBinary, freshHome, startStage } from './harness/stage.mjs'
 
 const run = promisify(execFile)
@@ -29,11 +30,14 @@ const SHAPE = {
   paused: { x: 601, y: 0, width: 310, height: 38 },
 }
 const AWAY = { x: 200, y: 700 }
+const IN_NOTCH = { x: 756, y: 20 }
 
 let stage
 const photos = { host: {}, page: {} }
 // Whether the page's own drawing was hidden under the host's: hiding it changed nothing on screen.
 const hiddenUnchanged = {}
+// The shape's body through a hover (the host hands back, the shape widens) and the rest after it.
+let handOver = null
 
 async function crop(name, box) {
   const whole = join(shots, `wings-${name}-screen.png`)
@@ -89,6 +93,21 @@ async function photograph(variant, args) {
     }
 
     await shoot('idle')
+    if (variant === 'host') {
+      // Inside the body, the body's first column (the page's own, never redrawn by the host) and the
+      // top of the spacer: dark all along.
+      const watched = watchDarkPoints(stage.display, 5000, [
+        { x: 756, y: 3 },
+        { x: 629, y: 12 },
+        { x: 632, y: 30 },
+        { x: 880, y: 20 },
+      ])
+      await movers.xtest(stage.display, IN_NOTCH)
+      await sleep(1200)
+      await movers.xtest(stage.display, AWAY)
+      await waitFor(() => frozen(webdriver), { timeoutMs: 5000, what: 'the host to take the wings again' })
+      handOver = await watched
+    }
     // A fixed remainder, however long starting took.
     await inPage(
       webdriver,
@@ -121,6 +140,11 @@ describe('wings painted by the host', () => {
 
   it('paints the resting shape itself: the page hidden beneath changes nothing', () => {
     assert.deepEqual(hiddenUnchanged, { idle: 0, paused: 0 })
+  })
+
+  it('hands the wings back and forth through a hover without the shape going undrawn', () => {
+    assert.ok(handOver.samples > 100, `only ${handOver.samples} samples of the screen`)
+    assert.deepEqual(handOver.lapses, [])
   })
 
   it('shows the companion exactly as the page draws it, and the paused countdown within antialiasing', async () => {
