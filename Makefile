@@ -5,7 +5,7 @@ BUILD ?= build
 JOBS ?= 2
 BIN := $(BUILD)/host/ombrel
 
-.PHONY: all deps ui host configure run lint format test test-host test-ui test-e2e bench clean
+.PHONY: all deps ui host configure run lint format test test-host test-ui test-e2e package bench clean
 
 all: host
 
@@ -59,6 +59,10 @@ format: node_modules/.ci-stamp
 	npx prettier --write --log-level warn .
 
 test: lint test-host test-ui test-e2e
+
+# The Debian package, made from the host build (no second compile): $(BUILD)/ombrel_<version>_<arch>.deb
+package: host
+	cd $(BUILD) && cpack
 
 bench: host e2e/node_modules/.ci-stamp
 	node bench/idle.mjs

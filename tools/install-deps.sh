@@ -15,6 +15,8 @@ packages=(
   # running without a display, and the end-to-end tests
   xvfb openbox xcompmgr xdotool x11-utils imagemagick dbus webkit2gtk-driver
   python3-gi gir1.2-gtk-3.0
+  # the Debian package and its checks
+  dpkg-dev file desktop-file-utils appstream
   # media the web view decodes
   gstreamer1.0-libav gstreamer1.0-plugins-good
 )
