@@ -30,7 +30,7 @@ ui: ui/node_modules/.ci-stamp
 	cd ui && npm run build
 
 configure: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOMBREL_TEST_HOOKS=ON
 
 host: ui configure
 	cmake --build $(BUILD) -j$(JOBS)
