@@ -50,7 +50,7 @@ UpdateTasks::~UpdateTasks() {
   }
   wake_.notify_all();
   if (on_stop_) on_stop_();
-  for (auto& thread : threads_) thread.join();
+  for (auto& task : tasks_) task.thread.join();
 }
 
 bool UpdateTasks::wait_seconds(int seconds) {
@@ -61,13 +61,21 @@ bool UpdateTasks::wait_seconds(int seconds) {
 void UpdateTasks::spawn(std::function<void()> job) {
   const std::lock_guard lock{mutex_};
   if (stopping_) return;
-  threads_.emplace_back([job = std::move(job)] {
-    try {
-      job();
-    } catch (...) {
-      // An update that fails in any way is dropped.
-    }
+  tasks_.remove_if([](Task& task) {
+    if (!task.done->load()) return false;
+    task.thread.join();
+    return true;
   });
+  auto done = std::make_shared<std::atomic<bool>>(false);
+  tasks_.push_back(Task{std::thread([job = std::move(job), done] {
+                          try {
+                            job();
+                          } catch (...) {
+                            // An update that fails in any way is dropped.
+                          }
+                          *done = true;
+                        }),
+                        done});
 }
 
 void UpdateTasks::spawn_update_checks() {

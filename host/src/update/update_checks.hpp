@@ -2,14 +2,15 @@
 // When the updater runs and what each outcome does: the shared attempt, the periodic task and the one-shot
 // check from the menu. Every failure is silent.
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
+#include <list>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "commands/notification_commands.hpp"
 #include "commands/page_link_commands.hpp"
@@ -76,10 +77,14 @@ class UpdateTasks {
   UpdateCheckPorts ports_;
   UpdateWaits waits_;
   std::function<void()> on_stop_;
+  struct Task {
+    std::thread thread;
+    std::shared_ptr<std::atomic<bool>> done;
+  };
   std::mutex mutex_;
   std::condition_variable wake_;
   bool stopping_ = false;
-  std::vector<std::thread> threads_;
+  std::list<Task> tasks_;  // finished one-shot checks are joined when the next starts
 };
 
 }  // namespace ombrel
