@@ -21,7 +21,7 @@ import { startNotificationServer } from './harness/notifications.mjs'
 import { waitFor, waitForLine } from './harness/procs.mjs'
 import { startReleaseServer } from './harness/releaseServer.mjs'
 import { appBinary, freshHome } from './harness/stage.mjs'
-import { itemProperties, menuLabels, startTrayWatcher, waitForMenu } from './harness/tray.mjs'
+import { clickEntry, itemProperties, menuLabels, startTrayWatcher, waitForMenu } from './harness/tray.mjs'
 
 const REST = ['-', 'Statistics…', 'Settings…', '-']
 const CHECK = [...REST, 'Check for Updates…', '-', 'Quit Ombrel']
@@ -44,6 +44,26 @@ const updaterEnv = (releases, folder, waits) => ({
   OMBREL_TEST_UPDATE_CA: releases.caFile,
   OMBREL_TEST_UPDATE_WAITS: waits,
 })
+
+/**
+ * Another program from `binary` on a bus of its own (on the journey's bus it would hand over to the
+ * running one), with its own panel watcher and notification server, updating from `folder`.
+ */
+async function ownProgram(folder, binary, waits) {
+  const { env, dirs } = freshHome(app.stage, `home-${folder}`)
+  const bus = await startBus(app.stage.registry, dirs.runtime)
+  const stage = {
+    ...app.stage,
+    env: { ...env, DBUS_SESSION_BUS_ADDRESS: bus.address, ...updaterEnv(ctx.releases, folder, waits) },
+  }
+  const watcher = await startTrayWatcher(stage)
+  const notifications = await startNotificationServer(stage)
+  const other = app.stage.registry.spawn(`ombrel (${folder})`, binary, ['--report-ready'], { env: stage.env })
+  await waitForLine(other, other.stdout, /^ready$/, 30000, `the ${folder} program to load`)
+  const item = await watcher.waitForItem()
+  const { Menu } = await itemProperties(stage, item)
+  return { other, stage, item, Menu, notifications }
+}
 
 const ctx = {}
 const app = useApp({
@@ -109,7 +129,7 @@ describe('signed updates', () => {
   })
 
   it('a release whose archive does not match its signature leaves the executable and the menu as they were', async () => {
-    // A program of its own on a bus of its own, checking every 2 s against a tampered archive.
+    // Checking every 2 s against a tampered archive.
     const dir = join(app.stage.root, 'update-bad')
     const binary = scratchCopy(dir)
     const original = readFileSync(binary)
@@ -121,20 +141,7 @@ describe('signed updates', () => {
       tamper: true,
     })
 
-    const { env, dirs } = freshHome(app.stage, 'home-bad')
-    const bus = await startBus(app.stage.registry, dirs.runtime)
-    const stage = {
-      ...app.stage,
-      env: { ...env, DBUS_SESSION_BUS_ADDRESS: bus.address, ...updaterEnv(ctx.releases, 'bad', '1,2') },
-    }
-    const watcher = await startTrayWatcher(stage)
-    const notifications = await startNotificationServer(stage)
-    const other = app.stage.registry.spawn('ombrel (bad signature)', binary, ['--report-ready'], {
-      env: stage.env,
-    })
-    await waitForLine(other, other.stdout, /^ready$/, 30000, 'the second program to load')
-    const item = await watcher.waitForItem()
-    const { Menu } = await itemProperties(stage, item)
+    const { other, stage, item, Menu, notifications } = await ownProgram('bad', binary, '1,2')
 
     // The second download starts only after the first attempt has ended.
     await waitFor(() => ctx.releases.hits(archivePath) >= 2, {
@@ -143,6 +150,19 @@ describe('signed updates', () => {
     })
     assert.deepEqual(readFileSync(binary), original)
     assert.deepEqual(await menuLabels(stage, item, Menu), ['Start Focus', ...CHECK])
+    assert.deepEqual(notifications.received, [])
+    await app.stage.registry.stopTree(other.pid)
+  })
+
+  it('"Check for Updates…" installs 2.4.0 and announces it only in the menu', async () => {
+    // The periodic check waits an hour here: only the menu's check runs.
+    const binary = scratchCopy(join(app.stage.root, 'update-menu'))
+    const { other, stage, item, Menu, notifications } = await ownProgram('good', binary, '3600,3600')
+    assert.equal(ctx.releases.hits(ctx.published.archivePath), 1)
+    await clickEntry(stage, item, Menu, 'Check for Updates…')
+    await waitForMenu(stage, item, Menu, ['Start Focus', ...READY], 'the update entry')
+    assert.deepEqual(readFileSync(binary), ctx.release)
+    assert.equal(ctx.releases.hits(ctx.published.archivePath), 2)
     assert.deepEqual(notifications.received, [])
     await app.stage.registry.stopTree(other.pid)
   })
