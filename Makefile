@@ -30,7 +30,7 @@ ui: ui/node_modules/.ci-stamp
 	cd ui && npm run build
 
 configure: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOMBREL_TEST_HOOKS=ON
 
 host: ui configure
 	cmake --build $(BUILD) -j$(JOBS)
@@ -60,12 +60,16 @@ format: node_modules/.ci-stamp
 
 test: lint test-host test-ui test-e2e
 
-# The Debian package, made from the host build (no second compile): $(BUILD)/ombrel_<version>_<arch>.deb
-package: host
-	cd $(BUILD) && cpack
+# The Debian package, from a build of its own without the test hooks (which the test build has on):
+# $(PACKAGE_BUILD)/ombrel_<version>_<arch>.deb
+PACKAGE_BUILD ?= build-package
+package: ui deps
+	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOMBREL_TEST_HOOKS=OFF
+	cmake --build $(PACKAGE_BUILD) -j$(JOBS)
+	cd $(PACKAGE_BUILD) && cpack
 
 bench: host e2e/node_modules/.ci-stamp
 	node bench/idle.mjs
 
 clean:
-	rm -rf $(BUILD) ui/dist .deps-stamp
+	rm -rf $(BUILD) $(PACKAGE_BUILD) ui/dist .deps-stamp

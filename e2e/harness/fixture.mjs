@@ -11,8 +11,9 @@ import { appBinary, startStage } from './stage.mjs'
  * once the app is up: { stage, webdriver, appPid, initialState, prepared }.
  * `beforeLaunch(stage)` runs on the stage before the app starts (a desktop
  * service the app should find there); its result is kept as `prepared`.
+ * `binaryFrom(prepared)` names another executable to launch, such as a scratch copy.
  */
-export function useApp({ args = [], beforeLaunch } = {}) {
+export function useApp({ args = [], beforeLaunch, binaryFrom } = {}) {
   const ctx = {}
   before(async () => {
     const binary = appBinary()
@@ -21,7 +22,7 @@ export function useApp({ args = [], beforeLaunch } = {}) {
     ctx.stage = await startStage()
     try {
       if (beforeLaunch) ctx.prepared = await beforeLaunch(ctx.stage)
-      const app = await launchApp(ctx.stage, { binary, args })
+      const app = await launchApp(ctx.stage, { binary: binaryFrom?.(ctx.prepared) ?? binary, args })
       ctx.app = app
       ctx.webdriver = app.webdriver
       ctx.appPid = app.appPid

@@ -13,6 +13,7 @@
 #include "app/launch_options.hpp"
 #include "app/remote_command.hpp"
 #include "app/setup_app.hpp"
+#include "app/update_config.hpp"
 #include "commands/program_commands.hpp"
 #include "core/shared_state.hpp"
 #include "shell/adapters/downloads_export.hpp"
@@ -25,8 +26,10 @@
 #include "shell/notch/notch_panel.hpp"
 #include "shell/notch/painted_area.hpp"
 #include "shell/notch/wing_layer.hpp"
+#include "shell/runtime/main_thread.hpp"
 #include "shell/runtime/shell_application.hpp"
 #include "shell/services/automation_service.hpp"
+#include "shell/services/curl_https.hpp"
 #include "shell/services/logind_power.hpp"
 #include "shell/services/notification_service.hpp"
 #include "shell/services/page_link_service.hpp"
@@ -119,6 +122,21 @@ Ending run(const LaunchOptions& options, shell::SingleInstance& instance) {
   TrayActions tray_actions(page_link, process, commands);
   status_item.on_entry([&tray_actions](const std::string& id) { handle_tray_menu_event(tray_actions, id); });
 
+  // Resolved now: once an update is installed, the running file is the replaced one.
+  const auto executable = shell::installed_executable();
+  const UpdateSettings update_config = update_settings(process_env());
+  shell::CurlHttps https(update_ca_file(process_env()));
+  // Declared after every port it reaches, so its threads are joined before those go.
+  UpdateTasks updates(
+      UpdateCheckPorts{.get_updater = [&] { return make_updater(update_config, https, executable); },
+                       .tray = *tray,
+                       .tray_item = status_item,
+                       .post_to_main = shell::post_to_main,
+                       .page_link = page_link,
+                       .notifications = notifications},
+      update_waits(process_env()), [&https] { https.cancel(); });
+  tray_actions.set_update_check([&updates] { updates.spawn_single_update_check(); });
+
   app.set_message_handler(
       [&](shell::WebWindow& sender, const shell::PageMessage& message, shell::MessageReply reply) {
         commands.dispatch(message.command, message.args,
@@ -150,7 +168,7 @@ Ending run(const LaunchOptions& options, shell::SingleInstance& instance) {
     ~Unhook() { instance.on_command(nullptr); }
   } unhook{instance};
 
-  shell::ShellStartupPlatform platform(app, panel, status_item, &power);
+  shell::ShellStartupPlatform platform(app, panel, status_item, &power, &updates);
   const int code = app.run([&] { return setup_app(platform, zone, *tray); });
   return Ending{code, process.restart_requested()};
 }

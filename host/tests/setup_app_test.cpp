@@ -68,6 +68,7 @@ class RecordingPlatform : public StartupPlatform, public TrayMenuPort {
   }
   void set_title(std::string_view text) override { calls.push_back("title " + std::string{text}); }
   void observe_power_events() override { calls.emplace_back("power_events"); }
+  void spawn_update_checks() override { calls.emplace_back("update_checks"); }
   bool start_hover_watcher(std::string_view label, const std::shared_ptr<Zone>& zone) override {
     calls.push_back("hover_watcher " + std::string{label});
     hover_zone = zone;
@@ -83,13 +84,13 @@ struct SetupCase {
 };
 
 TEST(SetupApp, RunsItsStepsInOrderAndStopsOnlyWithoutTheMainWindow) {
-  const std::vector<std::string> full_run = {
-      "accessory",        "has_window main",        "primary_monitor", "move main 496,0",
-      "notch_panel main", "ignore_pointer main on", "status_item",     "menu start locked",
-      "power_events",     "hover_watcher main"};
+  const std::vector<std::string> full_run = {"accessory",       "has_window main",   "primary_monitor",
+                                             "move main 496,0", "notch_panel main",  "ignore_pointer main on",
+                                             "status_item",     "menu start locked", "power_events",
+                                             "update_checks",   "hover_watcher main"};
   const std::vector<std::string> not_moved = {
-      "accessory",   "has_window main",   "primary_monitor", "notch_panel main",  "ignore_pointer main on",
-      "status_item", "menu start locked", "power_events",    "hover_watcher main"};
+      "accessory",   "has_window main",   "primary_monitor", "notch_panel main", "ignore_pointer main on",
+      "status_item", "menu start locked", "power_events",    "update_checks",    "hover_watcher main"};
   const SetupCase cases[] = {
       {"everything works", [](RecordingPlatform&) {}, std::nullopt, full_run},
       {"no main window",
@@ -109,14 +110,16 @@ TEST(SetupApp, RunsItsStepsInOrderAndStopsOnlyWithoutTheMainWindow) {
        },
        std::nullopt,
        {"accessory", "has_window main", "primary_monitor", "move main 497,0", "notch_panel main",
-        "ignore_pointer main on", "status_item", "menu start locked", "power_events", "hover_watcher main"}},
+        "ignore_pointer main on", "status_item", "menu start locked", "power_events", "update_checks",
+        "hover_watcher main"}},
       {"primary monitor right of and below another",
        [](RecordingPlatform& p) {
          p.monitor = MonitorInfo{3024, 1964, 2.0, 1920, 1080};
        },
        std::nullopt,
        {"accessory", "has_window main", "primary_monitor", "move main 2416,1080", "notch_panel main",
-        "ignore_pointer main on", "status_item", "menu start locked", "power_events", "hover_watcher main"}},
+        "ignore_pointer main on", "status_item", "menu start locked", "power_events", "update_checks",
+        "hover_watcher main"}},
       {"move fails", [](RecordingPlatform& p) { p.move_succeeds = false; }, std::nullopt, full_run},
       {"click-through fails", [](RecordingPlatform& p) { p.ignore_succeeds = false; }, std::nullopt,
        full_run},

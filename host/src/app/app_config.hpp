@@ -11,11 +11,11 @@ inline constexpr std::string_view app_version = "2.3.0";
 // Names the per-user configuration folder.
 inline constexpr std::string_view app_identifier = "com.ombrel.app";
 
-inline constexpr std::string_view update_endpoint_path = "/latest.json";
-// The host is a deployment setting: define OMBREL_UPDATE_HOST when building the core library.
-std::string_view update_host();
-// "https://" + update_host() + update_endpoint_path.
-std::string update_endpoint();
+// The updater's settings, fixed when the library is built; both empty in a build without an updater.
+std::string_view update_endpoint();    // https://…/latest.json
+std::string_view update_public_key();  // base64 of a minisign public key file
+// This build's key under the release manifest's "platforms", e.g. "linux-x86_64".
+std::string_view update_target();
 
 struct WindowConfig {
   std::string_view label;

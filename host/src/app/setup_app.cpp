@@ -53,6 +53,8 @@ Result<void> setup_app(StartupPlatform& platform, const std::shared_ptr<Zone>& z
 
   platform.observe_power_events();
 
+  platform.spawn_update_checks();
+
   // Without the hover watcher the notch could never be reached: start-up stops.
   if (!platform.start_hover_watcher(main_window.label, zone)) {
     return Error{ErrorKind::platform, "hover watcher thread"};

@@ -41,6 +41,8 @@ class StartupPlatform {
   virtual TrayMenuPort* status_item() { return nullptr; }
   // Sleep and wake: announces them to the pages and holds sleep off until the page has stored its pause.
   virtual void observe_power_events() {}
+  // Starts the periodic update checks in the background and returns at once.
+  virtual void spawn_update_checks() {}
   // The application's configuration folder and the user's; nullopt when they cannot be resolved
   // (the one-time database copy is then skipped).
   virtual std::optional<std::filesystem::path> app_config_dir() { return std::nullopt; }

@@ -6,14 +6,15 @@
 #include "shell/runtime/shell_application.hpp"
 #include "shell/services/logind_power.hpp"
 #include "shell/tray/status_item.hpp"
+#include "update/update_checks.hpp"
 
 namespace ombrel::shell {
 
 class ShellStartupPlatform final : public StartupPlatform {
  public:
   ShellStartupPlatform(ShellApplication& app, NotchPanel& panel, StatusItem& status_item,
-                       LogindPower* power = nullptr)
-      : app_(app), panel_(panel), status_item_(status_item), power_(power) {}
+                       LogindPower* power = nullptr, UpdateTasks* updates = nullptr)
+      : app_(app), panel_(panel), status_item_(status_item), power_(power), updates_(updates) {}
 
   void set_accessory_policy() override;
   bool has_window(std::string_view label) override;
@@ -27,6 +28,9 @@ class ShellStartupPlatform final : public StartupPlatform {
   void observe_power_events() override {
     if (power_ != nullptr) power_->observe();
   }
+  void spawn_update_checks() override {
+    if (updates_ != nullptr) updates_->spawn_update_checks();
+  }
   std::optional<std::filesystem::path> app_config_dir() override;
   std::optional<std::filesystem::path> user_config_dir() override;
 
@@ -35,6 +39,7 @@ class ShellStartupPlatform final : public StartupPlatform {
   NotchPanel& panel_;
   StatusItem& status_item_;
   LogindPower* power_;
+  UpdateTasks* updates_;
 };
 
 }  // namespace ombrel::shell

@@ -26,20 +26,27 @@ void ProcessService::restart() {
   app_.exit(0);
 }
 
+std::optional<std::filesystem::path> installed_executable() {
+  char path[4096];
+  const ssize_t length = ::readlink("/proc/self/exe", path, sizeof(path) - 1);
+  if (length <= 0) return std::nullopt;
+  path[length] = '\0';
+  // Once an update has replaced the file, the kernel names the one this process runs as deleted.
+  std::string executable(path);
+  constexpr std::string_view kReplaced = " (deleted)";
+  if (executable.ends_with(kReplaced)) executable.resize(executable.size() - kReplaced.size());
+  return std::filesystem::path(executable);
+}
+
 void restart_process() {
   std::vector<char*> argv;
   for (auto& argument : saved_arguments()) argv.push_back(argument.data());
   argv.push_back(nullptr);
   std::fflush(nullptr);
   // The installed file, even if an update replaced it since this process started.
-  char path[4096];
-  const ssize_t length = ::readlink("/proc/self/exe", path, sizeof(path) - 1);
-  if (length <= 0) return;
-  path[length] = '\0';
-  std::string executable(path);
-  constexpr std::string_view kReplaced = " (deleted)";
-  if (executable.ends_with(kReplaced)) executable.resize(executable.size() - kReplaced.size());
-  ::execv(executable.c_str(), argv.data());
+  const auto executable = installed_executable();
+  if (!executable) return;
+  ::execv(executable->c_str(), argv.data());
 }
 
 }  // namespace ombrel::shell

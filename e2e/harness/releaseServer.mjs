@@ -1,0 +1,117 @@
+// A release server of the test's own: a CA and a loopback certificate made with openssl, a minisign key
+// pair made with minisign, releases signed and described by the project's release tool, and an HTTPS
+// server that counts what it served.
+import { execFile } from 'node:child_process'
+import { mkdirSync, readFileSync, writeFileSync } from 'node:fs'
+import { createServer } from 'node:https'
+import { basename, join } from 'node:path'
+import { fileURLToPath } from 'node:url'
+import { promisify } from 'node:util'
+
+const run = promisify(execFile)
+const releaseTool = fileURLToPath(new URL('../../tools/release.py', import.meta.url))
+
+async function makeCertificates(dir) {
+  const ec = ['-newkey', 'ec', '-pkeyopt', 'ec_paramgen_curve:prime256v1', '-nodes']
+  const ca = { key: join(dir, 'ca.key'), cert: join(dir, 'ca.pem') }
+  await run('openssl', [
+    'req',
+    '-x509',
+    ...ec,
+    '-keyout',
+    ca.key,
+    '-out',
+    ca.cert,
+    '-days',
+    '2',
+    '-subj',
+    '/CN=Ombrel test CA',
+    '-addext',
+    'basicConstraints=critical,CA:TRUE',
+    '-addext',
+    'keyUsage=critical,keyCertSign,cRLSign',
+  ])
+  const server = { key: join(dir, 'server.key'), cert: join(dir, 'server.pem') }
+  const request = join(dir, 'server.csr')
+  const extensions = join(dir, 'server.ext')
+  writeFileSync(extensions, 'subjectAltName=IP:127.0.0.1\nextendedKeyUsage=serverAuth\n')
+  await run('openssl', ['req', ...ec, '-keyout', server.key, '-out', request, '-subj', '/CN=127.0.0.1'])
+  await run('openssl', [
+    'x509',
+    '-req',
+    '-in',
+    request,
+    '-CA',
+    ca.cert,
+    '-CAkey',
+    ca.key,
+    '-CAcreateserial',
+    '-out',
+    server.cert,
+    '-days',
+    '2',
+    '-extfile',
+    extensions,
+  ])
+  return { caFile: ca.cert, key: readFileSync(server.key), cert: readFileSync(server.cert) }
+}
+
+/**
+ * Starts the server; resolves with { caFile, publicKey (as the updater's setting), url(path), hits(path),
+ * publish(folder, { version, archive, tamper }), stop }. `publish` signs `archive` with the release tool
+ * and serves it under /folder/ beside folder/latest.json; `tamper` flips a byte of what is served after
+ * signing.
+ */
+export async function startReleaseServer(dir) {
+  mkdirSync(dir, { recursive: true })
+  const tls = await makeCertificates(dir)
+  const secretKey = join(dir, 'release.key')
+  const publicKeyFile = join(dir, 'release.pub')
+  await run('minisign', ['-G', '-W', '-f', '-p', publicKeyFile, '-s', secretKey])
+
+  const files = new Map()
+  const counts = new Map()
+  const server = createServer({ key: tls.key, cert: tls.cert }, (request, response) => {
+    const path = new URL(request.url, 'https://127.0.0.1').pathname
+    counts.set(path, (counts.get(path) ?? 0) + 1)
+    const body = files.get(path)
+    response.writeHead(body ? 200 : 404)
+    response.end(body ?? '')
+  })
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve))
+  const origin = `https://127.0.0.1:${server.address().port}`
+
+  return {
+    caFile: tls.caFile,
+    publicKey: readFileSync(publicKeyFile).toString('base64'),
+    url: (path) => origin + path,
+    hits: (path) => counts.get(path) ?? 0,
+    async publish(folder, { version, archive, tamper = false }) {
+      const out = join(dir, folder)
+      mkdirSync(out, { recursive: true })
+      const name = basename(archive)
+      await run('python3', [
+        releaseTool,
+        '--version',
+        version,
+        '--archive',
+        archive,
+        '--secret-key',
+        secretKey,
+        '--url',
+        `${origin}/${folder}/${name}`,
+        '--out',
+        out,
+      ])
+      const served = readFileSync(archive)
+      if (tamper) served[served.length - 2] ^= 0x01
+      files.set(`/${folder}/${name}`, served)
+      files.set(`/${folder}/latest.json`, readFileSync(join(out, 'latest.json')))
+      return {
+        manifest: JSON.parse(readFileSync(join(out, 'latest.json'), 'utf8')),
+        archivePath: `/${folder}/${name}`,
+      }
+    },
+    stop: () => new Promise((resolve) => server.close(resolve)),
+  }
+}
