@@ -6,16 +6,13 @@
 #include <cstdint>
 #include <string_view>
 
+#include "notch/wing_scene.hpp"
+
 namespace ombrel {
 
 enum class Cell : std::uint8_t { empty, body, face };
 
-struct Rgb {
-  std::uint8_t red = 0;
-  std::uint8_t green = 0;
-  std::uint8_t blue = 0;
-  bool operator==(const Rgb&) const = default;
-};
+using Rgb = WingColor;
 
 struct SpriteCells {
   static constexpr int columns = 20;

@@ -1,6 +1,7 @@
 #include "notch/wing_sprite.hpp"
 
 #include <cmath>
+#include <stdexcept>
 
 #include "core/json.hpp"
 #include "tray/sprite_data.hpp"
@@ -46,22 +47,29 @@ int device_edge(double v) { return static_cast<int>(std::floor(v + 0.5)); }
 SpriteSheet sprite_sheet_from(std::string_view sprite_json) {
   const Json data = Json::parse(sprite_json);
   SpriteSheet sheet;
-  const Json& frame = data.at("frame");
-  sheet.frame = SpriteRect{frame.at("x").get<int>(), frame.at("y").get<int>(), frame.at("width").get<int>(),
-                           frame.at("height").get<int>()};
-  sheet.body_color = color_of(data.at("colors").at("body"));
-  sheet.face_color = color_of(data.at("colors").at("face"));
-  sheet.overlay_color = color_of(data.at("colors").at("overlay"));
+  if (const auto frame = data.find("frame"); frame != data.end()) {
+    sheet.frame = SpriteRect{frame->at("x").get<int>(), frame->at("y").get<int>(),
+                             frame->at("width").get<int>(), frame->at("height").get<int>()};
+  }
+  if (const auto colors = data.find("colors"); colors != data.end()) {
+    sheet.body_color = color_of(colors->at("body"));
+    sheet.face_color = color_of(colors->at("face"));
+    if (colors->contains("overlay")) sheet.overlay_color = color_of(colors->at("overlay"));
+  }
   std::vector<SpriteRect> body;
   for (const Json& r : data.at("body")) body.push_back(rect_of(r));
   sheet.bodies["body"] = body;
-  for (const auto& [name, variant] : data.at("bodyVariants").items()) {
+  const Json variants = data.contains("bodyVariants") ? data.at("bodyVariants") : Json::object();
+  for (const auto& [name, variant] : variants.items()) {
     std::vector<SpriteRect> changed = body;
     changed.at(variant.at("replaces").get<std::size_t>()) = rect_of(variant.at("rect"));
     sheet.bodies[name] = std::move(changed);
   }
   sheet.face = pixel_sets(data.at("face"));
-  sheet.overlay = pixel_sets(data.at("overlay"));
+  if (data.contains("overlay")) sheet.overlay = pixel_sets(data.at("overlay"));
+  for (const auto& [name, parts] : data.at("faces").items()) {
+    sheet.faces[name] = parts.get<std::vector<std::string>>();
+  }
   return sheet;
 }
 

@@ -18,17 +18,21 @@ struct SpriteRect {
   int height = 0;
 };
 
+// The interface's sprite data, read once for every picture the host draws of the companion (the wings,
+// the status item, the application icons).
 struct SpriteSheet {
-  SpriteRect frame;  // the visible frame the image's box shows
-  WingColor body_color;
+  SpriteRect frame{0, 0, 20, 16};  // the visible frame the image's box shows
+  WingColor body_color{255, 255, 255};
   WingColor face_color;
-  WingColor overlay_color;
+  WingColor overlay_color{255, 255, 255};
   std::map<std::string, std::vector<SpriteRect>, std::less<>> bodies;
   std::map<std::string, std::vector<SpriteRect>, std::less<>> face;     // one-cell rects
   std::map<std::string, std::vector<SpriteRect>, std::less<>> overlay;  // one-cell rects
+  std::map<std::string, std::vector<std::string>, std::less<>> faces;   // named faces: their parts
 };
 
-// Throws on malformed data.
+// Throws on malformed data; the frame, colours, body variants and overlay keep their defaults where the
+// data has none.
 SpriteSheet sprite_sheet_from(std::string_view sprite_json);
 // The interface's sprite, compiled in.
 const SpriteSheet& companion_sprite();

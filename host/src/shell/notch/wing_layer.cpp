@@ -55,10 +55,9 @@ WingRect countdown_bounds(const WingCountdown& text) {
                   text.font_size * 2};
 }
 
-// The shape less a one-pixel margin, bottom corners rounded, in whole rows: everything the host paints and
-// redraws. A web view redrawn without a new frame of its page draws nothing, so the host only ever
-// redraws where it paints every pixel itself (black under the content), and the page's own edge, corners
-// and shadow are never redrawn.
+// The shape less a one-pixel margin, bottom corners rounded, in whole rows: what the host paints, every
+// pixel of it (black under the content). Around it the page's own anti-aliased edge, corners and shadow
+// show through.
 RegionPtr interior_of(const WingScene& scene) {
   const WingRect& s = scene.shape;
   const int x0 = static_cast<int>(std::ceil(s.x)) + 1;
@@ -87,13 +86,29 @@ void set_color(cairo_t* cr, const WingColor& color, double alpha) {
 
 }  // namespace
 
-WingLayer::WingLayer(WebWindow& window) : surface_(gtk_widget_get_parent(GTK_WIDGET(window.view()))) {
-  g_signal_connect_after(surface_, "draw", G_CALLBACK(on_draw), this);
+WingLayer::WingLayer(WebWindow& window)
+    : notch_(GTK_WIDGET(window.gtk_window())), surface_(gtk_window_new(GTK_WINDOW_POPUP)) {
+  // A window of its own above the notch, not a layer inside it: redrawing over a web view makes the view
+  // draw again, which costs as much as the page's own repaint; a small window of plain Cairo costs next to
+  // nothing, and the compositor blends it over the notch.
+  GtkWindow* overlay = GTK_WINDOW(surface_);
+  gtk_window_set_title(overlay, "Ombrel wings");
+  gtk_window_set_accept_focus(overlay, FALSE);
+  if (GdkVisual* rgba = gdk_screen_get_rgba_visual(gtk_widget_get_screen(surface_)); rgba != nullptr) {
+    gtk_widget_set_visual(surface_, rgba);
+  }
+  gtk_widget_set_app_paintable(surface_, TRUE);
+  // Pointer events go through to the notch underneath.
+  cairo_region_t* nothing = cairo_region_create();
+  gtk_widget_input_shape_combine_region(surface_, nothing);
+  cairo_region_destroy(nothing);
+  g_signal_connect(surface_, "draw", G_CALLBACK(on_draw), this);
 }
 
 WingLayer::~WingLayer() {
   stop_fade();
   g_signal_handlers_disconnect_by_data(surface_, this);
+  gtk_widget_destroy(surface_);
 }
 
 Result<void> WingLayer::paint(std::optional<WingScene> scene) {
@@ -116,15 +131,15 @@ Result<void> WingLayer::paint(std::optional<WingScene> scene) {
 
 void WingLayer::invalidate_changes(const std::optional<WingScene>& before,
                                    const std::optional<WingScene>& after) {
-  // Handing back redraws nothing: the screen keeps the last picture, which is the page's current one,
-  // until the page's next frame.
+  // Handing back: the notch underneath already shows the page's current picture.
   if (!after) {
+    gtk_widget_hide(surface_);
     interior_.reset();
     return;
   }
   if (!before || before->shape != after->shape || before->radius != after->radius) {
     interior_ = interior_of(*after);
-    gtk_widget_queue_draw_region(surface_, interior_.get());
+    place(*after);
     return;
   }
   const double scale = gtk_widget_get_scale_factor(surface_);
@@ -138,6 +153,25 @@ void WingLayer::invalidate_changes(const std::optional<WingScene>& before,
   }
 }
 
+void WingLayer::place(const WingScene& scene) {
+  GdkWindow* notch = gtk_widget_get_window(notch_);
+  if (notch == nullptr) return;
+  int x = 0;
+  int y = 0;
+  gdk_window_get_origin(notch, &x, &y);
+  origin_x_ = static_cast<int>(std::floor(scene.shape.x));
+  origin_y_ = static_cast<int>(std::floor(scene.shape.y));
+  const int width = static_cast<int>(std::ceil(scene.shape.x + scene.shape.width)) - origin_x_;
+  const int height = static_cast<int>(std::ceil(scene.shape.y + scene.shape.height)) - origin_y_;
+  GtkWindow* overlay = GTK_WINDOW(surface_);
+  gtk_window_resize(overlay, std::max(width, 1), std::max(height, 1));
+  gtk_widget_set_size_request(surface_, std::max(width, 1), std::max(height, 1));
+  gtk_window_move(overlay, x + origin_x_, y + origin_y_);
+  gtk_widget_queue_draw(surface_);
+  gtk_widget_show(surface_);
+  if (GdkWindow* own = gtk_widget_get_window(surface_); own != nullptr) gdk_window_raise(own);
+}
+
 void WingLayer::invalidate(const WingRect& rect) {
   if (!interior_) return;
   const int x = static_cast<int>(std::floor(rect.x));
@@ -147,6 +181,7 @@ void WingLayer::invalidate(const WingRect& rect) {
   const cairo_rectangle_int_t box{x, y, right - x, bottom - y};
   RegionPtr region(cairo_region_create_rectangle(&box));
   cairo_region_intersect(region.get(), interior_.get());
+  cairo_region_translate(region.get(), -origin_x_, -origin_y_);
   gtk_widget_queue_draw_region(surface_, region.get());
 }
 
@@ -184,12 +219,20 @@ gboolean WingLayer::on_tick(GtkWidget*, GdkFrameClock*, gpointer self) {
 
 gboolean WingLayer::on_draw(GtkWidget*, cairo_t* cr, gpointer self) {
   static_cast<WingLayer*>(self)->draw(cr);
-  return FALSE;
+  return TRUE;
 }
 
 void WingLayer::draw(cairo_t* cr) {
-  if (!scene_ || !interior_) return;
   cairo_save(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_rgba(cr, 0, 0, 0, 0);
+  cairo_paint(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+  if (!scene_ || !interior_) {
+    cairo_restore(cr);
+    return;
+  }
+  cairo_translate(cr, -origin_x_, -origin_y_);
   gdk_cairo_region(cr, interior_.get());
   cairo_clip(cr);
   // Whatever the page last drew in the shape is covered, wherever its companion stood.

@@ -1,7 +1,7 @@
 #pragma once
-// Paints the collapsed notch's wings over the main window's resting page: the page sends what to show
-// (see notch/wing_scene.hpp) and stops repainting; a change then costs one small redraw here instead
-// of a repaint of the web view.
+// Paints the collapsed notch's wings over the main window's resting page, in a small click-through window
+// of its own: the page sends what to show (see notch/wing_scene.hpp) and stops repainting; a change then
+// costs one small Cairo redraw instead of a repaint of the web view.
 
 #include <gtk/gtk.h>
 
@@ -22,7 +22,7 @@ using RegionPtr = std::unique_ptr<cairo_region_t, RegionFree>;
 
 class WingLayer {
  public:
-  // Draws over the widget that holds the window's web view.
+  // Draws over `window`, the notch.
   explicit WingLayer(WebWindow& window);
   ~WingLayer();
   WingLayer(const WingLayer&) = delete;
@@ -37,6 +37,8 @@ class WingLayer {
 
   void invalidate_changes(const std::optional<WingScene>& before, const std::optional<WingScene>& after);
   void invalidate(const WingRect& rect);
+  // Puts the window over the scene's shape and shows it.
+  void place(const WingScene& scene);
   void start_fade(double from, double to);
   void stop_fade();
   double companion_opacity() const;
@@ -44,7 +46,10 @@ class WingLayer {
   void draw_companion(cairo_t* cr, const WingCompanion& picture);
   void draw_countdown(cairo_t* cr, const WingCountdown& text);
 
-  GtkWidget* surface_;
+  GtkWidget* notch_;
+  GtkWidget* surface_;  // the window the wings are drawn in, over the notch
+  int origin_x_ = 0;    // where it stands in the notch window
+  int origin_y_ = 0;
   std::optional<WingScene> scene_;
   RegionPtr interior_;                    // where the scene paints; see interior_of
   std::optional<Result<WingFont>> font_;  // loaded on the first paint
