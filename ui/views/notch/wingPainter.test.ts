@@ -57,7 +57,14 @@ describe('wingPainter', () => {
         shape: layout.shape,
         radius: 12,
         companion: { box: layout.companionBox, ...picture() },
-        countdown: { text: '20:34', centerX: 413, baseline: 24, fontSize: 13, color: '#a1a1aa', opacity: 0.6 },
+        countdown: {
+          text: '20:34',
+          centerX: 413,
+          baseline: 24,
+          fontSize: 13,
+          color: '#a1a1aa',
+          opacity: 0.6,
+        },
       },
     ])
     // Pictures changed in one turn travel as one scene.
@@ -71,7 +78,10 @@ describe('wingPainter', () => {
 
   it.each([
     ['the rest ends first', (p: ReturnType<typeof setUp>['painter']) => p.setResting(null)],
-    ['another layout begins', (p: ReturnType<typeof setUp>['painter']) => p.setResting('collapsed-idle 254x38')],
+    [
+      'another layout begins',
+      (p: ReturnType<typeof setUp>['painter']) => p.setResting('collapsed-idle 254x38'),
+    ],
   ])('waits the whole rest again when %s', async (_, interrupt) => {
     const { painter, scenes } = setUp()
     painter.setResting('collapsed-session 310x38')
