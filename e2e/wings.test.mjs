@@ -1,6 +1,6 @@
-// The collapsed notch drawn by the host: once the shape rests, the host paints the companion and the
-// countdown over the page, and the screen shows what the page would have drawn. Each state is
-// photographed twice, once by the host and once by the page (`--page-wings`), with animations off so
+// The collapsed notch drawn by the host (`--native-wings`): once the shape rests, the host paints the
+// companion and the countdown over the page, and the screen shows what the page would have drawn. Each
+// state is photographed twice, once by the host and once by the page (the default), with animations off so
 // the companion stands still; the two pictures of the shape must match. Crops are kept in
 // $OMBREL_SHOTS (default: a folder in the system's temp folder).
 import assert from 'node:assert/strict'
@@ -131,8 +131,8 @@ describe('wings painted by the host', () => {
   before(async () => {
     if (!existsSync(appBinary())) throw new Error(`no app binary at ${appBinary()}`)
     stage = await startStage()
-    await photograph('host', [])
-    await photograph('page', ['--page-wings'])
+    await photograph('host', ['--native-wings'])
+    await photograph('page', [])
   })
   after(async () => {
     await stage?.stop()

@@ -17,7 +17,7 @@ TEST(LaunchOptions, KnownFlagsInAnyOrderAndNothingElse) {
       {{"--automation"}, "automation"},
       {{"--report-ready", "--floor"}, "floor ready"},
       {{"--floor", "--automation", "--report-ready", "--floor"}, "automation floor ready"},
-      {{"--page-wings", "--report-ready"}, "ready page-wings"},
+      {{"--native-wings", "--report-ready"}, "ready native-wings"},
       {{"--automation", "--verbose"}, "unknown option: --verbose"},
       {{"-automation"}, "unknown option: -automation"},
       {{"--Floor"}, "unknown option: --Floor"},
@@ -33,7 +33,7 @@ TEST(LaunchOptions, KnownFlagsInAnyOrderAndNothingElse) {
       const std::pair<bool, const char*> flags[] = {{parsed->automation, "automation"},
                                                     {parsed->floor_page, "floor"},
                                                     {parsed->report_ready, "ready"},
-                                                    {parsed->page_wings, "page-wings"}};
+                                                    {parsed->native_wings, "native-wings"}};
       for (const auto& [set, name] : flags) {
         if (set) seen += (seen.empty() ? "" : " ") + std::string{name};
       }
