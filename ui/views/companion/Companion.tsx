@@ -1,13 +1,5 @@
-import {
-  useEffect,
-  useLayoutEffect,
-  useMemo,
-  useRef,
-  useState,
-  useSyncExternalStore,
-  type MouseEvent,
-  type Ref,
-} from 'react'
+import { useEffect, useLayoutEffect, useMemo, useRef, useState, type MouseEvent, type Ref } from 'react'
+import { useHeldWhilePainted } from '../notch/useHeldWhilePainted'
 import { pageDrawnWings, type WingPainter } from '../notch/wingPainter'
 import { breathCycleFor, breathSteps, NO_BREATH, playBreath, type BreathScale } from './breathing'
 import { startCompanionPlayer, type CompanionInputs, type CompanionView } from './companionPlayer'
@@ -103,10 +95,6 @@ export function Companion({ size, poke = false, painter = pageDrawnWings, boxRef
  * picture it showed when the host took over, so its own drawing never changes (nor repaints).
  */
 function usePaintedPicture(live: Picture | null, painter: WingPainter): Picture | null {
-  const frozen = useSyncExternalStore(painter.subscribe, () => painter.getState().frozen)
-  const [held, setHeld] = useState<Picture | null>(null)
-  if (!frozen && held !== null) setHeld(null)
-  if (frozen && held === null && live !== null) setHeld(live)
   const { view, breath, dx, dy } = live ?? {}
   useEffect(() => {
     painter.companion(
@@ -125,7 +113,7 @@ function usePaintedPicture(live: Picture | null, painter: WingPainter): Picture 
     )
   }, [painter, view, breath, dx, dy])
   useEffect(() => () => painter.companion(null), [painter])
-  return frozen ? (held ?? live) : live
+  return useHeldWhilePainted(painter, live)
 }
 
 function useCompanionView(env: CompanionEnvironment, reducedMotion: boolean): CompanionView | null {

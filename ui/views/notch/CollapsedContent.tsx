@@ -1,16 +1,9 @@
-import {
-  memo,
-  useEffect,
-  useLayoutEffect,
-  useRef,
-  useState,
-  useSyncExternalStore,
-  type RefObject,
-} from 'react'
+import { memo, useEffect, useLayoutEffect, useRef, useSyncExternalStore, type RefObject } from 'react'
 import { Companion } from '../companion/Companion'
 import { noRemaining, useNotchEnvironment, type RemainingSource } from './environment'
 import { formatCountdown } from './formatCountdown'
 import { TimerText } from './TimerText'
+import { useHeldWhilePainted } from './useHeldWhilePainted'
 import { secondaryAt } from './tokens'
 import type { WingBox } from '../../engine/host/notchClient'
 import type { WingLayout, WingPainter } from './wingPainter'
@@ -20,6 +13,11 @@ const COUNTDOWN_SIZE = 13
 const boxOf = (element: Element): WingBox => {
   const r = element.getBoundingClientRect()
   return { x: r.left, y: r.top, width: r.width, height: r.height }
+}
+
+const centerOf = (element: Element): number => {
+  const r = element.getBoundingClientRect()
+  return r.left + r.width / 2
 }
 
 /**
@@ -39,13 +37,9 @@ const WingCountdown = memo(function WingCountdown({
 }) {
   const source = ticker ?? noRemaining
   const text = useSyncExternalStore(source.subscribe, () => formatCountdown(source.remainingMs()))
-  const frozen = useSyncExternalStore(painter.subscribe, () => painter.getState().frozen)
-  const [held, setHeld] = useState<{ text: string; paused: boolean } | null>(null)
-  if (!frozen && held !== null) setHeld(null)
-  if (frozen && held === null) setHeld({ text, paused })
   useEffect(() => painter.countdown({ text, paused }), [painter, text, paused])
   useEffect(() => () => painter.countdown(null), [painter])
-  const shown = frozen && held ? held : { text, paused }
+  const shown = useHeldWhilePainted(painter, { text, paused })
   return (
     <TimerText
       text={shown.text}
@@ -92,7 +86,7 @@ export const CollapsedContent = memo(function CollapsedContent({
           countdown:
             session && rightWing.current && marker
               ? {
-                  centerX: boxOf(rightWing.current).x + boxOf(rightWing.current).width / 2,
+                  centerX: centerOf(rightWing.current),
                   baseline: marker.getBoundingClientRect().bottom,
                   fontSize: COUNTDOWN_SIZE,
                 }
