@@ -1,7 +1,9 @@
 // The main window shows the interface from the assets built into the binary.
 import assert from 'node:assert/strict'
 import { describe, it } from 'node:test'
+import { inPage } from './harness/database.mjs'
 import { useApp } from './harness/fixture.mjs'
+import { waitFor } from './harness/procs.mjs'
 
 const PAGE_CSP =
   "default-src 'self'; script-src 'self'; style-src 'self' 'unsafe-inline'; img-src 'self' data:"
@@ -52,5 +54,30 @@ describe('embedded page', () => {
     // A sheet served with the wrong type, or not at all, is dropped by the engine.
     assert.ok(found.style.rules > 0, `style sheet applied with ${found.style.rules} rules`)
     assert.equal(found.missing.status, 404, JSON.stringify(found.missing))
+  })
+
+  it('renders its updates without message ports (WebKit routes those through another process)', async () => {
+    await waitFor(() => inPage(app.webdriver, 'return Boolean(window.__ombrelTimer)'), {
+      what: 'the timer in the page',
+    })
+    await inPage(
+      app.webdriver,
+      `window.__portMessages = 0
+      const post = MessagePort.prototype.postMessage
+      MessagePort.prototype.postMessage = function (...message) {
+        window.__portMessages++
+        return post.apply(this, message)
+      }
+      window.__ombrelTimer.start('Ports', 25)`,
+    )
+    // The countdown is on screen and has ticked: React has rendered several updates.
+    const countdown = () =>
+      inPage(
+        app.webdriver,
+        `return document.querySelector('[data-collapsed] [role="timer"]')?.textContent ?? null`,
+      )
+    await waitFor(async () => (await countdown()) === '24:58', { what: 'the countdown at 24:58' })
+    const posted = await inPage(app.webdriver, 'window.__ombrelTimer.pause(); return window.__portMessages')
+    assert.equal(posted, 0, 'messages sent through a MessagePort while the page rendered')
   })
 })

@@ -1,3 +1,4 @@
+import './windows/beforeReact'
 import { StrictMode } from 'react'
 import { createRoot } from 'react-dom/client'
 import { createShellTransport, type ShellWindow } from '../engine/transport'
