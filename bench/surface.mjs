@@ -11,8 +11,9 @@
 //
 // With --reduced-motion every launch starts with GTK's animations off, which the web view reports as
 // prefers-reduced-motion: the companion then stands still, so the figures are the surface's own.
+// With --threads each launch also lists its threads' CPU and wake-ups over the same window.
 //
-//   node bench/surface.mjs [--runs N] [--settle S] [--window S] [--bin PATH] [--only a,b] [--reduced-motion] [--strict]
+//   node bench/surface.mjs [--runs N] [--settle S] [--window S] [--bin PATH] [--only a,b] [--reduced-motion] [--threads] [--strict]
 import { existsSync, mkdirSync, rmSync, writeFileSync } from 'node:fs'
 import { join } from 'node:path'
 import { setTimeout as sleep } from 'node:timers/promises'
@@ -21,6 +22,7 @@ import { xrun } from '../e2e/harness/display.mjs'
 import { readStat, waitForLine } from '../e2e/harness/procs.mjs'
 import { pixelAt, screenshot } from '../e2e/harness/screen.mjs'
 import { appBinary, freshHome, startStage } from '../e2e/harness/stage.mjs'
+import { threadReport, threadSnapshot } from './lib/threadWakes.mjs'
 import { median, treeCpuPercent } from './lib/treeCpu.mjs'
 
 const { values: options } = parseArgs({
@@ -31,6 +33,7 @@ const { values: options } = parseArgs({
     bin: { type: 'string' },
     only: { type: 'string' },
     'reduced-motion': { type: 'boolean', default: false },
+    threads: { type: 'boolean', default: false },
     strict: { type: 'boolean', default: false },
   },
 })
@@ -130,7 +133,13 @@ async function measureOnce(stage, name, index) {
       }
     }
     await sleep(settleMs)
+    const threads = options.threads ? threadSnapshot(child.pid) : null
     const cpuPercent = await treeCpuPercent(child.pid, windowMs)
+    if (threads) {
+      console.error(`${name} ${index + 1}, by thread:`)
+      for (const line of threadReport(threads, threadSnapshot(child.pid), windowMs / 1000))
+        console.error(line)
+    }
     if (readStat(child.pid) === null) throw new Error(`${name} exited during the measurement`)
     if (state.expect) {
       // Still in the state measured (a card that folded away would have been cheaper).

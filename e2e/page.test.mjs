@@ -76,7 +76,14 @@ describe('embedded page', () => {
         app.webdriver,
         `return document.querySelector('[data-collapsed] [role="timer"]')?.textContent ?? null`,
       )
-    await waitFor(async () => (await countdown()) === '24:58', { what: 'the countdown at 24:58' })
+    // Two ticks at least; same-length mm:ss texts order as their times do.
+    await waitFor(
+      async () => {
+        const shown = await countdown()
+        return /^24:[0-5]\d$/.test(shown ?? '') && shown <= '24:58'
+      },
+      { what: 'the countdown past 24:58' },
+    )
     const posted = await inPage(app.webdriver, 'window.__ombrelTimer.pause(); return window.__portMessages')
     assert.equal(posted, 0, 'messages sent through a MessagePort while the page rendered')
   })
