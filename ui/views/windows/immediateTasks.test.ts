@@ -25,7 +25,7 @@ function fakeWindow() {
     addEventListener: (_type, listener) => listeners.push(listener),
     send: (data) => deliver(data, {}),
   }
-  return { win, listeners }
+  return { win }
 }
 
 describe('installImmediateTasks', () => {
