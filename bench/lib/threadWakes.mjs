@@ -3,8 +3,7 @@
 // wakes how often explains most of an idle figure.
 import { readdirSync, readFileSync } from 'node:fs'
 import { processTree, readStat } from '../../e2e/harness/procs.mjs'
-
-const TICKS_PER_SECOND = 100 // USER_HZ on Linux
+import { TICKS_PER_SECOND } from './treeCpu.mjs'
 
 function readThread(pid, tid) {
   try {

@@ -2,7 +2,7 @@
 import { setTimeout as sleep } from 'node:timers/promises'
 import { processTree } from '../../e2e/harness/procs.mjs'
 
-const TICKS_PER_SECOND = 100 // USER_HZ on Linux
+export const TICKS_PER_SECOND = 100 // USER_HZ on Linux
 
 /** CPU ticks per process of the tree, keyed so a reused PID is not mistaken for the same process. */
 function cpuTicks(rootPid) {
