@@ -38,14 +38,17 @@ host: ui configure
 run: host
 	tools/run.sh $(BIN)
 
+# Each test layer runs with temporary, runtime and screenshot folders made fresh for it (tools/with-fresh-tmp.sh).
+FRESH := $(CURDIR)/tools/with-fresh-tmp.sh
+
 test-host: host
-	cd $(BUILD) && ctest --output-on-failure
+	cd $(BUILD) && $(FRESH) ctest --output-on-failure
 
 test-ui: ui/node_modules/.ci-stamp
-	cd ui && npm test
+	cd ui && $(FRESH) npm test
 
 test-e2e: host e2e/node_modules/.ci-stamp
-	cd e2e && OMBREL_BIN=../$(BIN) npm test
+	cd e2e && OMBREL_BIN=../$(BIN) $(FRESH) npm test
 
 # Formatting and lint of every source: clang-format and clang-tidy for the host, ESLint and Prettier for the scripts.
 lint: node_modules/.ci-stamp configure

@@ -2,19 +2,18 @@
 // the rest of the program, and the two files it writes (the export and the autostart entry).
 import assert from 'node:assert/strict'
 import { existsSync, readdirSync, readFileSync } from 'node:fs'
-import { tmpdir } from 'node:os'
 import { join } from 'node:path'
 import { describe, it } from 'node:test'
 import { By } from 'selenium-webdriver'
 import { useApp } from './harness/fixture.mjs'
 import { hostValue } from './harness/page.mjs'
 import { waitFor } from './harness/procs.mjs'
-import { screenshot, twoFrames } from './harness/screen.mjs'
+import { screenshot, shotsFolder, twoFrames } from './harness/screen.mjs'
 import { appBinary } from './harness/stage.mjs'
 import { findWindow } from './harness/x11.mjs'
 
 const app = useApp()
-const shots = process.env.OMBREL_SHOTS ?? join(tmpdir(), 'ombrel-shots')
+const shots = shotsFolder()
 
 const byXpath = (xpath) => app.webdriver.findElement(By.xpath(xpath))
 const inGroup = (group, label) =>

@@ -2,23 +2,28 @@
 // open the running card and finish it. A screenshot of the screen (compositor
 // on) is saved at each state into $OMBREL_SHOTS (default: a folder in the system's temp folder).
 import assert from 'node:assert/strict'
-import { mkdirSync } from 'node:fs'
-import { tmpdir } from 'node:os'
 import { join } from 'node:path'
-import { describe, it } from 'node:test'
+import { afterEach, before, describe, it } from 'node:test'
 import { setTimeout as sleep } from 'node:timers/promises'
 import { By, Key } from 'selenium-webdriver'
 import { databaseFile, readRows } from './harness/database.mjs'
 import { xrun } from './harness/display.mjs'
 import { useApp } from './harness/fixture.mjs'
 import { clickHere, movers } from './harness/notch.mjs'
-import { automationState } from './harness/page.mjs'
+import { automationState, hostValue } from './harness/page.mjs'
 import { waitFor } from './harness/procs.mjs'
-import { pixelAt, screenshot, twoFrames, watchDarkPoints } from './harness/screen.mjs'
+import { pixelAt, screenshot, shotsFolder, twoFrames, watchDarkPoints } from './harness/screen.mjs'
 
-const app = useApp()
-const shots = process.env.OMBREL_SHOTS ?? join(tmpdir(), 'ombrel-shots')
-mkdirSync(shots, { recursive: true })
+// Each part of the journey runs on an app of its own, so a failure in one cannot leave the next in a state
+// it did not expect; `app` is the one of the part running now.
+let app
+function useOwnApp() {
+  const own = useApp()
+  before(() => {
+    app = own
+  })
+}
+const shots = shotsFolder()
 
 // The 1512-point screen centres the notch at x 756.
 const IN_NOTCH = { x: 756, y: 20 }
@@ -117,6 +122,7 @@ async function keys(display, ...names) {
 // prototype: the handler object a page reads is a JS wrapper the collector may drop and rebuild,
 // and a patch on the instance would silently go with it.
 async function recordCommands() {
+  menusAsked = 0
   await app.webdriver.executeScript(`
     if (!window.__e2eCommands) {
       const proto = Object.getPrototypeOf(window.webkit.messageHandlers.ombrel);
@@ -136,6 +142,12 @@ const commands = async (name) =>
   (await app.webdriver.executeScript('return window.__e2eCommands'))
     .filter((m) => m.cmd === name)
     .map((m) => m.args)
+
+/** Whether each menu shown since recording began offered "Restart Last Session". */
+const restartOffered = async () =>
+  (await commands('shell:popup_menu.show')).map(
+    ({ items }) => items.filter((i) => i.id === 'ctx-restart').map((i) => i.enabled)[0],
+  )
 
 // What the latest menu answered, once it has: a menu closed without a choice answers null.
 async function menuChose(expected) {
@@ -160,7 +172,48 @@ async function notchDrawn(name) {
   return r < 40 && g < 40 && b < 40
 }
 
+const trayCommand = (payload) => hostValue(app.webdriver, 'shell:emit', { event: 'tray:command', payload })
+
+/** Starts a session of `task` for `minutes` from the composer the status item opens; waits for it to fold. */
+async function startSession(task, minutes) {
+  const { display } = app.stage
+  await movers.warp(display, AWAY)
+  await trayCommand('start')
+  const field = await waitFor(
+    async () =>
+      (await app.webdriver.findElements(By.css('input[placeholder="What are you focusing on today?"]')))[0],
+    { what: 'the composer' },
+  )
+  await field.sendKeys(task)
+  await button(String(minutes)).click()
+  await button('Start Focus').click()
+  await zoneIs(310, 38, 6000)
+}
+
+/** Back to the collapsed idle notch: no menu, no card, no session. */
+async function backToIdle() {
+  const { display } = app.stage
+  if ((await menuWindows(display)).length > 0) await keys(display, 'Escape')
+  await movers.warp(display, AWAY)
+  const { trayStatus } = await automationState(app.webdriver)
+  if (trayStatus === 'running' || trayStatus === 'paused') await trayCommand('complete')
+  if (trayStatus !== 'idle') {
+    await waitFor(
+      async () =>
+        (
+          await app.webdriver.findElements(
+            By.xpath('//button[normalize-space()="Nice"] | //*[text()="Nice work."]'),
+          )
+        ).length > 0,
+      { what: 'the completion card' },
+    ).catch(() => {})
+    await app.webdriver.actions().sendKeys(Key.ESCAPE).perform()
+  }
+  await zoneIs(254, 38, 8000)
+}
+
 describe('notch surface', () => {
+  useOwnApp()
   it('a first session from hover to the completion card, recorded in the database', async () => {
     const { display } = app.stage
     await movers.warp(display, AWAY)
@@ -189,7 +242,15 @@ describe('notch surface', () => {
     await shoot('4-composer-filled')
 
     // Through the fold and the window's shrink a second later, the top of the notch never goes
-    // empty (a resized web view has no frame to show until its page renders again).
+    // empty (a resized web view has no frame to show until its page renders again), even when the page
+    // is busy just then, as on a loaded machine: it is kept from rendering from 2.9 s to 3.6 s after
+    // the start, across the shrink.
+    await app.webdriver.executeScript(`
+      setTimeout(() => {
+        const until = performance.now() + 700;
+        while (performance.now() < until);
+      }, 2900);
+    `)
     const watched = watchDarkPoints(display, 5000, [
       { x: 756, y: 3 },
       { x: 606, y: 10 },
@@ -252,10 +313,17 @@ describe('notch surface', () => {
     await movers.warp(display, AWAY)
     await zoneIs(254, 38)
   })
+})
+
+describe("the notch's own menu", () => {
+  useOwnApp()
+  afterEach(backToIdle)
   it('right click opens a native menu whose choices act, judged as it opens; Escape leaves the notch in place', async () => {
     const { display } = app.stage
+    // A session is over: idle, with "Write report" as the last task.
+    await startSession('Write report', 45)
+    await backToIdle()
     await recordCommands()
-    // The first session is over: idle, with "Write report" as the last task.
     // A mouse-like move out and back in, so the hover watcher sees the pointer cross.
     await movers.xtest(display, NEAR)
     await movers.xtest(display, IN_NOTCH)
@@ -311,9 +379,17 @@ describe('notch surface', () => {
     await sleep(300)
     assert.equal((await automationState(app.webdriver)).zone.width, 440, 'the card stays open')
     assert.ok(await notchDrawn('10-after-menu-escape'), 'the notch is still drawn')
+    assert.deepEqual(await restartOffered(), [true, true, false])
   })
   it('while a session runs, keyboard navigation in the menu passes over a disabled entry', async () => {
     const { display } = app.stage
+    await startSession('Read the draft', 25)
+    await recordCommands()
+    await movers.xtest(display, NEAR)
+    await movers.xtest(display, IN_NOTCH)
+    await waitFor(async () => (await automationState(app.webdriver)).zone.width === 440, {
+      what: 'the running card to open',
+    })
     // While it runs "Restart Last Session" is disabled: keyboard navigation passes over it to "Statistics…".
     await rightClick(display)
     await menuShown(display)
@@ -321,9 +397,6 @@ describe('notch surface', () => {
     await menuChose('ctx-stats')
     await menuClosed(display)
     assert.deepEqual(await commands('open_secondary'), [{ kind: 'statistics' }])
-    const shown = (await commands('shell:popup_menu.show')).map(
-      ({ items }) => items.filter((i) => i.id === 'ctx-restart').map((i) => i.enabled)[0],
-    )
-    assert.deepEqual(shown, [true, true, false, false])
+    assert.deepEqual(await restartOffered(), [false])
   })
 })

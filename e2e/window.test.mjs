@@ -1,19 +1,16 @@
 // The main window as seen from outside the app: placed at the top centre of the
 // screen and, until the pointer reaches the notch, transparent to clicks.
 import assert from 'node:assert/strict'
-import { mkdtempSync, rmSync } from 'node:fs'
-import { tmpdir } from 'node:os'
 import { join } from 'node:path'
-import { after, it } from 'node:test'
+import { it } from 'node:test'
 import { useApp } from './harness/fixture.mjs'
 import { waitFor } from './harness/procs.mjs'
-import { pixelAt, screenshot, twoFrames } from './harness/screen.mjs'
+import { pixelAt, screenshot, shotsFolder, twoFrames } from './harness/screen.mjs'
 import { xrun } from './harness/display.mjs'
 import { clickAt, findWindow, openHelperWindow, stackingOrder, windowGeometry } from './harness/x11.mjs'
 
 const app = useApp()
-const shots = mkdtempSync(join(tmpdir(), 'ombrel-shots-'))
-after(() => rmSync(shots, { recursive: true, force: true }))
+const shots = shotsFolder()
 
 const MAGENTA = [255, 0, 255]
 

@@ -6,7 +6,6 @@
 import assert from 'node:assert/strict'
 import { execFile } from 'node:child_process'
 import { existsSync, mkdirSync, writeFileSync } from 'node:fs'
-import { tmpdir } from 'node:os'
 import { join } from 'node:path'
 import { after, before, describe, it } from 'node:test'
 import { setTimeout as sleep } from 'node:timers/promises'
@@ -17,12 +16,11 @@ import { launchApp, quitApp } from './harness/driver.mjs'
 import { waitForSettledApp } from './harness/page.mjs'
 import { waitFor } from './harness/procs.mjs'
 import { movers } from './harness/notch.mjs'
-import { screenshot, watchDarkPoints } from './harness/screen.mjs'
+import { screenshot, shotsFolder, watchDarkPoints } from './harness/screen.mjs'
 import { appBinary, freshHome, startStage } from './harness/stage.mjs'
 
 const run = promisify(execFile)
-const shots = process.env.OMBREL_SHOTS ?? join(tmpdir(), 'ombrel-shots')
-mkdirSync(shots, { recursive: true })
+const shots = shotsFolder()
 
 // The 1512-point screen centres the shape at x 756; it is 38 high, 254 wide at rest, 310 in a session.
 const SHAPE = {

@@ -1,7 +1,7 @@
 // One running app per test file: a fresh stage, the binary launched through
 // WebKitWebDriver, and a teardown that leaves no process behind.
 import { existsSync } from 'node:fs'
-import { after, before } from 'node:test'
+import { after, afterEach, before } from 'node:test'
 import { launchApp, quitApp } from './driver.mjs'
 import { waitForSettledApp } from './page.mjs'
 import { appBinary, startStage } from './stage.mjs'
@@ -27,6 +27,7 @@ export function useApp({ args = [], beforeLaunch, binaryFrom } = {}) {
       ctx.webdriver = app.webdriver
       ctx.appPid = app.appPid
       ctx.initialState = await waitForSettledApp(app.webdriver)
+      ctx.mainHandle = await app.webdriver.getWindowHandle()
     } catch (error) {
       await quitApp(ctx.app)
       await ctx.stage.stop()
@@ -34,9 +35,27 @@ export function useApp({ args = [], beforeLaunch, binaryFrom } = {}) {
       throw error
     }
   })
+  // A case that failed half-way must not hand its open windows to the next one.
+  afterEach(async () => {
+    if (ctx.webdriver && ctx.mainHandle) await closeOtherWindows(ctx.webdriver, ctx.mainHandle)
+  })
   after(async () => {
     await quitApp(ctx.app)
     await ctx.stage?.stop()
   })
   return ctx
+}
+
+/** Closes every window the driver sees but `main`, and drives `main` again. */
+export async function closeOtherWindows(webdriver, main) {
+  try {
+    for (const handle of await webdriver.getAllWindowHandles()) {
+      if (handle === main) continue
+      await webdriver.switchTo().window(handle)
+      await webdriver.close()
+    }
+    await webdriver.switchTo().window(main)
+  } catch {
+    // An app that no longer answers is the next case's failure to report, not this clean-up's.
+  }
 }

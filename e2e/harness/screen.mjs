@@ -1,5 +1,8 @@
 // Whole-screen screenshots and pixel reads.
 import { execFile } from 'node:child_process'
+import { mkdirSync } from 'node:fs'
+import { tmpdir } from 'node:os'
+import { dirname, join } from 'node:path'
 import { fileURLToPath } from 'node:url'
 import { promisify } from 'node:util'
 
@@ -15,8 +18,15 @@ export async function twoFrames(webdriver) {
   )
 }
 
-/** Screenshot of the whole screen of `display` into `path` (PNG). */
+/**
+ * Where screenshots are kept for looking at afterwards: `$OMBREL_SHOTS`, else a folder in the temporary
+ * folder (which `make test` makes fresh for every run).
+ */
+export const shotsFolder = () => process.env.OMBREL_SHOTS ?? join(tmpdir(), 'ombrel-shots')
+
+/** Screenshot of the whole screen of `display` into `path` (PNG); its folder is made when missing. */
 export async function screenshot(display, path) {
+  mkdirSync(dirname(path), { recursive: true })
   await run(script, [path], { env: { ...process.env, DISPLAY: display }, timeout: 20000 })
   return path
 }

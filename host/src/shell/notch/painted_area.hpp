@@ -24,9 +24,12 @@ class PaintedArea {
   static gboolean on_shrink(gpointer self);
   void cancel_shrink();
   void apply(std::uint32_t height);
-  void hold_last_frame();
+  void hold_last_frame(std::uint32_t height);
   void release_hold();
   static gboolean on_thaw(gpointer self);
+  static gboolean on_draw_over(GtkWidget* fixed, cairo_t* cr, gpointer self);
+  static void on_frame_shown(WebKitUserContentManager* manager, WebKitJavascriptResult* result,
+                             gpointer self);
 
   WebWindow& window_;
   std::uint32_t window_width_;
@@ -35,6 +38,11 @@ class PaintedArea {
   std::uint32_t pending_ = 0;
   guint shrink_timer_ = 0;
   guint thaw_timer_ = 0;
+  // The height the held frame waits for the page to have drawn at; 0 when nothing is held.
+  std::uint32_t held_for_ = 0;
+  gulong frame_shown_handler_ = 0;
+  // What the window showed when the view shrank, drawn over the view until its page has drawn.
+  cairo_surface_t* held_ = nullptr;
 };
 
 }  // namespace ombrel::shell
