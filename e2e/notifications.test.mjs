@@ -35,6 +35,28 @@ describe('notifications', () => {
     assert.deepEqual(await permission(), [false, 'denied'])
   })
 
+  it('a body reaches a server that renders markup escaped, and one that does not as it stands', async () => {
+    const body = 'Fish & <b>chips</b> > 2'
+    const cases = [
+      [['body', 'body-markup'], 'Fish &amp; &lt;b&gt;chips&lt;/b&gt; &gt; 2'],
+      [['body'], body],
+    ]
+    for (const [capabilities, arrives] of cases) {
+      const server = await startNotificationServer(app.stage, { capabilities })
+      try {
+        await hostValue(app.webdriver, 'shell:notification.notify', { title: 'Plain', body })
+        const received = await server.waitFor('Plain')
+        assert.deepEqual(
+          received.map((n) => n.body),
+          [arrives],
+          capabilities.join(','),
+        )
+      } finally {
+        await server.stop()
+      }
+    }
+  })
+
   it('a notification without a text title or body is rejected, naming the argument', async () => {
     const cases = [
       [{ body: 'b' }, 'title'],

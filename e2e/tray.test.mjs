@@ -16,7 +16,8 @@ import { activeWindow, findWindow, openHelperWindow, windowGeometry, windowsTitl
 
 // A panel's watcher is there before the program starts, as on a desktop.
 const app = useApp({ beforeLaunch: startTrayWatcher })
-const REST = ['-', 'Statistics…', 'Settings…', '-', 'Check for Updates…', '-', 'Quit Ombrel']
+// This build has no updater configured here, so the menu offers no update check.
+const REST = ['-', 'Statistics…', 'Settings…', '-', 'Quit Ombrel']
 const ctx = {}
 
 const statusIs = (status) =>

@@ -1,49 +1,29 @@
 // Signed in-place updates against a release server of the test's own (its CA, its key): a newer
-// release is downloaded, verified and installed over the running executable, announced in the menu,
-// the notch and a notification, and runs after "Restart Now"; a bad signature changes nothing.
+// release is downloaded, verified and installed over the running executable, announced once in the
+// menu, the notch and a notification, and runs after "Restart Now"; a bad signature, an older release
+// and the same release again change nothing; a check from the menu that installs nothing says so.
 // The program runs from a scratch copy, since an update replaces the file it runs from.
 import assert from 'node:assert/strict'
-import {
-  chmodSync,
-  copyFileSync,
-  existsSync,
-  mkdirSync,
-  readFileSync,
-  statSync,
-  writeFileSync,
-} from 'node:fs'
-import { join } from 'node:path'
+import { existsSync, readFileSync, readdirSync, statSync, writeFileSync } from 'node:fs'
+import { dirname, join } from 'node:path'
 import { after, before, describe, it } from 'node:test'
 import { By } from 'selenium-webdriver'
 import { startBus } from './harness/bus.mjs'
 import { useApp } from './harness/fixture.mjs'
 import { startNotificationServer } from './harness/notifications.mjs'
 import { waitFor, waitForLine } from './harness/procs.mjs'
-import { startReleaseServer } from './harness/releaseServer.mjs'
-import { appBinary, freshHome } from './harness/stage.mjs'
+import { buildRelease, scratchCopy, startReleaseServer, updaterEnv } from './harness/releaseServer.mjs'
+import { freshHome } from './harness/stage.mjs'
 import { clickEntry, itemProperties, menuLabels, startTrayWatcher, waitForMenu } from './harness/tray.mjs'
 
 const REST = ['-', 'Statistics…', 'Settings…', '-']
 const CHECK = [...REST, 'Check for Updates…', '-', 'Quit Ombrel']
-const READY = [...REST, 'Restart to Update to 2.4.0', '-', 'Quit Ombrel']
+const ready = (version) => [...REST, `Restart to Update to ${version}`, '-', 'Quit Ombrel']
+const READY = ready('2.4.0')
 const BODY = 'Version 2.4.0 installs when you quit — or restart now from the menu bar.'
-
-/** A scratch copy of the built program, in a folder of its own that the update may write. */
-function scratchCopy(dir) {
-  mkdirSync(dir, { recursive: true })
-  const binary = join(dir, 'ombrel')
-  copyFileSync(appBinary(), binary)
-  chmodSync(binary, 0o755)
-  return binary
-}
-
-/** The updater's test settings: this server, its key and CA, and short waits ("first,period" seconds). */
-const updaterEnv = (releases, folder, waits) => ({
-  OMBREL_TEST_UPDATE_ENDPOINT: releases.url(`/${folder}/latest.json`),
-  OMBREL_TEST_UPDATE_KEY: releases.publicKey,
-  OMBREL_TEST_UPDATE_CA: releases.caFile,
-  OMBREL_TEST_UPDATE_WAITS: waits,
-})
+const TITLE = 'Ombrel is ready to update'
+// What a crash during an update leaves beside the executable.
+const LEFTOVER = '.ombrel.update-Xy12Zw'
 
 /**
  * Another program from `binary` on a bus of its own (on the journey's bus it would hand over to the
@@ -70,15 +50,16 @@ const app = useApp({
   async beforeLaunch(stage) {
     const dir = join(stage.root, 'update')
     ctx.releases = await startReleaseServer(join(dir, 'server'))
-    // Version 2.4.0 stands in as a script that leaves a mark when it runs.
+    // Version 2.4.0 stands in as a small program that leaves a mark when it runs.
     ctx.marker = join(dir, 'ran-2.4.0')
-    const release = join(dir, 'ombrel-2.4.0')
-    writeFileSync(release, `#!/bin/sh\necho "2.4.0 $*" > '${ctx.marker}'\n`, { mode: 0o755 })
-    ctx.release = readFileSync(release)
-    ctx.published = await ctx.releases.publish('good', { version: '2.4.0', archive: release })
+    ctx.releaseFile = join(dir, 'ombrel-2.4.0')
+    ctx.release = await buildRelease(ctx.releaseFile, '2.4.0', ctx.marker)
+    // The feed first offers the running version, so the menu's check finds nothing newer.
+    await ctx.releases.publish('good', { version: '2.3.0', archive: ctx.releaseFile })
+    ctx.next = await ctx.releases.publish('next', { version: '2.4.0', archive: ctx.releaseFile })
     ctx.binary = scratchCopy(join(dir, 'installed'))
-    // Long enough for the page to listen before the first check.
-    Object.assign(stage.env, updaterEnv(ctx.releases, 'good', '5,3600'))
+    writeFileSync(join(dirname(ctx.binary), LEFTOVER), Buffer.alloc(4096, 1))
+    Object.assign(stage.env, updaterEnv(ctx.releases, 'good', '1,4'))
     const watcher = await startTrayWatcher(stage)
     ctx.notifications = await startNotificationServer(stage)
     return watcher
@@ -87,44 +68,77 @@ const app = useApp({
 })
 after(() => ctx.releases?.stop())
 
+/** The notice the notch shows for `kind`, once it reads `title`. */
+const noticeReading = (kind, title) =>
+  waitFor(
+    async () => {
+      const cards = await app.webdriver.findElements(By.css(`[data-notice="${kind}"]`))
+      const text = cards.length === 1 && (await cards[0].getText().catch(() => ''))
+      return text && text.includes(title) && text
+    },
+    { timeoutMs: 15000, what: `the notice "${title}" in the notch` },
+  )
+
 describe('signed updates', () => {
   before(async () => {
     ctx.item = await app.prepared.waitForItem()
     ctx.menu = (await itemProperties(app.stage, ctx.item)).Menu
   })
 
-  it('the release tool signs for the version and describes this target', () => {
-    const { manifest } = ctx.published
+  it('the release tool signs for the version and this target, and describes this target', () => {
+    const { manifest } = ctx.next
     assert.equal(manifest.version, '2.4.0')
     const targets = Object.keys(manifest.platforms)
     assert.equal(targets.length, 1)
     assert.match(targets[0], /^linux-/)
     const signature = Buffer.from(manifest.platforms[targets[0]].signature, 'base64').toString('utf8')
-    assert.match(
-      signature.split('\n')[2],
-      /^trusted comment: timestamp:\d+ file:ombrel-2\.4\.0 version:2\.4\.0$/,
+    assert.equal(
+      signature.split('\n')[2].replace(/timestamp:\d+/, 'timestamp:T'),
+      `trusted comment: timestamp:T file:ombrel-2.4.0 version:2.4.0 target:${targets[0]}`,
     )
   })
 
-  it('installs 2.4.0 over the running executable and announces it in the menu, the notch and a notification', async () => {
+  it('sweeps away at start what a crashed update left beside the executable', () => {
+    const folder = readdirSync(dirname(ctx.binary))
+    assert.deepEqual(folder, ['ombrel'])
+  })
+
+  it('"Check for Updates…" that installs nothing says so once, in the notch', async () => {
+    const cases = [
+      { arrange: () => {}, title: 'You’re up to date', body: 'This is the newest version of Ombrel.' },
+      {
+        arrange: () => ctx.releases.withdraw('good'),
+        title: 'Couldn’t check for updates',
+        body: 'Please try again later.',
+      },
+    ]
+    for (const { arrange, title, body } of cases) {
+      arrange()
+      await waitForMenu(app.stage, ctx.item, ctx.menu, ['Start Focus', ...CHECK], 'the check entry')
+      // Twice in a row: the second click joins the first check, and one answer comes.
+      await clickEntry(app.stage, ctx.item, ctx.menu, 'Check for Updates…')
+      await clickEntry(app.stage, ctx.item, ctx.menu, 'Check for Updates…')
+      const text = await noticeReading('update-check', title)
+      assert.ok(text.includes(body), text)
+      const kept = await app.webdriver.findElements(By.xpath('//button[normalize-space()="OK"]'))
+      assert.equal(kept.length, 1)
+    }
+    assert.deepEqual(ctx.notifications.received, [])
+  })
+
+  it('installs 2.4.0 over the running executable and announces it once in the menu, the notch and a notification', async () => {
+    await ctx.releases.publish('good', { version: '2.4.0', archive: ctx.releaseFile })
     await waitForMenu(app.stage, ctx.item, ctx.menu, ['Start Focus', ...READY], 'the update entry')
     assert.deepEqual(readFileSync(ctx.binary), ctx.release)
     assert.equal(statSync(ctx.binary).mode & 0o777, 0o755)
 
-    const shown = await ctx.notifications.waitFor('Ombrel is ready to update')
+    const shown = await ctx.notifications.waitFor(TITLE)
     assert.deepEqual(
-      shown.filter((n) => n.summary === 'Ombrel is ready to update').map((n) => n.body),
+      shown.filter((n) => n.summary === TITLE).map((n) => n.body),
       [BODY],
     )
 
-    const notice = await waitFor(
-      async () => {
-        const cards = await app.webdriver.findElements(By.css('[data-notice="update"]'))
-        return cards.length === 1 && (await cards[0].getText())
-      },
-      { timeoutMs: 15000, what: 'the update notice in the notch' },
-    )
-    assert.match(notice, /Ready to update/)
+    const notice = await noticeReading('update', 'Ready to update')
     assert.match(notice, /Version 2\.4\.0 is ready\./)
   })
 
@@ -157,13 +171,50 @@ describe('signed updates', () => {
   it('"Check for Updates…" installs 2.4.0 and announces it only in the menu', async () => {
     // The periodic check waits an hour here: only the menu's check runs.
     const binary = scratchCopy(join(app.stage.root, 'update-menu'))
-    const { other, stage, item, Menu, notifications } = await ownProgram('good', binary, '3600,3600')
-    assert.equal(ctx.releases.hits(ctx.published.archivePath), 1)
+    const { other, stage, item, Menu, notifications } = await ownProgram('next', binary, '3600,3600')
+    assert.equal(ctx.releases.hits(ctx.next.archivePath), 0)
     await clickEntry(stage, item, Menu, 'Check for Updates…')
     await waitForMenu(stage, item, Menu, ['Start Focus', ...READY], 'the update entry')
     assert.deepEqual(readFileSync(binary), ctx.release)
-    assert.equal(ctx.releases.hits(ctx.published.archivePath), 2)
+    assert.equal(ctx.releases.hits(ctx.next.archivePath), 1)
     assert.deepEqual(notifications.received, [])
+    await app.stage.registry.stopTree(other.pid)
+  })
+
+  it('once 2.5.0 waits, neither it again nor a signed 2.4.0 is installed, and it is announced once', async () => {
+    // Checking every 2 s.
+    const dir = join(app.stage.root, 'update-roll')
+    const binary = scratchCopy(dir)
+    const release = join(dir, 'ombrel-2.5.0')
+    const newer = await buildRelease(release, '2.5.0', join(dir, 'ran-2.5.0'))
+    const { archivePath } = await ctx.releases.publish('roll', { version: '2.5.0', archive: release })
+    const { other, stage, item, Menu, notifications } = await ownProgram('roll', binary, '1,2')
+    const manifest = '/roll/latest.json'
+    const checks = async (count) => {
+      const from = ctx.releases.hits(manifest)
+      await waitFor(() => ctx.releases.hits(manifest) >= from + count, {
+        timeoutMs: 20000,
+        what: `${count} more checks`,
+      })
+    }
+
+    await waitForMenu(stage, item, Menu, ['Start Focus', ...ready('2.5.0')], 'the update entry')
+    await checks(3)
+    assert.equal(ctx.releases.hits(archivePath), 1)
+    assert.deepEqual(
+      notifications.received.map((n) => n.summary),
+      [TITLE],
+    )
+
+    // A validly signed older release now heads the feed.
+    const older = join(dir, 'ombrel-2.4.0')
+    writeFileSync(older, ctx.release, { mode: 0o755 })
+    const rollback = await ctx.releases.publish('roll', { version: '2.4.0', archive: older })
+    await checks(3)
+    assert.equal(ctx.releases.hits(rollback.archivePath), 0)
+    assert.deepEqual(readFileSync(binary), newer)
+    assert.deepEqual(await menuLabels(stage, item, Menu), ['Start Focus', ...ready('2.5.0')])
+    assert.equal(notifications.received.length, 1)
     await app.stage.registry.stopTree(other.pid)
   })
 

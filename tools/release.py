@@ -2,7 +2,8 @@
 """Signs a release archive with minisign and writes the latest.json the updater reads.
 
 The archive is what replaces the installed executable (the executable itself). Its trusted comment names
-the version, and the updater refuses a signature whose comment names another version than the manifest.
+the version and the target, and the updater refuses a signature whose comment names another version than
+the manifest or another target than its own build.
 
 Usage:
   tools/release.py --version 2.4.0 --archive build/host/ombrel --secret-key ~/ombrel.key \\
@@ -23,6 +24,8 @@ import sys
 import time
 
 VERSION = re.compile(r"^\d+\.\d+\.\d+(-[0-9A-Za-z.-]+)?(\+[0-9A-Za-z.-]+)?$")
+# A token of the trusted comment: no spaces, nothing a reader could mistake for another field.
+TARGET = re.compile(r"^[0-9A-Za-z_.-]+$")
 
 
 def main() -> int:
@@ -38,11 +41,16 @@ def main() -> int:
 
     if not VERSION.match(args.version):
         parser.error(f"not a version: {args.version}")
+    if not TARGET.match(args.target):
+        parser.error(f"not a target: {args.target}")
     if not args.url.startswith("https://"):
         parser.error("the archive must be served over https://")
 
     signature_file = args.archive + ".minisig"
-    comment = f"timestamp:{int(time.time())} file:{os.path.basename(args.archive)} version:{args.version}"
+    comment = (
+        f"timestamp:{int(time.time())} file:{os.path.basename(args.archive)} "
+        f"version:{args.version} target:{args.target}"
+    )
     subprocess.run(
         ["minisign", "-S", "-s", args.secret_key, "-m", args.archive, "-x", signature_file, "-t", comment],
         check=True,

@@ -2,7 +2,8 @@
 session bus and records what it is asked to show.
 
 Prints "ready" once the name is owned, then one JSON line per Notify call:
-{"app": ..., "summary": ..., "body": ..., "id": ...}.
+{"app": ..., "summary": ..., "body": ..., "id": ...}. The capabilities it claims are the arguments
+(by default only "body").
 """
 import json
 import sys
@@ -31,6 +32,7 @@ INTERFACE = """
 """
 
 last_id = 0
+capabilities = sys.argv[1:] or ["body"]
 
 
 def say(line):
@@ -40,7 +42,7 @@ def say(line):
 def on_call(_connection, _sender, _path, _interface, method, params, invocation):
     global last_id
     if method == "GetCapabilities":
-        invocation.return_value(GLib.Variant("(as)", (["body"],)))
+        invocation.return_value(GLib.Variant("(as)", (capabilities,)))
     elif method == "GetServerInformation":
         invocation.return_value(GLib.Variant("(ssss)", ("e2e-notifications", "ombrel-tests", "1", "1.2")))
     elif method == "Notify":

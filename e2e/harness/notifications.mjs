@@ -7,12 +7,16 @@ const serverScript = fileURLToPath(new URL('./notification_server.py', import.me
 
 /**
  * Starts the server on `stage`'s bus; resolves once it owns the name. `received` holds what it
- * was asked to show so far, as { app, summary, body }.
+ * was asked to show so far, as { app, summary, body }. `capabilities` are those it claims
+ * (default: "body" alone).
  */
-export async function startNotificationServer(stage) {
-  const child = stage.registry.spawn('notification server', '/usr/bin/python3', [serverScript], {
-    env: stage.env,
-  })
+export async function startNotificationServer(stage, { capabilities = [] } = {}) {
+  const child = stage.registry.spawn(
+    'notification server',
+    '/usr/bin/python3',
+    [serverScript, ...capabilities],
+    { env: stage.env },
+  )
   const received = []
   await waitForLine(child, child.stdout, /^ready$/, 10000, 'notification server')
   let buffer = ''

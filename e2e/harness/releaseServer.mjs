@@ -1,12 +1,14 @@
 // A release server of the test's own: a CA and a loopback certificate made with openssl, a minisign key
 // pair made with minisign, releases signed and described by the project's release tool, and an HTTPS
-// server that counts what it served.
+// server that counts what it served. Also what a journey needs around it: stand-in releases and a
+// scratch copy of the program that an update may replace.
 import { execFile } from 'node:child_process'
-import { mkdirSync, readFileSync, writeFileSync } from 'node:fs'
+import { chmodSync, copyFileSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs'
 import { createServer } from 'node:https'
 import { basename, join } from 'node:path'
 import { fileURLToPath } from 'node:url'
 import { promisify } from 'node:util'
+import { appBinary } from './stage.mjs'
 
 const run = promisify(execFile)
 const releaseTool = fileURLToPath(new URL('../../tools/release.py', import.meta.url))
@@ -57,10 +59,50 @@ async function makeCertificates(dir) {
 }
 
 /**
+ * A stand-in release at `path`: an executable for this machine (the updater installs nothing else)
+ * that writes `version` and its arguments to `marker` when it runs.
+ */
+export async function buildRelease(path, version, marker) {
+  const source = `${path}.c`
+  writeFileSync(
+    source,
+    `#include <stdio.h>
+int main(int argc, char **argv) {
+  FILE *out = fopen(${JSON.stringify(marker)}, "w");
+  if (!out) return 1;
+  fputs(${JSON.stringify(version)}, out);
+  for (int i = 1; i < argc; i++) fprintf(out, " %s", argv[i]);
+  fputc('\\n', out);
+  return fclose(out) != 0;
+}
+`,
+  )
+  await run('cc', ['-O1', '-o', path, source])
+  return readFileSync(path)
+}
+
+/** A scratch copy of the built program, in a folder of its own that an update may write. */
+export function scratchCopy(dir) {
+  mkdirSync(dir, { recursive: true })
+  const binary = join(dir, 'ombrel')
+  copyFileSync(appBinary(), binary)
+  chmodSync(binary, 0o755)
+  return binary
+}
+
+/** The updater's test settings: this server, its key and CA, and short waits ("first,period" seconds). */
+export const updaterEnv = (releases, folder, waits) => ({
+  OMBREL_TEST_UPDATE_ENDPOINT: releases.url(`/${folder}/latest.json`),
+  OMBREL_TEST_UPDATE_KEY: releases.publicKey,
+  OMBREL_TEST_UPDATE_CA: releases.caFile,
+  OMBREL_TEST_UPDATE_WAITS: waits,
+})
+
+/**
  * Starts the server; resolves with { caFile, publicKey (as the updater's setting), url(path), hits(path),
- * publish(folder, { version, archive, tamper }), stop }. `publish` signs `archive` with the release tool
- * and serves it under /folder/ beside folder/latest.json; `tamper` flips a byte of what is served after
- * signing.
+ * publish(folder, { version, archive, tamper }), withdraw(folder), stop }. `publish` signs `archive` with
+ * the release tool and serves it under /folder/ beside folder/latest.json; `tamper` flips a byte of what
+ * is served after signing. `withdraw` stops serving folder/latest.json (a 404).
  */
 export async function startReleaseServer(dir) {
   mkdirSync(dir, { recursive: true })
@@ -111,6 +153,9 @@ export async function startReleaseServer(dir) {
         manifest: JSON.parse(readFileSync(join(out, 'latest.json'), 'utf8')),
         archivePath: `/${folder}/${name}`,
       }
+    },
+    withdraw(folder) {
+      files.delete(`/${folder}/latest.json`)
     },
     stop: () => new Promise((resolve) => server.close(resolve)),
   }

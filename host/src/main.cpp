@@ -40,6 +40,7 @@
 #include "storage/config_paths.hpp"
 #include "storage/sql_service.hpp"
 #include "tray/tray_actions.hpp"
+#include "update/install_in_place.hpp"
 
 namespace ombrel {
 namespace {
@@ -124,8 +125,15 @@ Ending run(const LaunchOptions& options, shell::SingleInstance& instance) {
 
   // Resolved now: once an update is installed, the running file is the replaced one.
   const auto executable = shell::installed_executable();
+  // What a crashed or killed update left beside the executable.
+  if (executable) sweep_staged_files(*executable);
   const UpdateSettings update_config = update_settings(process_env());
   shell::CurlHttps https(update_ca_file(process_env()));
+  // A build without an updater (no endpoint or key) offers no check in the menu.
+  {
+    const std::lock_guard lock(tray->mutex);
+    tray->state.has_updater = make_updater(update_config, https, executable).ok();
+  }
   // Declared after every port it reaches, so its threads are joined before those go.
   UpdateTasks updates(
       UpdateCheckPorts{.get_updater = [&] { return make_updater(update_config, https, executable); },

@@ -66,6 +66,10 @@ class FakePorts final : public NotchPort,
   void emit(std::string event, Json payload) override {
     calls.push_back("emit " + event + " " + payload.dump());
   }
+  void when_pages_settled(std::function<void()> then) override {
+    calls.emplace_back("pages settled");
+    then();
+  }
   void exit(int code) override {
     calls.push_back("exit " + std::to_string(code) + " after " + (current ? current->seen() : "?"));
   }

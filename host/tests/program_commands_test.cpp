@@ -255,7 +255,7 @@ const struct {
      {{"status", "running"}},
      "main",
      "resolved null",
-     {"menu pause,complete,-,statistics,settings,-,check-update,-,quit"}},
+     {"menu pause,complete,-,statistics,settings,-,quit"}},
     {"set_tray_title", {{"text", "25:00"}}, "settings", "resolved null", {"title 25:00"}},
     {"set_tray_title", {{"text", ""}}, "main", "resolved null", {"title "}},
     {"open_secondary",

@@ -25,13 +25,17 @@ std::vector<std::string> lines(const TrayMenu& menu) {
   return out;
 }
 
-std::vector<std::string> menu_for(const std::optional<std::string>& ready,
+std::vector<std::string> menu_for(const std::optional<std::string>& ready, bool has_updater,
                                   const std::vector<std::string>& session) {
   std::vector<std::string> out = session;
-  out.insert(out.end(),
-             {"-", "statistics=Statistics\u2026", "settings=Settings\u2026", "-",
-              ready ? "update=Restart to Update to " + *ready : "check-update=Check for Updates\u2026", "-",
-              "quit=Quit Ombrel"});
+  out.insert(out.end(), {"-", "statistics=Statistics\u2026", "settings=Settings\u2026", "-"});
+  if (ready) {
+    out.insert(out.end(), {"update=Restart to Update to " + *ready, "-"});
+  } else if (has_updater) {
+    // A build without an updater offers no check that could only do nothing.
+    out.insert(out.end(), {"check-update=Check for Updates\u2026", "-"});
+  }
+  out.emplace_back("quit=Quit Ombrel");
   return out;
 }
 
@@ -54,9 +58,12 @@ TEST(TrayMenu, FollowsTheStatusAndTheReadyVersion) {
     for (const std::optional<std::string>& ready :
          {std::optional<std::string>{}, std::optional<std::string>{"2.4.0"},
           std::optional<std::string>{"10.0.0-beta.1"}}) {
-      SCOPED_TRACE(std::string{"status '"} + s.status + "' ready " + ready.value_or("none"));
-      const TrayMenu menu = tray_menu(TrayState{s.status, ready});
-      EXPECT_EQ(lines(menu), menu_for(ready, s.session));
+      for (const bool has_updater : {true, false}) {
+        SCOPED_TRACE(std::string{"status '"} + s.status + "' ready " + ready.value_or("none") +
+                     (has_updater ? " with" : " without") + " an updater");
+        const TrayMenu menu = tray_menu(TrayState{s.status, ready, has_updater});
+        EXPECT_EQ(lines(menu), menu_for(ready, has_updater, s.session));
+      }
     }
   }
 }
@@ -193,8 +200,9 @@ TEST(TrayActions, EntriesReachTheProcessThePagesAndTheOpenSecondaryCommand) {
 
   EXPECT_EQ(opened, (std::vector<std::string>{"main statistics", "main settings"}));
   EXPECT_EQ(checks, 1);
+  // The restart waits until the pages have heard of it and their writes have landed.
   EXPECT_EQ(ports.calls, (std::vector<std::string>{R"(emit tray:command "pause")", "emit app:restarting null",
-                                                   "restart", "exit 0 after ?"}));
+                                                   "pages settled", "restart", "exit 0 after ?"}));
 }
 
 }  // namespace

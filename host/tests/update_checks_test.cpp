@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <deque>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,11 +21,18 @@ using namespace std::chrono_literals;
 // An updater whose every step answers as the case says, recording what it was asked.
 class ScriptedUpdater final : public UpdaterPort {
  public:
+  Result<void> writable;
   Result<std::optional<Release>> found = std::optional<Release>{Release{.version = "2.4.0"}};
   Result<void> installed;
   std::vector<std::string>* calls = nullptr;
-  Result<std::optional<Release>> check() override {
-    if (calls != nullptr) calls->emplace_back("check");
+  std::function<void()> while_checking;  // runs inside check
+  Result<void> can_install() override {
+    if (calls != nullptr) calls->emplace_back("can_install");
+    return writable;
+  }
+  Result<std::optional<Release>> check(const std::optional<std::string>& waiting) override {
+    if (calls != nullptr) calls->push_back("check " + waiting.value_or("-"));
+    if (while_checking) while_checking();
     return found;
   }
   Result<void> download_and_install(const Release& release) override {
@@ -33,18 +44,28 @@ class ScriptedUpdater final : public UpdaterPort {
 // The status item, the pages and the notification server at once.
 class Recorder final : public TrayMenuPort, public PageLinkPort, public NotificationPort {
  public:
-  std::vector<std::string> calls;
-  void attach_menu(const TrayMenu& menu) override { calls.push_back("menu " + menu[menu.size() - 3].title); }
+  std::vector<std::string> calls;  // read once the writers are done, or through count()
+  std::size_t count() {
+    const std::lock_guard lock{mutex_};
+    return calls.size();
+  }
+  void attach_menu(const TrayMenu& menu) override { add("menu " + menu[menu.size() - 3].title); }
   void set_title(std::string_view /*text*/) override {}
   void page_ready(std::string_view /*label*/) override {}
-  void emit(std::string event, Json payload) override {
-    calls.push_back("emit " + event + " " + payload.dump());
-  }
+  void emit(std::string event, Json payload) override { add("emit " + event + " " + payload.dump()); }
+  void when_pages_settled(std::function<void()> then) override { then(); }
   void server_answers(std::function<void(bool)> answer) override { answer(true); }
   void post(std::string title, std::string body, std::function<void()> done) override {
-    calls.push_back("notify " + title + " | " + body);
+    add("notify " + title + " | " + body);
     done();
   }
+
+ private:
+  void add(std::string call) {
+    const std::lock_guard lock{mutex_};
+    calls.push_back(std::move(call));
+  }
+  std::mutex mutex_;
 };
 
 struct Harness {
@@ -77,35 +98,59 @@ TEST(InstallReadyUpdate, RecordsAndRebuildsOnlyAfterAnInstallSucceeded) {
   const struct {
     const char* name;
     bool has_updater;
+    std::optional<std::string> waiting;
     std::function<void(ScriptedUpdater&)> arrange;
     std::vector<std::string> updater_calls;
-    bool ready;
+    UpdateOutcome outcome;
   } cases[] = {
-      {"installed", true, [](ScriptedUpdater&) {}, {"check", "install 2.4.0"}, true},
-      {"no updater", false, [](ScriptedUpdater&) {}, {}, false},
+      {"installed",
+       true,
+       std::nullopt,
+       [](ScriptedUpdater&) {},
+       {"can_install", "check -", "install 2.4.0"},
+       UpdateOutcome::installed},
+      {"newer than the one waiting: the check is told what waits",
+       true,
+       "2.3.5",
+       [](ScriptedUpdater&) {},
+       {"can_install", "check 2.3.5", "install 2.4.0"},
+       UpdateOutcome::installed},
+      {"no updater", false, std::nullopt, [](ScriptedUpdater&) {}, {}, UpdateOutcome::failed},
+      {"folder not writable: not even the manifest",
+       true,
+       std::nullopt,
+       [](ScriptedUpdater& u) {
+         u.writable = Error{ErrorKind::storage, "folder not writable"};
+       },
+       {"can_install"},
+       UpdateOutcome::cannot_install},
       {"check fails",
        true,
+       std::nullopt,
        [](ScriptedUpdater& u) {
          u.found = Error{ErrorKind::platform, "offline"};
        },
-       {"check"},
-       false},
+       {"can_install", "check -"},
+       UpdateOutcome::failed},
       {"no newer version",
        true,
+       std::nullopt,
        [](ScriptedUpdater& u) { u.found = std::optional<Release>{}; },
-       {"check"},
-       false},
+       {"can_install", "check -"},
+       UpdateOutcome::up_to_date},
       {"download, signature or install fails",
        true,
+       std::nullopt,
        [](ScriptedUpdater& u) {
          u.installed = Error{ErrorKind::invalid_argument, "bad signature"};
        },
-       {"check", "install 2.4.0"},
-       false},
+       {"can_install", "check -", "install 2.4.0"},
+       UpdateOutcome::failed},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Harness h;
+    h.tray.state.ready_version = c.waiting;
     std::vector<std::string> updater_calls;
     h.get_updater = [&]() -> Result<std::unique_ptr<UpdaterPort>> {
       if (!c.has_updater) return Error{ErrorKind::not_available, "no updater"};
@@ -115,37 +160,79 @@ TEST(InstallReadyUpdate, RecordsAndRebuildsOnlyAfterAnInstallSucceeded) {
       return std::unique_ptr<UpdaterPort>(std::move(updater));
     };
 
-    const auto version = install_ready_update(h.ports());
+    const AttemptResult result = install_ready_update(h.ports());
 
     EXPECT_EQ(updater_calls, c.updater_calls);
-    EXPECT_EQ(version, c.ready ? std::optional<std::string>{"2.4.0"} : std::nullopt);
-    EXPECT_EQ(h.tray.state.ready_version, version);
+    const bool ready = c.outcome == UpdateOutcome::installed;
+    EXPECT_EQ(result.outcome, c.outcome);
+    EXPECT_EQ(result.version, ready ? "2.4.0" : "");
+    EXPECT_EQ(h.tray.state.ready_version, ready ? std::optional<std::string>{"2.4.0"} : c.waiting);
     // Nothing is shown by the attempt itself; the menu is rebuilt on the main thread afterwards.
     EXPECT_TRUE(h.recorder.calls.empty());
     h.run_main_jobs();
-    EXPECT_EQ(h.recorder.calls, c.ready ? std::vector<std::string>{"menu Restart to Update to 2.4.0"}
-                                        : std::vector<std::string>{});
+    EXPECT_EQ(h.recorder.calls, ready ? std::vector<std::string>{"menu Restart to Update to 2.4.0"}
+                                      : std::vector<std::string>{});
   }
 }
 
-TEST(UpdateSchedule, WaitsEightSecondsThenAttemptsEverySixHoursAnnouncingEachSuccess) {
-  std::vector<std::string> seen;
-  int waits_left = 4;
-  const std::deque<std::optional<std::string>> outcomes{"2.4.0", std::nullopt, "2.4.0"};
-  std::size_t attempt = 0;
-  run_update_schedule(
-      UpdateWaits{},
-      [&](int seconds) {
-        seen.push_back("wait " + std::to_string(seconds));
-        return --waits_left > 0;
-      },
-      [&] {
-        seen.emplace_back("attempt");
-        return outcomes.at(attempt++);
-      },
-      [&](const std::string& version) { seen.push_back("announce " + version); });
-  EXPECT_EQ(seen, (std::vector<std::string>{"wait 8", "attempt", "announce 2.4.0", "wait 21600", "attempt",
-                                            "wait 21600", "attempt", "announce 2.4.0", "wait 21600"}));
+TEST(UpdateSchedule, WaitsEightSecondsThenAttemptsEverySixHoursAnnouncingEachVersionOnce) {
+  const auto result = [](UpdateOutcome outcome, std::string version = {}) {
+    return AttemptResult{outcome, std::move(version)};
+  };
+  const struct {
+    const char* name;
+    std::vector<AttemptResult> outcomes;
+    std::vector<std::string> seen;
+  } cases[] = {
+      {"a version is announced once, a newer one again",
+       {result(UpdateOutcome::installed, "2.4.0"), result(UpdateOutcome::up_to_date),
+        result(UpdateOutcome::installed, "2.4.0"), result(UpdateOutcome::skipped),
+        result(UpdateOutcome::installed, "2.5.0")},
+       {"wait 8", "attempt", "announce 2.4.0", "wait 21600", "attempt", "wait 21600", "attempt", "wait 21600",
+        "attempt", "wait 21600", "attempt", "announce 2.5.0", "wait 21600"}},
+      {"a folder that cannot be written ends the checks",
+       {result(UpdateOutcome::failed), result(UpdateOutcome::cannot_install)},
+       {"wait 8", "attempt", "wait 21600", "attempt"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> seen;
+    std::size_t attempt = 0;
+    run_update_schedule(
+        UpdateWaits{},
+        [&](int seconds) {
+          seen.push_back("wait " + std::to_string(seconds));
+          return attempt < c.outcomes.size();
+        },
+        [&] {
+          seen.emplace_back("attempt");
+          return c.outcomes.at(attempt++);
+        },
+        [&](const std::string& version) { seen.push_back("announce " + version); });
+    EXPECT_EQ(seen, c.seen);
+  }
+}
+
+TEST(UpdateCheckAnswer, TheMenuCheckHearsOfEveryOutcomeButAnInstall) {
+  const struct {
+    UpdateOutcome outcome;
+    const char* title;
+  } cases[] = {
+      {UpdateOutcome::up_to_date, "You\u2019re up to date"},
+      {UpdateOutcome::failed, "Couldn\u2019t check for updates"},
+      {UpdateOutcome::cannot_install, "Can\u2019t update here"},
+      {UpdateOutcome::installed, nullptr},
+      {UpdateOutcome::skipped, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.outcome));
+    const auto answer = update_check_answer(c.outcome);
+    ASSERT_EQ(answer.has_value(), c.title != nullptr);
+    if (!answer) continue;
+    EXPECT_EQ((*answer)["kind"], "update-check");
+    EXPECT_EQ((*answer)["title"], c.title);
+    EXPECT_FALSE((*answer)["body"].get<std::string>().empty());
+  }
 }
 
 TEST(UpdateTasks, ThePeriodicTaskAnnouncesTheOneShotCheckOnlyRecords) {
@@ -191,6 +278,127 @@ TEST(UpdateTasks, ThePeriodicTaskAnnouncesTheOneShotCheckOnlyRecords) {
           "from the "
           "menu bar.",
           "menu Restart to Update to 2.4.0"}));
+}
+
+// Holds an attempt inside the updater until the test lets it go.
+class Gate {
+ public:
+  void pass() {
+    std::unique_lock lock{mutex_};
+    entered_ = true;
+    changed_.notify_all();
+    changed_.wait(lock, [this] { return open_; });
+  }
+  bool wait_entered() {
+    std::unique_lock lock{mutex_};
+    return changed_.wait_for(lock, 10s, [this] { return entered_; });
+  }
+  void open() {
+    const std::lock_guard lock{mutex_};
+    open_ = true;
+    changed_.notify_all();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool entered_ = false;
+  bool open_ = false;
+};
+
+bool eventually(const std::function<bool()>& done) {
+  for (auto until = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < until;) {
+    if (done()) return true;
+    std::this_thread::sleep_for(5ms);
+  }
+  return false;
+}
+
+TEST(UpdateTasks, OneAttemptRunsAtATimeAndMenuChecksDuringItJoinItAndHearOnce) {
+  const std::string up_to_date =
+      R"(emit push:show {"kind":"update-check","title":"You’re up to date","body":"This is the newest version of Ombrel."})";
+  const struct {
+    const char* name;
+    bool periodic_first;  // else the first menu check starts the attempt
+    bool finds_update;
+    std::vector<std::string> shown;
+  } cases[] = {
+      {"menu checks join the periodic attempt, which finds nothing", true, false, {up_to_date}},
+      {"menu checks join the periodic attempt, which installs and announces",
+       true,
+       true,
+       {R"(emit push:show {"kind":"update","title":"Ready to update","body":"Version 2.4.0 is ready.","version":"2.4.0"})",
+        "notify Ombrel is ready to update | Version 2.4.0 installs when you quit \u2014 or restart now from "
+        "the "
+        "menu bar.",
+        "menu Restart to Update to 2.4.0"}},
+      {"menu checks join the first menu check, which finds nothing", false, false, {up_to_date}},
+      {"menu checks join the first menu check, which installs: only the menu tells",
+       false,
+       true,
+       {"menu Restart to Update to 2.4.0"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Harness h;
+    Gate gate;
+    // Written by one attempt's thread at a time, read once every thread has been joined.
+    std::vector<std::string> calls;
+    h.get_updater = [&]() -> Result<std::unique_ptr<UpdaterPort>> {
+      auto updater = std::make_unique<ScriptedUpdater>();
+      if (!c.finds_update) updater->found = std::optional<Release>{};
+      updater->calls = &calls;
+      // The attempt is held here while the menu is clicked.
+      updater->while_checking = [&gate] { gate.pass(); };
+      return std::unique_ptr<UpdaterPort>(std::move(updater));
+    };
+
+    {
+      UpdateTasks tasks(h.ports(), UpdateWaits{c.periodic_first ? 0 : 3600, 3600});
+      tasks.spawn_update_checks();
+      if (!c.periodic_first) tasks.spawn_single_update_check();
+      ASSERT_TRUE(gate.wait_entered());
+      tasks.spawn_single_update_check();
+      tasks.spawn_single_update_check();
+      gate.open();
+      ASSERT_TRUE(eventually([&] {
+        h.run_main_jobs();
+        return h.recorder.count() >= c.shown.size();
+      }));
+      std::this_thread::sleep_for(50ms);  // room for a second answer, had there been one
+    }
+    h.run_main_jobs();
+    std::vector<std::string> expected{"can_install", "check -"};
+    if (c.finds_update) expected.emplace_back("install 2.4.0");
+    EXPECT_EQ(calls, expected);
+    EXPECT_EQ(h.recorder.calls, c.shown);
+  }
+}
+
+TEST(UpdateTasks, AFolderThatCannotBeWrittenStopsEveryCheckUntilTheNextStart) {
+  Harness h;
+  std::atomic<int> updaters{0};
+  h.get_updater = [&]() -> Result<std::unique_ptr<UpdaterPort>> {
+    ++updaters;
+    auto updater = std::make_unique<ScriptedUpdater>();
+    updater->writable = Error{ErrorKind::storage, "folder not writable"};
+    return std::unique_ptr<UpdaterPort>(std::move(updater));
+  };
+  const std::string cannot =
+      R"(emit push:show {"kind":"update-check","title":"Can’t update here","body":"Ombrel’s folder can’t be written."})";
+  {
+    // Periods of a second: a schedule that went on would try again within the test.
+    UpdateTasks tasks(h.ports(), UpdateWaits{0, 1});
+    tasks.spawn_update_checks();
+    ASSERT_TRUE(eventually([&] { return updaters == 1; }));
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_EQ(updaters, 1);
+    tasks.spawn_single_update_check();
+    tasks.spawn_single_update_check();
+    EXPECT_EQ(updaters, 1);
+  }
+  h.run_main_jobs();
+  EXPECT_EQ(h.recorder.calls, (std::vector<std::string>{cannot, cannot}));
 }
 
 }  // namespace

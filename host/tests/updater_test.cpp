@@ -1,22 +1,28 @@
 // The updater against signatures made by the minisign tool itself, with keys made here: only a release
-// signed by the configured key, for the version the manifest names, replaces the executable.
+// signed by the configured key, for the version and target the manifest names, newer than what runs and
+// what waits, and an executable for this machine, replaces the executable.
 
 #include "update/updater.hpp"
 
+#include <elf.h>
 #include <gtest/gtest.h>
 #include <sodium.h>
+#include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/json.hpp"
+#include "update/install_in_place.hpp"
 
 namespace ombrel {
 namespace {
@@ -85,8 +91,32 @@ class Shell {
 
 constexpr const char* kTarget = "linux-test";
 constexpr const char* kUrl = "https://updates.test/ombrel-2.4.0";
+constexpr const char* kComment = "timestamp:1700000000 file:ombrel version:2.4.0 target:linux-test";
 
-// What a release server offers for one case.
+// The start of an ELF executable: identification, type and machine, then filler.
+std::string elf_executable(const ElfIdentity& id, std::uint16_t type = ET_EXEC) {
+  std::string bytes(64, '\0');
+  bytes.replace(0, 4, ELFMAG);
+  bytes[EI_CLASS] = static_cast<char>(id.elf_class);
+  bytes[EI_DATA] = static_cast<char>(id.byte_order);
+  bytes[EI_VERSION] = EV_CURRENT;
+  const bool little = id.byte_order == ELFDATA2LSB;
+  const auto put = [&](std::size_t at, std::uint16_t value) {
+    bytes[at + (little ? 0 : 1)] = static_cast<char>(value & 0xff);
+    bytes[at + (little ? 1 : 0)] = static_cast<char>(value >> 8);
+  };
+  put(EI_NIDENT, type);
+  put(EI_NIDENT + 2, id.machine);
+  return bytes + std::string(3000, 'x');
+}
+
+ElfIdentity another_machine() {
+  ElfIdentity other = this_machine();
+  other.machine = other.machine == EM_AARCH64 ? EM_X86_64 : EM_AARCH64;
+  return other;
+}
+
+// What a release server offers for one case, and what already runs and waits.
 struct Offer {
   std::string version = "2.4.0";
   std::string archive;
@@ -95,22 +125,33 @@ struct Offer {
   std::string target = kTarget;
   std::optional<std::string> signature_field;  // the manifest's text, when not simply base64 of the file
   std::size_t cap = std::size_t{1} << 20;
+  std::string running = "2.3.0";
+  std::optional<std::string> waiting;
+  bool folder_writable = true;
 };
 
 class FakeHttps final : public HttpsPort {
  public:
   std::map<std::string, std::string> bodies;
+  std::vector<std::string> fetched;
   Result<std::string> fetch_text(const std::string& url, std::size_t max_bytes) override {
+    fetched.push_back(url);
     const auto found = bodies.find(url);
     if (found == bodies.end()) return Error{ErrorKind::platform, "404"};
     if (found->second.size() > max_bytes) return Error{ErrorKind::platform, "too large"};
     return found->second;
   }
-  // Writes whatever it has, as a server that lies about its size would: the updater enforces its own cap.
-  Result<void> fetch_file(const std::string& url, const fs::path& into, std::size_t /*max_bytes*/) override {
+  // Sends whatever it has in small pieces, as a server that lies about its size would: the updater
+  // enforces its own cap.
+  Result<void> fetch_stream(const std::string& url, std::size_t /*max_bytes*/,
+                            const std::function<bool(std::string_view)>& chunk) override {
+    fetched.push_back(url);
     const auto found = bodies.find(url);
     if (found == bodies.end()) return Error{ErrorKind::platform, "404"};
-    write_text(into, found->second);
+    const std::string_view body = found->second;
+    for (std::size_t at = 0; at < body.size(); at += 1000) {
+      if (!chunk(body.substr(at, 1000))) return Error{ErrorKind::platform, "aborted"};
+    }
     return {};
   }
 };
@@ -125,16 +166,18 @@ class SignedRelease : public testing::Test {
       Shell::run("minisign -G -W -f -p " + (dir_ / name).string() + ".pub -s " + (dir_ / name).string() +
                  ".key");
     }
-    archive_ = "#!/bin/sh\necho 2.4.0\n" + std::string(3000, 'x');
-    write_text(dir_ / "archive", archive_);
+    archive_ = elf_executable(this_machine());
   }
   static void TearDownTestSuite() { fs::remove_all(dir_); }
 
-  // A signature file made by minisign for the archive.
-  static std::string sign(const std::string& key, const std::string& comment, bool legacy = false) {
+  // A signature file made by minisign for `content` (the release by default).
+  static std::string sign(const std::string& key, const std::string& comment, bool legacy = false,
+                          const std::optional<std::string>& content = std::nullopt) {
+    const fs::path file = dir_ / "archive";
+    write_text(file, content.value_or(archive_));
     const fs::path sig = dir_ / "archive.minisig";
     Shell::run("minisign -S " + std::string(legacy ? "-l " : "") + "-s " + (dir_ / key).string() +
-               ".key -m " + (dir_ / "archive").string() + " -x " + sig.string() + " -t '" + comment + "'");
+               ".key -m " + file.string() + " -x " + sig.string() + " -t '" + comment + "'");
     return read_text(sig);
   }
   static std::string public_key() { return base64(read_text(dir_ / "good.pub")); }
@@ -146,35 +189,58 @@ class SignedRelease : public testing::Test {
 fs::path SignedRelease::dir_;
 std::string SignedRelease::archive_;
 
-TEST_F(SignedRelease, OnlyAGenuineSignatureForTheOfferedVersionReplacesTheExecutable) {
-  const std::string good = sign("good", "timestamp:1700000000 file:ombrel version:2.4.0");
-  const std::string legacy = sign("good", "timestamp:1700000000 file:ombrel version:2.4.0", true);
-  const std::string other_key = sign("other", "timestamp:1700000000 file:ombrel version:2.4.0");
-  const std::string older = sign("good", "timestamp:1600000000 file:ombrel version:2.2.0");
-  // The two algorithms the table covers, as minisign wrote them.
+TEST_F(SignedRelease, OnlyAGenuineSignatureForTheOfferedVersionAndTargetReplacesTheExecutable) {
+  const std::string good = sign("good", kComment);
+  const std::string legacy = sign("good", kComment, true);
+  const std::string other_key = sign("other", kComment);
+  const std::string older = sign("good", "timestamp:1600000000 file:ombrel version:2.2.0 target:linux-test");
+  const std::string no_target = sign("good", "timestamp:1700000000 file:ombrel version:2.4.0");
+  const std::string other_target =
+      sign("good", "timestamp:1700000000 file:ombrel version:2.4.0 target:linux-aarch64");
+  const std::string foreign = elf_executable(another_machine());
+  const std::string script = "#!/bin/sh\necho 2.4.0\n" + std::string(3000, 'x');
+  ElfIdentity other_class = this_machine();
+  other_class.elf_class = other_class.elf_class == ELFCLASS64 ? ELFCLASS32 : ELFCLASS64;
+  const std::string wrong_class = elf_executable(other_class);
+  const std::string library = elf_executable(this_machine(), ET_REL);
+  // The two algorithms, as minisign wrote them.
   ASSERT_EQ(unbase64(line_of(good, 1)).substr(0, 2), "ED");
   ASSERT_EQ(unbase64(line_of(legacy, 1)).substr(0, 2), "Ed");
-  ASSERT_EQ(line_of(good, 2), "trusted comment: timestamp:1700000000 file:ombrel version:2.4.0");
+  ASSERT_EQ(line_of(good, 2), std::string{"trusted comment: "} + kComment);
 
+  const auto signed_as = [&](const std::string& content, const char* version = "2.4.0") {
+    return [&, content, version](Offer& o) {
+      o.version = version;
+      o.archive = content;
+      o.signature_file = sign(
+          "good", std::string{"timestamp:1700000000 file:ombrel version:"} + version + " target:linux-test",
+          false, content);
+    };
+  };
+
+  enum class Ends { installed, before_download, after_download, at_manifest };
   const struct {
     const char* name;
     std::function<void(Offer&)> arrange;
-    bool installs;
+    Ends ends;
   } cases[] = {
-      {"prehashed ED", [&](Offer& o) { o.signature_file = good; }, true},
-      {"legacy Ed", [&](Offer& o) { o.signature_file = legacy; }, true},
+      {"prehashed ED for this version and target", [&](Offer& o) { o.signature_file = good; },
+       Ends::installed},
+      {"legacy Ed: refused before the download (it would need the archive in memory)",
+       [&](Offer& o) { o.signature_file = legacy; }, Ends::before_download},
       {"one byte of the archive flipped",
        [&](Offer& o) {
          o.signature_file = good;
          o.archive[100] = static_cast<char>(o.archive[100] ^ 0x01);
        },
-       false},
+       Ends::after_download},
       {"one byte of the signature flipped",
        [&](Offer& o) {
          o.signature_file = edit_line(good, 1, [](std::string& l) { flip_byte_in_base64_line(l, 40); });
        },
-       false},
-      {"signed with another key (its key id)", [&](Offer& o) { o.signature_file = other_key; }, false},
+       Ends::before_download},
+      {"signed with another key (its key id)", [&](Offer& o) { o.signature_file = other_key; },
+       Ends::before_download},
       {"another key's signature carrying the configured key id",
        [&](Offer& o) {
          const std::string ours = unbase64(line_of(read_text(dir_ / "good.pub"), 1));
@@ -184,43 +250,83 @@ TEST_F(SignedRelease, OnlyAGenuineSignatureForTheOfferedVersionReplacesTheExecut
            l = base64(bytes);
          });
        },
-       false},
+       Ends::before_download},
       {"trusted comment altered",
        [&](Offer& o) { o.signature_file = edit_line(good, 2, [](std::string& l) { l += " channel:beta"; }); },
-       false},
+       Ends::before_download},
       {"trusted comment names another version (an older release offered as newer)",
-       [&](Offer& o) { o.signature_file = older; }, false},
+       [&](Offer& o) { o.signature_file = older; }, Ends::before_download},
+      {"trusted comment names no target", [&](Offer& o) { o.signature_file = no_target; },
+       Ends::before_download},
+      {"trusted comment names another target", [&](Offer& o) { o.signature_file = other_target; },
+       Ends::before_download},
+      {"signed for this target but an executable for another machine", signed_as(foreign),
+       Ends::after_download},
+      {"signed for this target but an executable of the other class", signed_as(wrong_class),
+       Ends::after_download},
+      {"signed for this target but not an executable (an object file)", signed_as(library),
+       Ends::after_download},
+      {"signed for this target but not an ELF file (a script)", signed_as(script), Ends::after_download},
       {"signature truncated",
        [&](Offer& o) {
          o.signature_file = good;
          const std::string whole = base64(good);
          o.signature_field = whole.substr(0, whole.size() / 2);
        },
-       false},
+       Ends::before_download},
       {"download over the size cap",
        [&](Offer& o) {
          o.signature_file = good;
          o.cap = o.archive.size() - 1;
        },
-       false},
+       Ends::after_download},
       {"archive not on HTTPS",
        [&](Offer& o) {
          o.signature_file = good;
          o.url = "http://updates.test/ombrel-2.4.0";
        },
-       false},
+       Ends::at_manifest},
       {"manifest without this target",
        [&](Offer& o) {
          o.signature_file = good;
          o.target = "linux-other";
        },
-       false},
-      {"manifest offers the running version",
+       Ends::at_manifest},
+      {"manifest offers the running version", signed_as(archive_, "2.3.0"), Ends::at_manifest},
+      {"build metadata outside the version grammar", signed_as(archive_, "2.4.0+<b>bold</b>&amp;"),
+       Ends::at_manifest},
+      {"build metadata within the grammar", signed_as(archive_, "2.4.0+build-7.x86"), Ends::installed},
+      {"2.5.0 waits: a signed 2.4.0 is no rollback",
        [&](Offer& o) {
          o.signature_file = good;
-         o.version = "2.3.0";
+         o.waiting = "2.5.0";
        },
-       false},
+       Ends::at_manifest},
+      {"2.4.0 waits: the same release is not fetched again",
+       [&](Offer& o) {
+         o.signature_file = good;
+         o.waiting = "2.4.0";
+       },
+       Ends::at_manifest},
+      {"2.3.5 waits: 2.4.0 is newer than both",
+       [&](Offer& o) {
+         o.signature_file = good;
+         o.waiting = "2.3.5";
+       },
+       Ends::installed},
+      {"a stable build is not offered a pre-release", signed_as(archive_, "2.3.1-beta"), Ends::at_manifest},
+      {"a pre-release build is offered the next pre-release",
+       [&](Offer& o) {
+         signed_as(archive_, "2.4.0-beta.2")(o);
+         o.running = "2.4.0-beta.1";
+       },
+       Ends::installed},
+      {"the folder cannot be written",
+       [&](Offer& o) {
+         o.signature_file = good;
+         o.folder_writable = false;
+       },
+       Ends::before_download},
   };
 
   for (const auto& c : cases) {
@@ -232,10 +338,15 @@ TEST_F(SignedRelease, OnlyAGenuineSignatureForTheOfferedVersionReplacesTheExecut
     const fs::path folder = dir_ / "install";
     fs::remove_all(folder);
     fs::create_directories(folder);
-    const fs::path executable = folder / "ombrel";
+    // Root writes anywhere: a path under a plain file stands for a folder nobody can write.
+    const fs::path executable = offer.folder_writable ? folder / "ombrel" : folder / "file" / "ombrel";
     const std::string running = "the running 2.3.0 executable";
-    write_text(executable, running);
-    fs::permissions(executable, fs::perms(0750));
+    if (offer.folder_writable) {
+      write_text(executable, running);
+      fs::permissions(executable, fs::perms(0750));
+    } else {
+      write_text(folder / "file", running);
+    }
 
     FakeHttps https;
     const Json manifest = {
@@ -251,24 +362,72 @@ TEST_F(SignedRelease, OnlyAGenuineSignatureForTheOfferedVersionReplacesTheExecut
 
     const UpdateSettings settings{.endpoint = "https://updates.test/latest.json",
                                   .public_key = public_key(),
-                                  .running_version = "2.3.0",
+                                  .running_version = offer.running,
                                   .target = kTarget,
                                   .max_archive_bytes = offer.cap};
     auto updater = make_updater(settings, https, executable);
     ASSERT_TRUE(updater);
-    auto found = (*updater)->check();
-    const bool installed = found && found->has_value() && (*updater)->download_and_install(**found);
-
-    EXPECT_EQ(installed, c.installs);
+    bool installed = false;
+    Ends ended = Ends::at_manifest;
+    if (!(*updater)->can_install()) {
+      ended = Ends::before_download;
+    } else if (auto found = (*updater)->check(offer.waiting); found && found->has_value()) {
+      installed = static_cast<bool>((*updater)->download_and_install(**found));
+      const bool downloaded = std::count(https.fetched.begin(), https.fetched.end(), offer.url) > 0;
+      ended = installed ? Ends::installed : downloaded ? Ends::after_download : Ends::before_download;
+    }
+    EXPECT_EQ(ended, c.ends);
+    EXPECT_EQ(installed, c.ends == Ends::installed);
+    if (!offer.folder_writable) {
+      EXPECT_EQ(https.fetched, std::vector<std::string>{}) << "the manifest was fetched for nothing";
+      continue;
+    }
     const std::string now = read_text(executable);
-    const char* holds = now == archive_  ? "the release"
-                        : now == running ? "the running file"
-                                         : "something else";
-    EXPECT_STREQ(holds, c.installs ? "the release" : "the running file");
+    const char* holds = now == offer.archive ? "the release"
+                        : now == running     ? "the running file"
+                                             : "something else";
+    EXPECT_STREQ(holds, c.ends == Ends::installed ? "the release" : "the running file");
     EXPECT_EQ(fs::status(executable).permissions(), fs::perms(0750));
     // Nothing staged is left behind, whatever happened.
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
   }
+}
+
+TEST(StagedFiles, TheSweepRemovesOnlyWhatNoLivingAttemptHolds) {
+  const fs::path folder = fs::temp_directory_path() / ("ombrel-sweep-test-" + std::to_string(::getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  const fs::path executable = folder / "ombrel";
+  write_text(executable, "the executable");
+  const std::set<std::string> kept{"ombrel",
+                                   ".ombrel.update-",         // not mkostemp's six
+                                   ".ombrel.update-abc12",    // five
+                                   ".ombrel.update-abc1234",  // seven
+                                   ".ombrel.update-ab.c12",   // not mkostemp's letters
+                                   ".other.update-abc123",    // another program's
+                                   "ombrel.update-abc123",    // not hidden
+                                   ".ombrel.update-link01"};  // a link, whatever it points at
+  for (const auto& name : kept) {
+    if (name != "ombrel" && name != ".ombrel.update-link01") write_text(folder / name, "x");
+  }
+  fs::create_symlink(executable, folder / ".ombrel.update-link01");
+  for (const char* name : {".ombrel.update-Ab3xZ9", ".ombrel.update-000000"}) {
+    write_text(folder / name, std::string(1000, 'y'));
+  }
+  // An attempt in progress (another instance's) holds its staged file.
+  auto living = StagedFile::beside(executable);
+  ASSERT_TRUE(living);
+  const std::string held = living->path().filename().string();
+
+  sweep_staged_files(executable);
+
+  std::set<std::string> left;
+  for (const auto& entry : fs::directory_iterator(folder)) left.insert(entry.path().filename().string());
+  std::set<std::string> expected = kept;
+  expected.insert(held);
+  EXPECT_EQ(left, expected);
+  EXPECT_EQ(read_text(executable), "the executable");
+  fs::remove_all(folder);
 }
 
 TEST_F(SignedRelease, WithoutAnHttpsEndpointOrAValidKeyThereIsNoUpdater) {

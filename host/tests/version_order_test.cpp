@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 namespace ombrel {
 namespace {
 
@@ -37,10 +40,43 @@ TEST(VersionOrder, NewerOnlyByPrecedence) {
       {"", "2.3.0", false},
       {"99999999999999999999.0.0", "2.3.0", false},  // does not fit: refused rather than wrapped
       {"2.4.0", "garbage", false},
+      {"2.4.0+build-7.x86", "2.3.0", true},        // digits, letters and '-' in build metadata
+      {"2.4.0+<b>bold</b>&amp;", "2.3.0", false},  // markup is no build metadata
+      {"2.4.0+build_7", "2.3.0", false},
+      {"2.4.0+build..7", "2.3.0", false},
+      {"2.4.0+", "2.3.0", false},
+      {"2.4.0+b\u00e9ta", "2.3.0", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string{c.offered} + " vs " + c.running);
     EXPECT_EQ(is_newer_version(c.offered, c.running), c.newer);
+  }
+}
+
+TEST(VersionOrder, OfferedOnlyWhenNewerThanWhatRunsAndWhatWaitsAndOfTheRunningChannel) {
+  const struct {
+    const char* offered;
+    const char* running;
+    std::optional<std::string> waiting;
+    bool offered_update;
+  } cases[] = {
+      {"2.4.0", "2.3.0", std::nullopt, true},
+      {"2.4.0", "2.3.0", "2.3.5", true},
+      {"2.4.0", "2.3.0", "2.4.0", false},  // the one waiting: not fetched again
+      {"2.4.0", "2.3.0", "2.5.0", false},  // older than the one waiting: no rollback
+      {"2.5.0", "2.3.0", "2.4.0", true},
+      {"2.4.0+build.2", "2.3.0", "2.4.0+build.1", false},  // build metadata does not order
+      {"2.3.1-beta", "2.3.0", std::nullopt, false},        // a stable build is offered releases only
+      {"2.4.0-rc.1", "2.3.0", std::nullopt, false},
+      {"2.4.0-beta.2", "2.4.0-beta.1", std::nullopt, true},  // a pre-release build follows its channel
+      {"2.4.0", "2.4.0-beta.1", std::nullopt, true},
+      {"2.4.0-beta.2", "2.4.0-beta.1", "2.4.0-beta.3", false},
+      {"2.2.0", "2.3.0", std::nullopt, false},
+      {"2.4.0", "2.3.0", "not a version", false},  // nothing can be told newer than it: nothing installs
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string{c.offered} + " for " + c.running + " waiting " + c.waiting.value_or("none"));
+    EXPECT_EQ(is_offered_update(c.offered, c.running, c.waiting), c.offered_update);
   }
 }
 

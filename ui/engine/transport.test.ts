@@ -153,4 +153,26 @@ describe('shell transport', () => {
     }
     expect(seen).toEqual(['pause'])
   })
+
+  it('is settled only once no command waits for a reply, including writes queued behind another', async () => {
+    const answers: (() => void)[] = []
+    const { win, posted } = fakeWindow((m) =>
+      m.cmd === 'shell:ready'
+        ? Promise.resolve('null')
+        : new Promise((resolve) => answers.push(() => resolve('null'))),
+    )
+    const transport = createShellTransport(win)
+    let settled = false
+    // A write, and a second sent only once the first was answered.
+    void transport.invoke('first').then(() => transport.invoke('second'))
+    void win.__ombrelShell!.settled().then(() => (settled = true))
+    await new Promise((r) => setTimeout(r, 30))
+    expect(settled).toBe(false)
+    answers.shift()!()
+    await new Promise((r) => setTimeout(r, 30))
+    expect([settled, posted.map((p) => p.message.cmd)]).toEqual([false, ['shell:ready', 'first', 'second']])
+    answers.shift()!()
+    await new Promise((r) => setTimeout(r, 30))
+    expect(settled).toBe(true)
+  })
 })

@@ -30,6 +30,11 @@ interface MessageHandler {
 
 export interface ShellReceiver {
   emit(name: string, payload: unknown): void
+  /**
+   * Resolves once no command waits for a reply and none followed within a turn of the event loop:
+   * the host waits for it before a restart, so writes the page queued land first.
+   */
+  settled(): Promise<void>
 }
 
 /** The parts of `window` the transport uses; tests pass a plain object. */
@@ -69,13 +74,18 @@ export function errorText(reason: unknown): string {
 export function createShellTransport(win: ShellWindow): Transport {
   const listeners = new Map<number, { event: string; cb: EventCallback }>()
   let nextId = 1
+  let inFlight = 0
 
   const invoke = (cmd: string, args: Record<string, unknown> = {}): Promise<unknown> => {
     const fail = (reason: unknown) => new HostError(errorText(reason), cmd)
     try {
       const handler = win.webkit?.messageHandlers?.ombrel
       if (!handler) return Promise.reject(new HostError('no host message handler', cmd))
-      return Promise.resolve(handler.postMessage({ cmd, args })).then(
+      const sent = Promise.resolve(handler.postMessage({ cmd, args }))
+      inFlight++
+      // Counted down before the caller's own continuation runs, which may send the next write.
+      const answered = sent.finally(() => inFlight--)
+      return answered.then(
         (raw) => {
           try {
             return parseReply(raw)
@@ -105,6 +115,12 @@ export function createShellTransport(win: ShellWindow): Transport {
           console.error(err)
         }
       }
+    },
+    settled() {
+      return new Promise<void>((resolve) => {
+        const check = () => (inFlight === 0 ? resolve() : setTimeout(check, 10))
+        setTimeout(check, 0)
+      })
     },
   }
   // The host holds this window's events until the receiver exists.

@@ -22,6 +22,7 @@ struct Zone {
 struct TrayState {
   std::string status;                        // the last timer status the page reported, stored as given
   std::optional<std::string> ready_version;  // an installed update waiting for a restart
+  bool has_updater = false;                  // fixed at start: builds without one offer no update check
 };
 
 // Only ever touched with `mutex` held.

@@ -24,7 +24,10 @@ void TrayActions::emit(std::string event, Json payload) {
 
 void TrayActions::quit() { process_.exit(0); }
 
-void TrayActions::restart_to_update() { process_.restart(); }
+void TrayActions::restart_to_update() {
+  // The pages see "app:restarting" and their writes land before the loop ends.
+  page_link_.when_pages_settled([this] { process_.restart(); });
+}
 
 void TrayActions::open_secondary(const std::string& kind) {
   // The menu belongs with the main window: the command sees it as the caller.

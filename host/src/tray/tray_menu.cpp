@@ -23,10 +23,11 @@ TrayMenu tray_menu(const TrayState& state) {
   menu.push_back({});
   if (state.ready_version) {
     menu.push_back({"update", "Restart to Update to " + *state.ready_version});
-  } else {
+    menu.push_back({});
+  } else if (state.has_updater) {
     menu.push_back({"check-update", "Check for Updates\u2026"});
+    menu.push_back({});
   }
-  menu.push_back({});
   menu.push_back({"quit", "Quit Ombrel"});
   return menu;
 }

@@ -3,8 +3,6 @@
 #include <sodium.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace ombrel {
@@ -60,33 +58,6 @@ Result<std::string> decoded_file(std::string_view base64_file) {
   return std::string(bytes.begin(), bytes.end());
 }
 
-// BLAKE2b-512 of the file, read in pieces so a large archive never sits in memory.
-bool hash_file(const std::filesystem::path& file, std::array<std::uint8_t, 64>& digest) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  crypto_generichash_state state;
-  crypto_generichash_init(&state, nullptr, 0, digest.size());
-  std::vector<char> chunk(1 << 16);
-  while (in) {
-    in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-    const auto got = in.gcount();
-    if (got > 0) {
-      crypto_generichash_update(&state, reinterpret_cast<const unsigned char*>(chunk.data()),
-                                static_cast<unsigned long long>(got));
-    }
-  }
-  if (in.bad()) return false;
-  crypto_generichash_final(&state, digest.data(), digest.size());
-  return true;
-}
-
-bool read_file(const std::filesystem::path& file, std::vector<std::uint8_t>& content) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
-}
-
 }  // namespace
 
 Result<MinisignPublicKey> parse_minisign_public_key(std::string_view base64_file) {
@@ -112,12 +83,10 @@ Result<MinisignSignature> parse_minisign_signature(std::string_view base64_file)
     return refused("not a minisign signature file");
   }
   std::vector<std::uint8_t> bytes;
-  if (!decode_base64(lines[1], bytes) || bytes.size() != 74 || bytes[0] != 'E' ||
-      (bytes[1] != 'd' && bytes[1] != 'D')) {
-    return refused("unknown signature algorithm");
+  if (!decode_base64(lines[1], bytes) || bytes.size() != 74 || bytes[0] != 'E' || bytes[1] != 'D') {
+    return refused("not a prehashed Ed25519 signature");
   }
   MinisignSignature signature;
-  signature.prehashed = bytes[1] == 'D';
   copy_into(signature.key_id, bytes, 2);
   copy_into(signature.signature, bytes, 10);
   signature.trusted_comment = std::string(lines[2].substr(kTrusted.size()));
@@ -126,25 +95,9 @@ Result<MinisignSignature> parse_minisign_signature(std::string_view base64_file)
   return signature;
 }
 
-Result<void> verify_minisign(const std::filesystem::path& file, const MinisignSignature& signature,
-                             const MinisignPublicKey& key) {
+Result<void> verify_signature_comment(const MinisignSignature& signature, const MinisignPublicKey& key) {
   if (!sodium_ready()) return Error{ErrorKind::platform, "libsodium did not start"};
   if (signature.key_id != key.key_id) return refused("signed with another key");
-
-  bool file_ok = false;
-  if (signature.prehashed) {
-    std::array<std::uint8_t, 64> digest{};
-    if (!hash_file(file, digest)) return Error{ErrorKind::storage, "archive unreadable"};
-    file_ok = crypto_sign_verify_detached(signature.signature.data(), digest.data(), digest.size(),
-                                          key.key.data()) == 0;
-  } else {
-    std::vector<std::uint8_t> content;
-    if (!read_file(file, content)) return Error{ErrorKind::storage, "archive unreadable"};
-    file_ok = crypto_sign_verify_detached(signature.signature.data(), content.data(), content.size(),
-                                          key.key.data()) == 0;
-  }
-  if (!file_ok) return refused("signature does not match the archive");
-
   // The global signature covers the file's signature followed by the trusted comment.
   std::vector<std::uint8_t> global(signature.signature.begin(), signature.signature.end());
   global.insert(global.end(), signature.trusted_comment.begin(), signature.trusted_comment.end());
@@ -155,19 +108,47 @@ Result<void> verify_minisign(const std::filesystem::path& file, const MinisignSi
   return {};
 }
 
-bool trusted_comment_names_version(std::string_view comment, std::string_view version) {
-  const std::string wanted = "version:" + std::string{version};
+Result<void> verify_archive_digest(const ArchiveDigest& digest, const MinisignSignature& signature,
+                                   const MinisignPublicKey& key) {
+  if (!sodium_ready()) return Error{ErrorKind::platform, "libsodium did not start"};
+  if (signature.key_id != key.key_id) return refused("signed with another key");
+  if (crypto_sign_verify_detached(signature.signature.data(), digest.data(), digest.size(), key.key.data()) !=
+      0) {
+    return refused("signature does not match the archive");
+  }
+  return {};
+}
+
+ArchiveHasher::ArchiveHasher() {
+  (void)sodium_ready();
+  crypto_generichash_init(&state_, nullptr, 0, ArchiveDigest{}.size());
+}
+
+void ArchiveHasher::update(std::string_view bytes) {
+  crypto_generichash_update(&state_, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+}
+
+ArchiveDigest ArchiveHasher::digest() {
+  ArchiveDigest digest{};
+  crypto_generichash_final(&state_, digest.data(), digest.size());
+  return digest;
+}
+
+std::optional<std::string_view> trusted_comment_value(std::string_view comment, std::string_view name) {
   constexpr std::string_view kSpace = " \t";
   while (!comment.empty()) {
     const std::size_t start = comment.find_first_not_of(kSpace);
-    if (start == std::string_view::npos) return false;
+    if (start == std::string_view::npos) return std::nullopt;
     comment.remove_prefix(start);
     const std::size_t end = comment.find_first_of(kSpace);
-    if (comment.substr(0, end) == wanted) return true;
-    if (end == std::string_view::npos) return false;
+    const std::string_view token = comment.substr(0, end);
+    if (token.size() > name.size() && token.starts_with(name) && token[name.size()] == ':') {
+      return token.substr(name.size() + 1);
+    }
+    if (end == std::string_view::npos) return std::nullopt;
     comment.remove_prefix(end);
   }
-  return false;
+  return std::nullopt;
 }
 
 }  // namespace ombrel

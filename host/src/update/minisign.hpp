@@ -1,10 +1,13 @@
 #pragma once
-// Minisign signatures, checked with libsodium: Ed25519 over the file ("Ed", legacy) or over its BLAKE2b-512
-// hash ("ED", prehashed), plus the global signature that binds the trusted comment to the file's signature.
+// Minisign signatures, checked with libsodium: Ed25519 over the file's BLAKE2b-512 hash ("ED", what our
+// release tool makes), plus the global signature that binds the trusted comment to the file's signature.
+// The legacy form ("Ed", over the whole file) is refused: checking it would mean holding the file in memory.
+
+#include <sodium.h>
 
 #include <array>
 #include <cstdint>
-#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +16,7 @@
 namespace ombrel {
 
 using KeyId = std::array<std::uint8_t, 8>;
+using ArchiveDigest = std::array<std::uint8_t, 64>;
 
 struct MinisignPublicKey {
   KeyId key_id{};
@@ -20,24 +24,38 @@ struct MinisignPublicKey {
 };
 
 struct MinisignSignature {
-  bool prehashed = false;  // "ED": the signature covers the file's BLAKE2b-512 hash
   KeyId key_id{};
-  std::array<std::uint8_t, 64> signature{};
-  std::string trusted_comment;  // as signed, without the "trusted comment: " prefix
+  std::array<std::uint8_t, 64> signature{};  // over the file's BLAKE2b-512 hash
+  std::string trusted_comment;               // as signed, without the "trusted comment: " prefix
   std::array<std::uint8_t, 64> global_signature{};
 };
 
 // The public key as configured: base64 of the whole public key file (untrusted comment line, key line).
 Result<MinisignPublicKey> parse_minisign_public_key(std::string_view base64_file);
 
-// A signature as published: base64 of the whole signature file (four lines).
+// A signature as published: base64 of the whole signature file (four lines). Only the prehashed form.
 Result<MinisignSignature> parse_minisign_signature(std::string_view base64_file);
 
-// Checks the key id, the file's signature and the trusted comment's global signature.
-Result<void> verify_minisign(const std::filesystem::path& file, const MinisignSignature& signature,
-                             const MinisignPublicKey& key);
+// Checks what can be checked before the file is fetched: the key id, and the global signature over the
+// file's signature and the trusted comment.
+Result<void> verify_signature_comment(const MinisignSignature& signature, const MinisignPublicKey& key);
 
-// Whether the trusted comment carries the whitespace-separated token "version:" + version.
-bool trusted_comment_names_version(std::string_view comment, std::string_view version);
+// Checks the file's signature against the file's hash.
+Result<void> verify_archive_digest(const ArchiveDigest& digest, const MinisignSignature& signature,
+                                   const MinisignPublicKey& key);
+
+// BLAKE2b-512 of a file fed piece by piece as it arrives.
+class ArchiveHasher {
+ public:
+  ArchiveHasher();
+  void update(std::string_view bytes);
+  ArchiveDigest digest();
+
+ private:
+  crypto_generichash_state state_{};
+};
+
+// The value of the first whitespace-separated token "name:value" of the trusted comment; nullopt without one.
+std::optional<std::string_view> trusted_comment_value(std::string_view comment, std::string_view name);
 
 }  // namespace ombrel

@@ -1,6 +1,7 @@
 #pragma once
 // When the updater runs and what each outcome does: the shared attempt, the periodic task and the one-shot
-// check from the menu. Every failure is silent.
+// check from the menu. One attempt runs at a time. The periodic task is silent about failures; a check the
+// user asked for from the menu answers in the notch when it finds nothing new or fails.
 
 #include <atomic>
 #include <condition_variable>
@@ -41,17 +42,34 @@ struct UpdateCheckPorts {
   NotificationPort& notifications;
 };
 
-// One attempt: check, then download, verify and install; records the version and has the menu rebuilt.
-// The installed version, or nullopt when any step failed.
-std::optional<std::string> install_ready_update(const UpdateCheckPorts& ports);
+enum class UpdateOutcome {
+  installed,       // a newer release now waits for a restart
+  up_to_date,      // nothing newer than what runs and what waits
+  failed,          // no updater, network, manifest, signature, download or install
+  cannot_install,  // the executable's folder cannot be written: checking again is of no use this run
+  skipped,         // another attempt was running
+};
+
+struct AttemptResult {
+  UpdateOutcome outcome = UpdateOutcome::failed;
+  std::string version{};  // the installed version
+};
+
+// One attempt: check for a release newer than the running one and the one waiting, then download, verify
+// and install; records the version and has the menu rebuilt.
+AttemptResult install_ready_update(const UpdateCheckPorts& ports);
 
 // The page's notice and the system notification; failures to deliver are dropped.
 void announce_update(const UpdateCheckPorts& ports, const std::string& version);
 
-// The periodic task: wait, then attempt and announce a success, then wait a period, for ever. Stops only
-// when `wait` answers false (the process is ending).
+// The menu check's answer when it installed nothing: one notice in the notch ("push:show" with kind
+// "update-check"); nullopt for an outcome that needs no answer.
+std::optional<Json> update_check_answer(UpdateOutcome outcome);
+
+// The periodic task: wait, then attempt and announce a version not announced before, then wait a period.
+// Ends when `wait` answers false (the process is ending) or the folder cannot be written.
 void run_update_schedule(const UpdateWaits& waits, const std::function<bool(int seconds)>& wait,
-                         const std::function<std::optional<std::string>()>& attempt,
+                         const std::function<AttemptResult()>& attempt,
                          const std::function<void(const std::string& version)>& announce);
 
 // The checks' background threads. They live until the process winds down, when waits end at once and
@@ -66,10 +84,14 @@ class UpdateTasks {
 
   // Starts the periodic task and returns at once.
   void spawn_update_checks();
-  // Starts one attempt and returns at once; it announces only through the menu.
+  // Starts one attempt and returns at once, or joins the one running; an installed update shows only in
+  // the menu, any other outcome is answered once in the notch.
   void spawn_single_update_check();
 
  private:
+  // Runs the attempt the caller began (with `attempt_running_` set) and answers a menu check waiting on it.
+  AttemptResult run_attempt();
+  void answer_menu(UpdateOutcome outcome);
   // Sleeps `seconds`; false when the process is ending.
   bool wait_seconds(int seconds);
   void spawn(std::function<void()> job);
@@ -84,7 +106,10 @@ class UpdateTasks {
   std::mutex mutex_;
   std::condition_variable wake_;
   bool stopping_ = false;
-  std::list<Task> tasks_;  // finished one-shot checks are joined when the next starts
+  bool attempt_running_ = false;
+  bool menu_waiting_ = false;  // a menu check asked for the running attempt's outcome
+  bool halted_ = false;        // the folder cannot be written: no attempt until the next start
+  std::list<Task> tasks_;      // finished one-shot checks are joined when the next starts
 };
 
 }  // namespace ombrel

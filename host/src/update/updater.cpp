@@ -1,7 +1,8 @@
 #include "update/updater.hpp"
 
+#include <elf.h>
+
 #include <memory>
-#include <system_error>
 
 #include "update/install_in_place.hpp"
 #include "update/version_order.hpp"
@@ -12,60 +13,70 @@ namespace {
 
 Error refused(std::string text) { return Error{ErrorKind::invalid_argument, std::move(text)}; }
 
-// Removes the staged file unless it was installed.
-class StagedFile {
- public:
-  explicit StagedFile(std::filesystem::path path) : path_(std::move(path)) {}
-  ~StagedFile() {
-    std::error_code ignored;
-    if (!installed_) std::filesystem::remove(path_, ignored);
-  }
-  StagedFile(const StagedFile&) = delete;
-  StagedFile& operator=(const StagedFile&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-  void installed() { installed_ = true; }
-
- private:
-  std::filesystem::path path_;
-  bool installed_ = false;
-};
-
 }  // namespace
 
-Result<std::optional<Release>> Updater::check() {
+Result<void> Updater::can_install() {
+  auto staged = StagedFile::beside(executable_);
+  if (!staged) return staged.error();
+  return {};
+}
+
+Result<std::optional<Release>> Updater::check(const std::optional<std::string>& waiting) {
   auto text = https_.fetch_text(settings_.endpoint, settings_.max_manifest_bytes);
   if (!text) return text.error();
   auto release = parse_release_manifest(*text, settings_.target);
   if (!release) return release.error();
-  if (!is_newer_version(release->version, settings_.running_version)) return std::optional<Release>{};
+  if (!is_offered_update(release->version, settings_.running_version, waiting)) {
+    return std::optional<Release>{};
+  }
   return std::optional<Release>{std::move(*release)};
 }
 
-Result<void> Updater::verify_staged(const Release& release, const std::filesystem::path& staged) {
-  std::error_code error;
-  const auto size = std::filesystem::file_size(staged, error);
-  if (error || size > settings_.max_archive_bytes) return refused("archive too large");
-  const auto signature = parse_minisign_signature(release.signature);
+// Everything the signature says is checked before a byte of the archive is fetched: a forged or misdirected
+// signature costs no download.
+Result<MinisignSignature> Updater::signature_for(const Release& release) const {
+  auto signature = parse_minisign_signature(release.signature);
   if (!signature) return signature.error();
-  // A validly signed older release offered under a newer version is refused here.
-  if (!trusted_comment_names_version(signature->trusted_comment, release.version)) {
+  if (auto genuine = verify_signature_comment(*signature, key_); !genuine) return genuine.error();
+  // A validly signed older release offered under a newer version is refused here, and so is a file signed
+  // for another target.
+  if (trusted_comment_value(signature->trusted_comment, "version") != release.version) {
     return refused("signature names another version");
   }
-  return verify_minisign(staged, *signature, key_);
+  if (trusted_comment_value(signature->trusted_comment, "target") != settings_.target) {
+    return refused("signature names another target");
+  }
+  return signature;
 }
 
 Result<void> Updater::download_and_install(const Release& release) {
   if (!release.url.starts_with("https://")) return refused("archive is not on HTTPS");
-  auto staged_path = stage_beside(executable_);
-  if (!staged_path) return staged_path.error();
-  StagedFile staged(std::move(*staged_path));
-  if (auto fetched = https_.fetch_file(release.url, staged.path(), settings_.max_archive_bytes); !fetched) {
-    return fetched.error();
+  const auto signature = signature_for(release);
+  if (!signature) return signature.error();
+
+  auto staged = StagedFile::beside(executable_);
+  if (!staged) return staged.error();
+  ArchiveHasher hasher;
+  Result<void> written;
+  std::size_t received = 0;
+  auto fetched = https_.fetch_stream(release.url, settings_.max_archive_bytes, [&](std::string_view chunk) {
+    // Our own cap, whatever the server claims the size is.
+    received += chunk.size();
+    if (received > settings_.max_archive_bytes) written = refused("archive too large");
+    if (written) written = staged->append(chunk);
+    if (written) hasher.update(chunk);
+    return written.ok();
+  });
+  if (!written) return written.error();
+  if (!fetched) return fetched.error();
+  if (auto verified = verify_archive_digest(hasher.digest(), *signature, key_); !verified) {
+    return verified.error();
   }
-  if (auto verified = verify_staged(release, staged.path()); !verified) return verified.error();
-  if (auto done = install_over(staged.path(), executable_); !done) return done.error();
-  staged.installed();
-  return {};
+  if (auto runnable = check_executable_header(staged->head(sizeof(Elf64_Ehdr)), settings_.machine);
+      !runnable) {
+    return runnable.error();
+  }
+  return staged->install_over(executable_);
 }
 
 Result<std::unique_ptr<UpdaterPort>> make_updater(const UpdateSettings& settings, HttpsPort& https,

@@ -1,14 +1,18 @@
 #pragma once
-// The updater: asks the release manifest for a newer version, downloads its archive beside the running
-// executable, and only once the signature holds renames it over the executable.
+// The updater: asks the release manifest for a newer version, checks its signature's trusted comment,
+// downloads its archive beside the running executable while hashing it, and only once the signature holds
+// and the file is an executable for this machine renames it over the executable.
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/result.hpp"
+#include "update/executable_format.hpp"
 #include "update/minisign.hpp"
 #include "update/release_manifest.hpp"
 
@@ -20,9 +24,10 @@ class HttpsPort {
   virtual ~HttpsPort() = default;
   // The body of `url`; fails beyond `max_bytes`.
   virtual Result<std::string> fetch_text(const std::string& url, std::size_t max_bytes) = 0;
-  // Writes the body of `url` into the existing file `into`; fails beyond `max_bytes`.
-  virtual Result<void> fetch_file(const std::string& url, const std::filesystem::path& into,
-                                  std::size_t max_bytes) = 0;
+  // Hands the body of `url` to `chunk` piece by piece as it arrives; fails beyond `max_bytes` or when
+  // `chunk` answers false.
+  virtual Result<void> fetch_stream(const std::string& url, std::size_t max_bytes,
+                                    const std::function<bool(std::string_view chunk)>& chunk) = 0;
 };
 
 struct UpdateSettings {
@@ -30,6 +35,7 @@ struct UpdateSettings {
   std::string public_key;  // base64 of a minisign public key file; empty: no updater
   std::string running_version;
   std::string target;  // the key of this build under the manifest's "platforms"
+  ElfIdentity machine = this_machine();
   std::size_t max_manifest_bytes = std::size_t{64} << 10;
   std::size_t max_archive_bytes = std::size_t{256} << 20;
 };
@@ -38,9 +44,13 @@ struct UpdateSettings {
 class UpdaterPort {
  public:
   virtual ~UpdaterPort() = default;
-  // A strictly newer release, nullopt when there is none, or an error.
-  virtual Result<std::optional<Release>> check() = 0;
-  // Download, verify, install; nothing is replaced unless every check passed.
+  // Whether an update could be installed at all (the executable's folder is writable); a storage error
+  // when not.
+  virtual Result<void> can_install() = 0;
+  // A release newer than the running version and than the one installed and `waiting`, nullopt when
+  // there is none, or an error.
+  virtual Result<std::optional<Release>> check(const std::optional<std::string>& waiting) = 0;
+  // Verify, download, verify, install; nothing is replaced unless every check passed.
   virtual Result<void> download_and_install(const Release& release) = 0;
 };
 
@@ -49,11 +59,12 @@ class Updater final : public UpdaterPort {
   Updater(UpdateSettings settings, MinisignPublicKey key, HttpsPort& https, std::filesystem::path executable)
       : settings_(std::move(settings)), key_(key), https_(https), executable_(std::move(executable)) {}
 
-  Result<std::optional<Release>> check() override;
+  Result<void> can_install() override;
+  Result<std::optional<Release>> check(const std::optional<std::string>& waiting) override;
   Result<void> download_and_install(const Release& release) override;
 
  private:
-  Result<void> verify_staged(const Release& release, const std::filesystem::path& staged);
+  Result<MinisignSignature> signature_for(const Release& release) const;
 
   UpdateSettings settings_;
   MinisignPublicKey key_;

@@ -20,12 +20,15 @@ std::optional<std::uint64_t> number(std::string_view text) {
   return value;
 }
 
-bool identifier_ok(std::string_view id) {
-  if (id.empty()) return false;
-  const bool charset = std::all_of(id.begin(), id.end(), [](char c) {
+// Digits, ASCII letters and '-', nothing else: a version is shown in menus and notifications as it stands.
+bool charset_ok(std::string_view id) {
+  return !id.empty() && std::all_of(id.begin(), id.end(), [](char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-';
   });
-  return charset && (!all_digits(id) || number(id).has_value());
+}
+
+bool identifier_ok(std::string_view id) {
+  return charset_ok(id) && (!all_digits(id) || number(id).has_value());
 }
 
 std::vector<std::string_view> split(std::string_view text, char by) {
@@ -55,7 +58,7 @@ int compare_identifiers(std::string_view a, std::string_view b) {
 std::optional<Version> parse_version(std::string_view text) {
   if (const std::size_t plus = text.find('+'); plus != std::string_view::npos) {
     for (std::string_view id : split(text.substr(plus + 1), '.')) {
-      if (id.empty()) return std::nullopt;
+      if (!charset_ok(id)) return std::nullopt;
     }
     text = text.substr(0, plus);
   }
@@ -102,6 +105,15 @@ bool is_newer_version(std::string_view offered, std::string_view running) {
   const auto a = parse_version(offered);
   const auto b = parse_version(running);
   return a && b && compare_versions(*a, *b) > 0;
+}
+
+bool is_offered_update(std::string_view offered, std::string_view running,
+                       const std::optional<std::string>& waiting) {
+  const auto a = parse_version(offered);
+  const auto b = parse_version(running);
+  if (!a || !b || compare_versions(*a, *b) <= 0) return false;
+  if (!a->pre_release.empty() && b->pre_release.empty()) return false;
+  return !waiting || is_newer_version(offered, *waiting);
 }
 
 }  // namespace ombrel

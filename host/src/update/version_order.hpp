@@ -17,7 +17,8 @@ struct Version {
   std::vector<std::string> pre_release;  // dot-separated identifiers after "-"; empty for a release
 };
 
-// MAJOR.MINOR.PATCH with an optional "-pre.release" and "+build"; nullopt for anything else.
+// MAJOR.MINOR.PATCH with an optional "-pre.release" and "+build" (identifiers of digits, letters and '-');
+// nullopt for anything else.
 std::optional<Version> parse_version(std::string_view text);
 
 // Negative, zero or positive as `a` precedes, equals or follows `b`.
@@ -25,5 +26,10 @@ int compare_versions(const Version& a, const Version& b);
 
 // Whether `offered` is strictly newer than `running`; a text that is no version is never newer.
 bool is_newer_version(std::string_view offered, std::string_view running);
+
+// Whether `offered` may be installed: newer than the running version and than one installed and `waiting`
+// for a restart, and a release (not a pre-release) when the running version is a release.
+bool is_offered_update(std::string_view offered, std::string_view running,
+                       const std::optional<std::string>& waiting);
 
 }  // namespace ombrel

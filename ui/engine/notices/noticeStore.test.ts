@@ -109,6 +109,26 @@ describe('showing a notice', () => {
     expect(store.getState().lastAt).toBe(expected === second.title ? firstAt + gap : firstAt)
   })
 
+  it('the answer to the user’s own update check shows whatever the switch and the cooldown say, and leaves the cooldown alone', async () => {
+    const answer: Notice = { kind: 'update-check', title: 'You’re up to date', body: 'Newest.' }
+    const { store, shown } = setup({ pushesEnabled: '0' })
+    await store.loadEnabled()
+    store.show(answer)
+    expect([shown(), store.getState().lastAt]).toEqual([answer.title, 0])
+    store.dismiss()
+
+    const on = setup()
+    on.store.show(guard)
+    const guardAt = on.store.getState().lastAt
+    vi.advanceTimersByTime(1000)
+    on.store.show(answer)
+    expect([on.shown(), on.store.getState().lastAt]).toEqual([answer.title, guardAt])
+    // It goes by itself, as a passing notice does.
+    vi.advanceTimersByTime(7000)
+    expect(on.shown()).toBeNull()
+    expect(on.log.filter((e) => e === 'collapse')).toHaveLength(1)
+  })
+
   it('a replaced guard notice’s timer does nothing: the update stays until dismissed', () => {
     const { store, log, shown } = setup()
     store.show(guard)

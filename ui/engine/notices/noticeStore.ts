@@ -5,7 +5,10 @@ import { createStore } from 'zustand/vanilla'
 import { readSetting, settings } from '../settings'
 
 export interface Notice {
-  /** "update" from the host, "app" from the focus guard; other kinds show like an ordinary notice. */
+  /**
+   * "update" and "update-check" from the host, "app" from the focus guard; other kinds show like an
+   * ordinary notice.
+   */
   kind: string
   title: string
   body?: string
@@ -18,6 +21,9 @@ export interface NoticeState {
   /** When the last notice was accepted, ms since the epoch. */
   lastAt: number
 }
+
+/** The host's answer to a check the user asked for that installed nothing. */
+export const UPDATE_CHECK_KIND = 'update-check'
 
 export const NOTICE_COOLDOWN_MS = 60_000
 export const NOTICE_AUTO_DISMISS_MS = 7_000
@@ -62,13 +68,16 @@ export function createNoticeStore(deps: NoticeStoreDeps) {
 
     show(notice: Notice): void {
       const { enabled, lastAt } = store.getState()
-      if (!enabled) return
+      // The answer to the user's own "Check for Updates…" comes whatever the switch and the cooldown
+      // say, and leaves the cooldown to the companion's notices.
+      const answer = notice.kind === UPDATE_CHECK_KIND
+      if (!enabled && !answer) return
       const now = deps.now()
       const passing = notice.kind !== 'update'
-      if (passing && now - lastAt < NOTICE_COOLDOWN_MS) return
+      if (passing && !answer && now - lastAt < NOTICE_COOLDOWN_MS) return
       // A record of our own, so the expiry below recognises this very showing and no equal one.
       const shown: Notice = { ...notice }
-      store.setState({ active: shown, lastAt: now })
+      store.setState({ active: shown, lastAt: answer ? lastAt : now })
       deps.jump()
       after(NOTICE_EXPAND_DELAY_MS, deps.expand)
       if (passing) {

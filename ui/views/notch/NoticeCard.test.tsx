@@ -59,6 +59,10 @@ describe('the notice card', () => {
   const buttons: [Notice, string][] = [
     [guard, 'Back to focus'],
     [{ kind: 'storage', title: 'Something else' }, 'Nice'],
+    [
+      { kind: 'update-check', title: 'You’re up to date', body: 'This is the newest version of Ombrel.' },
+      'OK',
+    ],
   ]
   it.each(buttons)('a notice of kind $kind has one button, %s, which dismisses it', (notice, label) => {
     const s = showIn(notice, { composerOpen: true })

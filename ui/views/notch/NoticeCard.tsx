@@ -1,5 +1,6 @@
 import { motion } from 'motion/react'
 import { useState, type MouseEvent } from 'react'
+import { UPDATE_CHECK_KIND } from '../../engine/notices/noticeStore'
 import { Companion } from '../companion/Companion'
 import { PrimaryPillButton } from '../composer/PrimaryPillButton'
 import { Reveal } from '../composer/Reveal'
@@ -61,13 +62,18 @@ export function NoticeCard({ reducedMotion }: { reducedMotion: boolean }) {
             <LaterButton onClick={dismiss} />
           </>
         ) : (
-          <QuietPillButton onClick={dismiss}>
-            {notice.kind === 'app' ? 'Back to focus' : 'Nice'}
-          </QuietPillButton>
+          <QuietPillButton onClick={dismiss}>{quietButtonText(notice.kind)}</QuietPillButton>
         )}
       </Reveal>
     </div>
   )
+}
+
+function quietButtonText(kind: string): string {
+  if (kind === 'app') return 'Back to focus'
+  // An answer about updates is nothing to congratulate.
+  if (kind === UPDATE_CHECK_KIND) return 'OK'
+  return 'Nice'
 }
 
 function LaterButton({ onClick }: { onClick: (event: MouseEvent) => void }) {

@@ -108,6 +108,39 @@ void ShellApplication::emit_to(WebWindow& window, const std::string& name, const
   window.deliver(event_script(name, payload));
 }
 
+void ShellApplication::when_pages_settled(std::function<void()> then, unsigned limit_ms) {
+  struct Settling {
+    std::function<void()> then;
+    std::size_t waiting = 1;  // the pages, plus the round below that asks them
+    void one_done() {
+      if (waiting == 0 || --waiting != 0) return;
+      auto run = std::move(then);
+      run();
+    }
+    void give_up() {
+      if (waiting == 0) return;
+      waiting = 1;
+      one_done();
+    }
+  };
+  auto settling = std::make_shared<Settling>(Settling{std::move(then)});
+  // Through the main loop, as emit is, so events sent before are in each page's queue first.
+  post_to_main([this, settling, limit_ms] {
+    settling->waiting += windows_.size();
+    for (auto& [label, window] : windows_) window->settle([settling] { settling->one_done(); });
+    settling->one_done();
+    if (settling->waiting == 0) return;
+    auto* held = new std::shared_ptr<Settling>(settling);
+    g_timeout_add_full(
+        G_PRIORITY_DEFAULT, limit_ms,
+        [](gpointer data) {
+          (*static_cast<std::shared_ptr<Settling>*>(data))->give_up();
+          return G_SOURCE_REMOVE;
+        },
+        held, [](gpointer data) { delete static_cast<std::shared_ptr<Settling>*>(data); });
+  });
+}
+
 void ShellApplication::page_ready(WebWindow& window) {
   window.mark_ready();
   if (options_.report_ready && !reported_ready_) {

@@ -57,6 +57,9 @@ class ShellApplication {
   void emit_to(WebWindow& window, const std::string& name, const Json& payload);
   // Called when a page has installed its event receiver.
   void page_ready(WebWindow& window);
+  // Calls `then` on the main thread once every page has run the events sent before and has no command in
+  // flight, or after `limit_ms` whatever the pages do.
+  void when_pages_settled(std::function<void()> then, unsigned limit_ms);
 
   // Loads and shows the windows created so far after `setup` succeeds, then runs the main loop.
   // Returns the process's exit code.

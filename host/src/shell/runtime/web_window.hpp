@@ -63,6 +63,9 @@ class WebWindow {
   // Runs `script` in the page once its event receiver is ready; scripts keep their order.
   void deliver(std::string script);
   void mark_ready();
+  // Calls `done` once the page has run every script delivered before and no command it sent waits for a
+  // reply (at once for a page that is not ready: it has sent nothing).
+  void settle(std::function<void()> done);
 
  private:
   static void on_realize(GtkWidget* widget, gpointer self);

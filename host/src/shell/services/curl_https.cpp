@@ -2,7 +2,6 @@
 
 #include <curl/curl.h>
 
-#include <cstdio>
 #include <functional>
 #include <memory>
 
@@ -36,9 +35,6 @@ int on_progress(void* user, curl_off_t /*dltotal*/, curl_off_t /*dlnow*/, curl_o
 
 struct CurlDeleter {
   void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
-};
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
 }  // namespace
@@ -91,16 +87,12 @@ Result<std::string> CurlHttps::fetch_text(const std::string& url, std::size_t ma
   return body;
 }
 
-Result<void> CurlHttps::fetch_file(const std::string& url, const std::filesystem::path& into,
-                                   std::size_t max_bytes) {
-  const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(into.c_str(), "wbe"));
-  if (!file) return Error{ErrorKind::storage, "staged file not writable"};
-  Sink sink{.max_bytes = max_bytes, .write = [&file](const char* data, std::size_t size) {
-              return std::fwrite(data, 1, size, file.get()) == size;
+Result<void> CurlHttps::fetch_stream(const std::string& url, std::size_t max_bytes,
+                                     const std::function<bool(std::string_view chunk)>& chunk) {
+  Sink sink{.max_bytes = max_bytes, .write = [&chunk](const char* data, std::size_t size) {
+              return chunk(std::string_view(data, size));
             }};
-  if (auto done = transfer(url, sink, 15L * 60L); !done) return done.error();
-  if (std::fflush(file.get()) != 0) return Error{ErrorKind::storage, "staged file not written"};
-  return {};
+  return transfer(url, sink, 15L * 60L);
 }
 
 }  // namespace ombrel::shell

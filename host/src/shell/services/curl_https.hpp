@@ -19,8 +19,8 @@ class CurlHttps final : public HttpsPort {
   CurlHttps& operator=(const CurlHttps&) = delete;
 
   Result<std::string> fetch_text(const std::string& url, std::size_t max_bytes) override;
-  Result<void> fetch_file(const std::string& url, const std::filesystem::path& into,
-                          std::size_t max_bytes) override;
+  Result<void> fetch_stream(const std::string& url, std::size_t max_bytes,
+                            const std::function<bool(std::string_view chunk)>& chunk) override;
 
   // Ends every transfer at its next progress report; safe from any thread.
   void cancel() { cancelled_ = true; }

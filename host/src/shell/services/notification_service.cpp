@@ -48,10 +48,25 @@ struct NotificationService::Link {
     return answered;
   }
 
+  // A server that renders markup in bodies reads `<`, `&` and `>` as markup: our texts are plain, so
+  // they are escaped for it (and left as they are for a server that shows bodies as text).
+  bool server_reads_markup() const {
+    GList* caps = notify_get_server_caps();
+    bool markup = false;
+    for (GList* cap = caps; cap != nullptr; cap = cap->next) {
+      if (g_strcmp0(static_cast<const char*>(cap->data), "body-markup") == 0) markup = true;
+    }
+    g_list_free_full(caps, g_free);
+    drain();
+    return markup;
+  }
+
   // Failures (no server, a refused call) are swallowed: a notification is never essential.
   void post(const std::string& title, const std::string& body) const {
+    platform::GCharPtr escaped(server_reads_markup() ? g_markup_escape_text(body.c_str(), -1)
+                                                     : g_strdup(body.c_str()));
     platform::GObjectPtr<NotifyNotification> notification(
-        notify_notification_new(title.c_str(), body.c_str(), nullptr));
+        notify_notification_new(title.c_str(), escaped.get(), nullptr));
     if (notification) {
       platform::ErrorSlot error;
       notify_notification_show(notification.get(), error.out());

@@ -11,6 +11,7 @@ class PageLinkService final : public PageLinkPort {
   explicit PageLinkService(ShellApplication& app) : app_(app) {}
   void page_ready(std::string_view window_label) override;
   void emit(std::string event, Json payload) override;
+  void when_pages_settled(std::function<void()> then) override;
 
  private:
   ShellApplication& app_;

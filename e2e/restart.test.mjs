@@ -1,0 +1,73 @@
+// "Restart to Update" from the status item: the windows hear "app:restarting", the writes a page
+// queues on hearing it land in the database, and only then does the installed version start.
+import assert from 'node:assert/strict'
+import { existsSync, readFileSync } from 'node:fs'
+import { join } from 'node:path'
+import { after, it } from 'node:test'
+import { databaseFile, readRows } from './harness/database.mjs'
+import { useApp } from './harness/fixture.mjs'
+import { waitFor } from './harness/procs.mjs'
+import { buildRelease, scratchCopy, startReleaseServer, updaterEnv } from './harness/releaseServer.mjs'
+import { clickEntry, itemProperties, startTrayWatcher, waitForMenu } from './harness/tray.mjs'
+
+const READY = [
+  'Start Focus',
+  '-',
+  'Statistics…',
+  'Settings…',
+  '-',
+  'Restart to Update to 2.4.0',
+  '-',
+  'Quit Ombrel',
+]
+
+const ctx = {}
+const app = useApp({
+  async beforeLaunch(stage) {
+    const dir = join(stage.root, 'restart')
+    ctx.releases = await startReleaseServer(join(dir, 'server'))
+    ctx.marker = join(dir, 'ran-2.4.0')
+    const release = join(dir, 'ombrel-2.4.0')
+    await buildRelease(release, '2.4.0', ctx.marker)
+    await ctx.releases.publish('feed', { version: '2.4.0', archive: release })
+    ctx.binary = scratchCopy(join(dir, 'installed'))
+    Object.assign(stage.env, updaterEnv(ctx.releases, 'feed', '1,3600'))
+    return startTrayWatcher(stage)
+  },
+  binaryFrom: () => ctx.binary,
+})
+after(() => ctx.releases?.stop())
+
+// Stands in for a window that saves on its way out: on "app:restarting" it writes one key, and a
+// second once the first has been answered.
+const LISTEN = `
+  const shell = window.__ombrelShell
+  const bridge = window.__ombrelBridge
+  const emit = shell.emit.bind(shell)
+  shell.emit = (name, payload) => {
+    if (name === 'app:restarting') {
+      bridge.db.setState('e2eHeard', 'restarting').then(() => bridge.db.setState('e2eQueued', 'landed'))
+    }
+    return emit(name, payload)
+  }
+`
+
+it('"Restart to Update" tells the windows, lets their queued writes land, then runs 2.4.0', async () => {
+  const item = await app.prepared.waitForItem()
+  const { Menu } = await itemProperties(app.stage, item)
+  await waitForMenu(app.stage, item, Menu, READY, 'the update entry')
+  await app.webdriver.executeScript(LISTEN)
+
+  await clickEntry(app.stage, item, Menu, 'Restart to Update to 2.4.0')
+  await waitFor(() => existsSync(ctx.marker), { timeoutMs: 20000, what: 'the new version to run' })
+  // Started as the old one was, in its place.
+  assert.match(readFileSync(ctx.marker, 'utf8'), /^2\.4\.0 --automation/)
+  const rows = await readRows(
+    databaseFile(app.stage.dirs),
+    "SELECT key, value FROM settings WHERE key LIKE 'e2e%' ORDER BY key",
+  )
+  assert.deepEqual(rows, [
+    { key: 'e2eHeard', value: 'restarting' },
+    { key: 'e2eQueued', value: 'landed' },
+  ])
+})
