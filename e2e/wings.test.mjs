@@ -1,8 +1,9 @@
-// The collapsed notch drawn by the host (`--native-wings`): once the shape rests, the host paints the
-// companion and the countdown over the page, and the screen shows what the page would have drawn. Each
-// state is photographed twice, once by the host and once by the page (the default), with animations off so
-// the companion stands still; the two pictures of the shape must match. Crops are kept in
-// $OMBREL_SHOTS (default: a folder in the system's temp folder).
+// The collapsed notch played by the host: once the shape rests, the page sends the host what the wings
+// show over the next minute and sleeps, the host paints the companion and the countdown over the page,
+// and the screen shows what the page would have drawn. Each state is photographed twice, once by the host
+// (the default) and once by the page (told to draw the wings itself for good), with animations off so the
+// companion stands still; the two pictures of the shape must match. Crops are kept in $OMBREL_SHOTS
+// (default: a folder in the system's temp folder).
 import assert from 'node:assert/strict'
 import { execFile } from 'node:child_process'
 import { existsSync, mkdirSync, writeFileSync } from 'node:fs'
@@ -25,8 +26,10 @@ const shots = process.env.OMBREL_SHOTS ?? join(tmpdir(), 'ombrel-shots')
 mkdirSync(shots, { recursive: true })
 
 // The 1512-point screen centres the shape at x 756; it is 38 high, 254 wide at rest, 310 in a session.
+// On a first run the hint hangs under it, its top 8 points below the shape.
 const SHAPE = {
-  idle: { x: 629, y: 0, width: 254, height: 38 },
+  first: { x: 629, y: 0, width: 254, height: 64 },
+  everyday: { x: 629, y: 0, width: 254, height: 38 },
   paused: { x: 601, y: 0, width: 310, height: 38 },
 }
 const AWAY = { x: 200, y: 700 }
@@ -59,24 +62,25 @@ async function differingPixels(a, b, fuzz) {
   }
 }
 
-const frozen = (webdriver) => inPage(webdriver, 'return window.__ombrelWings?.getState().frozen === true')
+const hostPlays = (webdriver) => inPage(webdriver, 'return window.__ombrelWings?.getState() === true')
 
-async function photograph(variant, args) {
+async function photograph(variant) {
   const { env, dirs } = freshHome(stage, variant)
   // Animations off: the companion stands still, so both photographs show the same frame.
   mkdirSync(join(dirs.config, 'gtk-3.0'), { recursive: true })
   writeFileSync(join(dirs.config, 'gtk-3.0', 'settings.ini'), '[Settings]\ngtk-enable-animations=0\n')
   await xrun(stage.display, 'xdotool', ['mousemove', String(AWAY.x), String(AWAY.y)])
-  const app = await launchApp({ ...stage, env }, { binary: appBinary(), args })
+  const app = await launchApp({ ...stage, env }, { binary: appBinary() })
   try {
     const { webdriver } = app
     await waitForSettledApp(webdriver)
     await inPage(webdriver, 'return window.__ombrelTimer && window.__ombrelWings ? true : null')
+    if (variant === 'page') await inPage(webdriver, 'window.__ombrelWings.stop()')
 
     const settle = async () => {
-      // The host takes over a second after the shape stops; the page never does without a host.
+      // The host takes over a moment after the shape stops; a page told to draw never hands over.
       if (variant === 'host') {
-        await waitFor(() => frozen(webdriver), { timeoutMs: 10000, what: 'the host to take the wings' })
+        await waitFor(() => hostPlays(webdriver), { timeoutMs: 10000, what: 'the host to take the wings' })
       }
       await sleep(1500)
     }
@@ -84,15 +88,20 @@ async function photograph(variant, args) {
       await settle()
       photos[variant][state] = await crop(`${variant}-${state}`, SHAPE[state])
       if (variant !== 'host') return
-      // With the page's own wings hidden, the screen must not change: what shows is the host's.
-      await inPage(webdriver, 'document.querySelector("[data-collapsed]").style.visibility = "hidden"')
+      // With the page's own drawing hidden, the screen must not change: what shows is the host's.
+      const hide = (visibility) =>
+        inPage(
+          webdriver,
+          `for (const e of document.querySelectorAll("[data-collapsed], [data-first-run-hint]")) e.style.visibility = "${visibility}"`,
+        )
+      await hide('hidden')
       await sleep(600)
       const hidden = await crop(`${variant}-${state}-page-hidden`, SHAPE[state])
       hiddenUnchanged[state] = await differingPixels(photos.host[state], hidden, '3%')
-      await inPage(webdriver, 'document.querySelector("[data-collapsed]").style.visibility = ""')
+      await hide('')
     }
 
-    await shoot('idle')
+    await shoot('first')
     if (variant === 'host') {
       // Inside the body, the body's first column (the page's own, never redrawn by the host) and the
       // top of the spacer: dark all along.
@@ -105,9 +114,15 @@ async function photograph(variant, args) {
       await movers.xtest(stage.display, IN_NOTCH)
       await sleep(1200)
       await movers.xtest(stage.display, AWAY)
-      await waitFor(() => frozen(webdriver), { timeoutMs: 5000, what: 'the host to take the wings again' })
+      await waitFor(() => hostPlays(webdriver), { timeoutMs: 5000, what: 'the host to take the wings again' })
       handOver = await watched
+    } else {
+      // The first hover retires the hint for good.
+      await movers.xtest(stage.display, IN_NOTCH)
+      await sleep(1200)
+      await movers.xtest(stage.display, AWAY)
     }
+    await shoot('everyday')
     // A fixed remainder, however long starting took.
     await inPage(
       webdriver,
@@ -127,19 +142,19 @@ async function photograph(variant, args) {
   }
 }
 
-describe('wings painted by the host', () => {
+describe('wings played by the host', () => {
   before(async () => {
     if (!existsSync(appBinary())) throw new Error(`no app binary at ${appBinary()}`)
     stage = await startStage()
-    await photograph('host', ['--native-wings'])
-    await photograph('page', [])
+    await photograph('host')
+    await photograph('page')
   })
   after(async () => {
     await stage?.stop()
   })
 
   it('paints the resting shape itself: the page hidden beneath changes nothing', () => {
-    assert.deepEqual(hiddenUnchanged, { idle: 0, paused: 0 })
+    assert.deepEqual(hiddenUnchanged, { first: 0, everyday: 0, paused: 0 })
   })
 
   it('hands the wings back and forth through a hover without the shape going undrawn', () => {
@@ -147,10 +162,17 @@ describe('wings painted by the host', () => {
     assert.deepEqual(handOver.lapses, [])
   })
 
-  it('shows the companion exactly as the page draws it, and the paused countdown within antialiasing', async () => {
+  it('shows the companion exactly as the page draws it, the hint and the paused countdown within antialiasing', async () => {
     // The companion is drawn cell for cell (a face colour may round one level apart); only the
     // countdown's glyph edges may differ a little.
-    assert.equal(await differingPixels(photos.host.idle, photos.page.idle, '1%'), 0, 'idle shape differs')
+    assert.equal(
+      await differingPixels(photos.host.everyday, photos.page.everyday, '1%'),
+      0,
+      'everyday shape differs',
+    )
+    // The hint's letters are the host's own drawing of the same font: their edges may differ a little.
+    const hintDiff = await differingPixels(photos.host.first, photos.page.first, '25%')
+    assert.ok(hintDiff <= 12, `${hintDiff} pixels of the first run's shape and hint differ by more than 25 %`)
     const companionHost = join(shots, 'wings-host-paused-companion.png')
     const companionPage = join(shots, 'wings-page-paused-companion.png')
     for (const [from, to] of [
