@@ -62,6 +62,26 @@ async function differingPixels(a, b, fuzz) {
   }
 }
 
+/** The box of the hint's letters under the shape in a first-run crop: the pixels lighter than its background. */
+async function textBox(path) {
+  const { stdout } = await run('convert', [
+    path,
+    '-crop',
+    '254x24+0+40',
+    '+repage',
+    '-threshold',
+    '55%',
+    '-format',
+    '%@',
+    'info:',
+  ])
+  const [width, height, x, y] = stdout
+    .match(/(\d+)x(\d+)\+(\d+)\+(\d+)/)
+    .slice(1)
+    .map(Number)
+  return { left: x, right: x + width, bottom: y + height }
+}
+
 const hostPlays = (webdriver) => inPage(webdriver, 'return window.__ombrelWings?.getState() === true')
 
 async function photograph(variant) {
@@ -170,9 +190,25 @@ describe('wings played by the host', () => {
       0,
       'everyday shape differs',
     )
-    // The hint's letters are the host's own drawing of the same font: their edges may differ a little.
-    const hintDiff = await differingPixels(photos.host.first, photos.page.first, '25%')
-    assert.ok(hintDiff <= 12, `${hintDiff} pixels of the first run's shape and hint differ by more than 25 %`)
+    // The hint is faint: its letters, drawn by each from the same font, must cover the same box (to a
+    // pixel of antialiasing), and the shape above it must match as in the everyday state.
+    const [hostHint, pageHint] = await Promise.all([textBox(photos.host.first), textBox(photos.page.first)])
+    for (const key of ['left', 'right', 'bottom']) {
+      assert.ok(
+        Math.abs(hostHint[key] - pageHint[key]) <= 1,
+        `hint ${key}: host ${JSON.stringify(hostHint)}, page ${JSON.stringify(pageHint)}`,
+      )
+    }
+    const shapeOnly = async (from, name) => {
+      const to = join(shots, `wings-${name}-first-shape.png`)
+      await run('convert', [from, '-crop', '254x38+0+0', '+repage', to])
+      return to
+    }
+    const firstShapes = [
+      await shapeOnly(photos.host.first, 'host'),
+      await shapeOnly(photos.page.first, 'page'),
+    ]
+    assert.equal(await differingPixels(...firstShapes, '1%'), 0, 'first run shape differs')
     const companionHost = join(shots, 'wings-host-paused-companion.png')
     const companionPage = join(shots, 'wings-page-paused-companion.png')
     for (const [from, to] of [

@@ -348,32 +348,42 @@ void WingLayer::draw_companion(cairo_t* cr, const WingCompanion& picture) {
 
 namespace {
 
-// A line of text laid out as the page lays it out: unhinted, grey anti-aliasing, positions kept fractional,
-// tabular figures where `features` asks for them, `spacing` points between letters.
-platform::GObjectPtr<PangoLayout> page_like_layout(cairo_t* cr, PangoFontMap* map, const char* family,
-                                                   PangoWeight weight, double size, double spacing,
-                                                   const char* features, const std::string& text) {
+struct TextLook {
+  const char* family;
+  PangoWeight weight;
+  double size;
+  double spacing;        // points after every letter
+  const char* features;  // OpenType features, or null
+  // The page places an installed font's letters on whole pixels, a web font's where they fall.
+  bool whole_advances;
+};
+
+// A line of text laid out as the page lays it out: unhinted outlines, grey anti-aliasing.
+platform::GObjectPtr<PangoLayout> page_like_layout(cairo_t* cr, PangoFontMap* map, const TextLook& look,
+                                                   const std::string& text) {
   platform::GObjectPtr<PangoContext> context(pango_font_map_create_context(map));
   pango_cairo_update_context(cr, context.get());
-  // Unhinted, grey anti-aliasing, positions kept fractional: as the page draws its text.
   cairo_font_options_t* options = cairo_font_options_create();
   cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
   cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  cairo_font_options_set_hint_metrics(options,
+                                      look.whole_advances ? CAIRO_HINT_METRICS_ON : CAIRO_HINT_METRICS_OFF);
   pango_cairo_context_set_font_options(context.get(), options);
   cairo_font_options_destroy(options);
-  pango_context_set_round_glyph_positions(context.get(), FALSE);
+  pango_context_set_round_glyph_positions(context.get(), look.whole_advances ? TRUE : FALSE);
 
   platform::GObjectPtr<PangoLayout> layout(pango_layout_new(context.get()));
   PangoFontDescription* description = pango_font_description_new();
-  pango_font_description_set_family(description, family);
-  pango_font_description_set_weight(description, weight);
-  pango_font_description_set_absolute_size(description, size * PANGO_SCALE);
+  pango_font_description_set_family(description, look.family);
+  pango_font_description_set_weight(description, look.weight);
+  pango_font_description_set_absolute_size(description, look.size * PANGO_SCALE);
   pango_layout_set_font_description(layout.get(), description);
   pango_font_description_free(description);
   PangoAttrList* attributes = pango_attr_list_new();
-  if (features != nullptr) pango_attr_list_insert(attributes, pango_attr_font_features_new(features));
-  pango_attr_list_insert(attributes, pango_attr_letter_spacing_new(static_cast<int>(spacing * PANGO_SCALE)));
+  if (look.features != nullptr)
+    pango_attr_list_insert(attributes, pango_attr_font_features_new(look.features));
+  pango_attr_list_insert(attributes,
+                         pango_attr_letter_spacing_new(static_cast<int>(look.spacing * PANGO_SCALE)));
   pango_layout_set_attributes(layout.get(), attributes);
   pango_attr_list_unref(attributes);
   pango_layout_set_text(layout.get(), text.c_str(), -1);
@@ -394,8 +404,10 @@ std::string pango_families(const std::string& css) {
 void WingLayer::draw_countdown(cairo_t* cr, const WingCountdown& text) {
   const WingFont& font = font_->value();
   // Tabular figures and a hundredth of an em between letters, as the page's timer text.
-  const auto layout = page_like_layout(cr, font.map.get(), font.family.c_str(), PANGO_WEIGHT_MEDIUM,
-                                       text.font_size, text.font_size * 0.01, "tnum", text.text);
+  const auto layout = page_like_layout(cr, font.map.get(),
+                                       TextLook{font.family.c_str(), PANGO_WEIGHT_MEDIUM, text.font_size,
+                                                text.font_size * 0.01, "tnum", false},
+                                       text.text);
 
   PangoRectangle logical{};
   pango_layout_get_extents(layout.get(), nullptr, &logical);
@@ -412,16 +424,18 @@ void WingLayer::draw_countdown(cairo_t* cr, const WingCountdown& text) {
 
 void WingLayer::draw_hint(cairo_t* cr, const WingHint& hint) {
   const std::string families = pango_families(hint.family);
-  const auto layout =
-      page_like_layout(cr, pango_cairo_font_map_get_default(), families.c_str(), PANGO_WEIGHT_NORMAL,
-                       hint.font_size, hint.letter_spacing, nullptr, hint.text);
+  const auto layout = page_like_layout(
+      cr, pango_cairo_font_map_get_default(),
+      TextLook{families.c_str(), PANGO_WEIGHT_NORMAL, hint.font_size, hint.letter_spacing, nullptr, true},
+      hint.text);
   const double baseline = static_cast<double>(pango_layout_get_baseline(layout.get())) / PANGO_SCALE;
   cairo_set_antialias(cr, CAIRO_ANTIALIAS_GRAY);
   set_color(cr, hint.color, hint.opacity);
-  // Pango puts half the spacing before the first letter, the page none.
+  // The page puts an installed font's line on whole pixels, its baseline on the pixel row below.
   const double scale = gtk_widget_get_scale_factor(surface_);
-  const double left = std::floor(((hint.left - (hint.letter_spacing / 2)) * scale) + 0.5) / scale;
-  cairo_move_to(cr, left, hint.baseline + hint.dy - baseline);
+  const double left = std::round(hint.left * scale) / scale;
+  const double line = std::ceil((hint.baseline + hint.dy) * scale) / scale;
+  cairo_move_to(cr, left, line - baseline);
   pango_cairo_show_layout(cr, layout.get());
 }
 
