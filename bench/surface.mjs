@@ -94,7 +94,7 @@ const STATES = {
       await xrun(stage.display, 'xdotool', ['type', '--delay', '40', 'Benchmark'])
       await xrun(stage.display, 'xdotool', ['key', 'Return']) // starts the session
       await moveTo(stage.display, AWAY)
-      await sleep(4000) // the card folds away 2 s after the start
+      await sleep(6000) // the card folds away 2 s after the start (later on a loaded machine)
     },
     expect: { sessionWide: true, card: false },
   },
