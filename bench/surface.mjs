@@ -19,11 +19,11 @@ import { join } from 'node:path'
 import { setTimeout as sleep } from 'node:timers/promises'
 import { parseArgs } from 'node:util'
 import { xrun } from '../e2e/harness/display.mjs'
-import { readStat, waitForLine } from '../e2e/harness/procs.mjs'
+import { processTree, readStat, waitForLine } from '../e2e/harness/procs.mjs'
 import { pixelAt, screenshot } from '../e2e/harness/screen.mjs'
 import { appBinary, freshHome, startStage } from '../e2e/harness/stage.mjs'
 import { threadReport, threadSnapshot } from './lib/threadWakes.mjs'
-import { median, treeCpuPercent } from './lib/treeCpu.mjs'
+import { cpuPercents, median } from './lib/treeCpu.mjs'
 
 const { values: options } = parseArgs({
   options: {
@@ -45,7 +45,7 @@ const binary = options.bin ?? appBinary()
 // The 1512-point screen centres the notch at x 756; the menu bar is 38 high.
 const IN_NOTCH = { x: 756, y: 20 }
 const AWAY = { x: 200, y: 700 }
-const BUDGETS = { idle: 1.5, everyday: 1.5, countdown: 3, card: 8 }
+const BUDGETS = { idle: 0.7, everyday: 0.5, countdown: 0.5, card: 8 }
 
 async function moveTo(display, to) {
   const out = await xrun(display, 'xdotool', ['getmouselocation'])
@@ -94,7 +94,7 @@ const STATES = {
       await xrun(stage.display, 'xdotool', ['type', '--delay', '40', 'Benchmark'])
       await xrun(stage.display, 'xdotool', ['key', 'Return']) // starts the session
       await moveTo(stage.display, AWAY)
-      await sleep(4000) // the card folds away 2 s after the start
+      await sleep(6000) // the card folds away 2 s after the start (later on a loaded machine)
     },
     expect: { sessionWide: true, card: false },
   },
@@ -109,6 +109,15 @@ const STATES = {
     },
     expect: { card: true },
   },
+}
+
+/** This run's own X server and compositor: children of this process, never another run's. */
+function displayProcesses() {
+  const found = {}
+  for (const stat of processTree(process.pid)) {
+    if (stat.comm === 'Xvfb' || stat.comm === 'xcompmgr') found[stat.comm] = stat.pid
+  }
+  return found
 }
 
 async function measureOnce(stage, name, index) {
@@ -134,7 +143,12 @@ async function measureOnce(stage, name, index) {
     }
     await sleep(settleMs)
     const threads = options.threads ? threadSnapshot(child.pid) : null
-    const cpuPercent = await treeCpuPercent(child.pid, windowMs)
+    // A host that paints itself moves cost into the X server and the compositor: they are measured beside.
+    const server = displayProcesses()
+    const [cpuPercent, xserver, compositor] = await cpuPercents(
+      [child.pid, server.Xvfb ?? -1, server.xcompmgr ?? -1],
+      windowMs,
+    )
     if (threads) {
       console.error(`${name} ${index + 1}, by thread:`)
       for (const line of threadReport(threads, threadSnapshot(child.pid), windowMs / 1000))
@@ -149,7 +163,7 @@ async function measureOnce(stage, name, index) {
           throw new Error(`${name}: left the state during the measurement: ${JSON.stringify(seen)}`)
       }
     }
-    return cpuPercent
+    return { cpu: cpuPercent, xserver, compositor }
   } finally {
     await stage.registry.stopTree(child.pid)
   }
@@ -168,27 +182,35 @@ async function main() {
       // Rotate the order so no state always runs first or last.
       const order = names.map((_, i) => names[(i + run) % names.length])
       for (const name of order) {
-        const cpu = await measureOnce(stage, name, run)
-        results[name].push(cpu)
-        console.error(`run ${run + 1}/${runs} ${name.padEnd(9)} CPU ${cpu.toFixed(2)} %`)
+        const measured = await measureOnce(stage, name, run)
+        results[name].push(measured)
+        console.error(
+          `run ${run + 1}/${runs} ${name.padEnd(9)} CPU ${measured.cpu.toFixed(2)} %` +
+            ` (X server ${measured.xserver.toFixed(2)} %, compositor ${measured.compositor.toFixed(2)} %)`,
+        )
       }
     }
   } finally {
     await stage.stop()
   }
-  const floor = median(results.floor)
+  const medianOf = (name, key) => median(results[name].map((m) => m[key]))
+  const floor = medianOf('floor', 'cpu')
   console.log(
     `medians of ${runs} runs, ${windowMs / 1000} s each after ${settleMs / 1000} s settle (% of one core, whole tree)${options['reduced-motion'] ? ', reduced motion' : ''}`,
   )
-  console.log(`${'state'.padEnd(10)} ${'CPU'.padStart(6)} ${'− floor'.padStart(8)}  budget`)
-  console.log(`${'floor'.padEnd(10)} ${floor.toFixed(2).padStart(6)}`)
+  const beside = (name) =>
+    `${medianOf(name, 'xserver').toFixed(2).padStart(8)} ${medianOf(name, 'compositor').toFixed(2).padStart(10)}`
+  console.log(
+    `${'state'.padEnd(10)} ${'CPU'.padStart(6)} ${'− floor'.padStart(8)} ${'X server'.padStart(8)} ${'compositor'.padStart(10)}  budget`,
+  )
+  console.log(`${'floor'.padEnd(10)} ${floor.toFixed(2).padStart(6)} ${''.padStart(8)} ${beside('floor')}`)
   let over = false
   for (const name of names.filter((n) => n !== 'floor')) {
-    const cpu = median(results[name])
+    const cpu = medianOf(name, 'cpu')
     const ok = cpu <= BUDGETS[name]
     over ||= !ok
     console.log(
-      `${name.padEnd(10)} ${cpu.toFixed(2).padStart(6)} ${(cpu - floor).toFixed(2).padStart(8)}  ≤ ${BUDGETS[name]} % ${ok ? 'ok' : 'OVER'}`,
+      `${name.padEnd(10)} ${cpu.toFixed(2).padStart(6)} ${(cpu - floor).toFixed(2).padStart(8)} ${beside(name)}  ≤ ${BUDGETS[name]} % ${ok ? 'ok' : 'OVER'}`,
     )
   }
   if (options.strict && over) process.exitCode = 1

@@ -62,7 +62,9 @@ describe('embedded page', () => {
     })
     await inPage(
       app.webdriver,
-      `window.__portMessages = 0
+      // The page draws the collapsed wings itself here: this counts what its own rendering sends.
+      `window.__ombrelWings.stop()
+      window.__portMessages = 0
       const post = MessagePort.prototype.postMessage
       MessagePort.prototype.postMessage = function (...message) {
         window.__portMessages++

@@ -1,8 +1,9 @@
-// The collapsed notch drawn by the host (`--native-wings`): once the shape rests, the host paints the
-// companion and the countdown over the page, and the screen shows what the page would have drawn. Each
-// state is photographed twice, once by the host and once by the page (the default), with animations off so
-// the companion stands still; the two pictures of the shape must match. Crops are kept in
-// $OMBREL_SHOTS (default: a folder in the system's temp folder).
+// The collapsed notch played by the host: once the shape rests, the page sends the host what the wings
+// show over the next minute and sleeps, the host paints the companion and the countdown over the page,
+// and the screen shows what the page would have drawn. Each state is photographed twice, once by the host
+// (the default) and once by the page (told to draw the wings itself for good), with animations off so the
+// companion stands still; the two pictures of the shape must match. Crops are kept in $OMBREL_SHOTS
+// (default: a folder in the system's temp folder).
 import assert from 'node:assert/strict'
 import { execFile } from 'node:child_process'
 import { existsSync, mkdirSync, writeFileSync } from 'node:fs'
@@ -23,8 +24,10 @@ const run = promisify(execFile)
 const shots = shotsFolder()
 
 // The 1512-point screen centres the shape at x 756; it is 38 high, 254 wide at rest, 310 in a session.
+// On a first run the hint hangs under it, its top 8 points below the shape.
 const SHAPE = {
-  idle: { x: 629, y: 0, width: 254, height: 38 },
+  first: { x: 629, y: 0, width: 254, height: 64 },
+  everyday: { x: 629, y: 0, width: 254, height: 38 },
   paused: { x: 601, y: 0, width: 310, height: 38 },
 }
 const AWAY = { x: 200, y: 700 }
@@ -57,24 +60,45 @@ async function differingPixels(a, b, fuzz) {
   }
 }
 
-const frozen = (webdriver) => inPage(webdriver, 'return window.__ombrelWings?.getState().frozen === true')
+/** The box of the hint's letters under the shape in a first-run crop: the pixels lighter than its background. */
+async function textBox(path) {
+  const { stdout } = await run('convert', [
+    path,
+    '-crop',
+    '254x24+0+40',
+    '+repage',
+    '-threshold',
+    '55%',
+    '-format',
+    '%@',
+    'info:',
+  ])
+  const [width, height, x, y] = stdout
+    .match(/(\d+)x(\d+)\+(\d+)\+(\d+)/)
+    .slice(1)
+    .map(Number)
+  return { left: x, right: x + width, bottom: y + height }
+}
 
-async function photograph(variant, args) {
+const hostPlays = (webdriver) => inPage(webdriver, 'return window.__ombrelWings?.getState() === true')
+
+async function photograph(variant) {
   const { env, dirs } = freshHome(stage, variant)
   // Animations off: the companion stands still, so both photographs show the same frame.
   mkdirSync(join(dirs.config, 'gtk-3.0'), { recursive: true })
   writeFileSync(join(dirs.config, 'gtk-3.0', 'settings.ini'), '[Settings]\ngtk-enable-animations=0\n')
   await xrun(stage.display, 'xdotool', ['mousemove', String(AWAY.x), String(AWAY.y)])
-  const app = await launchApp({ ...stage, env }, { binary: appBinary(), args })
+  const app = await launchApp({ ...stage, env }, { binary: appBinary() })
   try {
     const { webdriver } = app
     await waitForSettledApp(webdriver)
     await inPage(webdriver, 'return window.__ombrelTimer && window.__ombrelWings ? true : null')
+    if (variant === 'page') await inPage(webdriver, 'window.__ombrelWings.stop()')
 
     const settle = async () => {
-      // The host takes over a second after the shape stops; the page never does without a host.
+      // The host takes over a moment after the shape stops; a page told to draw never hands over.
       if (variant === 'host') {
-        await waitFor(() => frozen(webdriver), { timeoutMs: 10000, what: 'the host to take the wings' })
+        await waitFor(() => hostPlays(webdriver), { timeoutMs: 10000, what: 'the host to take the wings' })
       }
       await sleep(1500)
     }
@@ -82,15 +106,20 @@ async function photograph(variant, args) {
       await settle()
       photos[variant][state] = await crop(`${variant}-${state}`, SHAPE[state])
       if (variant !== 'host') return
-      // With the page's own wings hidden, the screen must not change: what shows is the host's.
-      await inPage(webdriver, 'document.querySelector("[data-collapsed]").style.visibility = "hidden"')
+      // With the page's own drawing hidden, the screen must not change: what shows is the host's.
+      const hide = (visibility) =>
+        inPage(
+          webdriver,
+          `for (const e of document.querySelectorAll("[data-collapsed], [data-first-run-hint]")) e.style.visibility = "${visibility}"`,
+        )
+      await hide('hidden')
       await sleep(600)
       const hidden = await crop(`${variant}-${state}-page-hidden`, SHAPE[state])
       hiddenUnchanged[state] = await differingPixels(photos.host[state], hidden, '3%')
-      await inPage(webdriver, 'document.querySelector("[data-collapsed]").style.visibility = ""')
+      await hide('')
     }
 
-    await shoot('idle')
+    await shoot('first')
     if (variant === 'host') {
       // Inside the body, the body's first column (the page's own, never redrawn by the host) and the
       // top of the spacer: dark all along.
@@ -103,9 +132,15 @@ async function photograph(variant, args) {
       await movers.xtest(stage.display, IN_NOTCH)
       await sleep(1200)
       await movers.xtest(stage.display, AWAY)
-      await waitFor(() => frozen(webdriver), { timeoutMs: 5000, what: 'the host to take the wings again' })
+      await waitFor(() => hostPlays(webdriver), { timeoutMs: 5000, what: 'the host to take the wings again' })
       handOver = await watched
+    } else {
+      // The first hover retires the hint for good.
+      await movers.xtest(stage.display, IN_NOTCH)
+      await sleep(1200)
+      await movers.xtest(stage.display, AWAY)
     }
+    await shoot('everyday')
     // A fixed remainder, however long starting took.
     await inPage(
       webdriver,
@@ -125,19 +160,19 @@ async function photograph(variant, args) {
   }
 }
 
-describe('wings painted by the host', () => {
+describe('wings played by the host', () => {
   before(async () => {
     if (!existsSync(appBinary())) throw new Error(`no app binary at ${appBinary()}`)
     stage = await startStage()
-    await photograph('host', ['--native-wings'])
-    await photograph('page', [])
+    await photograph('host')
+    await photograph('page')
   })
   after(async () => {
     await stage?.stop()
   })
 
   it('paints the resting shape itself: the page hidden beneath changes nothing', () => {
-    assert.deepEqual(hiddenUnchanged, { idle: 0, paused: 0 })
+    assert.deepEqual(hiddenUnchanged, { first: 0, everyday: 0, paused: 0 })
   })
 
   it('hands the wings back and forth through a hover without the shape going undrawn', () => {
@@ -145,10 +180,33 @@ describe('wings painted by the host', () => {
     assert.deepEqual(handOver.lapses, [])
   })
 
-  it('shows the companion exactly as the page draws it, and the paused countdown within antialiasing', async () => {
+  it('shows the companion exactly as the page draws it, the hint and the paused countdown within antialiasing', async () => {
     // The companion is drawn cell for cell (a face colour may round one level apart); only the
     // countdown's glyph edges may differ a little.
-    assert.equal(await differingPixels(photos.host.idle, photos.page.idle, '1%'), 0, 'idle shape differs')
+    assert.equal(
+      await differingPixels(photos.host.everyday, photos.page.everyday, '1%'),
+      0,
+      'everyday shape differs',
+    )
+    // The hint is faint: its letters, drawn by each from the same font, must cover the same box (to a
+    // pixel of antialiasing), and the shape above it must match as in the everyday state.
+    const [hostHint, pageHint] = await Promise.all([textBox(photos.host.first), textBox(photos.page.first)])
+    for (const key of ['left', 'right', 'bottom']) {
+      assert.ok(
+        Math.abs(hostHint[key] - pageHint[key]) <= 1,
+        `hint ${key}: host ${JSON.stringify(hostHint)}, page ${JSON.stringify(pageHint)}`,
+      )
+    }
+    const shapeOnly = async (from, name) => {
+      const to = join(shots, `wings-${name}-first-shape.png`)
+      await run('convert', [from, '-crop', '254x38+0+0', '+repage', to])
+      return to
+    }
+    const firstShapes = [
+      await shapeOnly(photos.host.first, 'host'),
+      await shapeOnly(photos.page.first, 'page'),
+    ]
+    assert.equal(await differingPixels(...firstShapes, '1%'), 0, 'first run shape differs')
     const companionHost = join(shots, 'wings-host-paused-companion.png')
     const companionPage = join(shots, 'wings-page-paused-companion.png')
     for (const [from, to] of [

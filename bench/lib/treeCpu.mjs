@@ -11,16 +11,25 @@ function cpuTicks(rootPid) {
   return ticks
 }
 
-/** Percent of one core the tree under `rootPid` used while waiting `ms`. */
-export async function treeCpuPercent(rootPid, ms) {
-  const before = cpuTicks(rootPid)
-  const t0 = performance.now()
-  await sleep(ms)
-  const after = cpuTicks(rootPid)
-  const seconds = (performance.now() - t0) / 1000
+function percentOf(before, after, seconds) {
   let ticks = 0
   for (const [key, total] of after) ticks += total - (before.get(key) ?? 0)
   return (ticks / TICKS_PER_SECOND / seconds) * 100
+}
+
+/** Percent of one core the tree under `rootPid` used while waiting `ms`. */
+export async function treeCpuPercent(rootPid, ms) {
+  return (await cpuPercents([rootPid], ms))[0]
+}
+
+/** Percent of one core each tree of `rootPids` used over the same wait of `ms`. */
+export async function cpuPercents(rootPids, ms) {
+  const before = rootPids.map(cpuTicks)
+  const t0 = performance.now()
+  await sleep(ms)
+  const after = rootPids.map(cpuTicks)
+  const seconds = (performance.now() - t0) / 1000
+  return rootPids.map((_, i) => percentOf(before[i], after[i], seconds))
 }
 
 export function median(values) {

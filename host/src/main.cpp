@@ -159,7 +159,8 @@ Ending run(const LaunchOptions& options, shell::SingleInstance& instance) {
       app.create_window(std::string(config.label), std::string(config.page), main_window_spec());
   if (!options.floor_page) {
     notch.follow_zone_with(painted.emplace(main_window, config.width, config.height));
-    if (options.native_wings) notch.paint_wings_with(wings.emplace(main_window));
+    // Near the end of a horizon the page is asked for the next one.
+    notch.play_wings_with(wings.emplace(main_window, [&app] { app.emit("wings:horizon", nullptr); }));
   }
 
   // Commands from other processes reach the page as the status item's do.

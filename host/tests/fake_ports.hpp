@@ -48,17 +48,23 @@ class FakePorts final : public NotchPort,
   void zone_set(std::uint32_t width, std::uint32_t height) override {
     calls.push_back("zone_set " + std::to_string(width) + " " + std::to_string(height));
   }
-  Result<void> wings_painted;
-  Result<void> paint_wings(std::string_view window_label, std::optional<WingScene> scene) override {
-    std::string call = "paint_wings " + std::string{window_label};
-    if (!scene) {
+  Result<void> wings_played;
+  bool wings_playable(std::string_view window_label) override {
+    calls.push_back("wings_playable " + std::string{window_label});
+    return true;
+  }
+  Result<void> play_wings(std::string_view window_label, std::optional<WingTimeline> timeline) override {
+    std::string call = "play_wings " + std::string{window_label};
+    if (!timeline) {
       call += " off";
     } else {
-      if (scene->companion) call += " companion " + scene->companion->body;
-      if (scene->countdown) call += " countdown " + scene->countdown->text;
+      std::string bodies;
+      for (const auto& key : timeline->companion) bodies += (bodies.empty() ? "" : ",") + key.value.body;
+      if (!bodies.empty()) call += " companion " + bodies;
+      for (const auto& key : timeline->countdown) call += " countdown " + key.value.text;
     }
     calls.push_back(call);
-    return wings_painted;
+    return wings_played;
   }
   void page_ready(std::string_view window_label) override {
     calls.push_back("page_ready " + std::string{window_label});

@@ -17,7 +17,7 @@ TEST(LaunchOptions, KnownFlagsInAnyOrderAndNothingElse) {
       {{"--automation"}, "automation"},
       {{"--report-ready", "--floor"}, "floor ready"},
       {{"--floor", "--automation", "--report-ready", "--floor"}, "automation floor ready"},
-      {{"--native-wings", "--report-ready"}, "ready native-wings"},
+      {{"--native-wings", "--report-ready"}, "unknown option: --native-wings"},
       {{"--automation", "--verbose"}, "unknown option: --verbose"},
       {{"-automation"}, "unknown option: -automation"},
       {{"--Floor"}, "unknown option: --Floor"},
@@ -30,10 +30,8 @@ TEST(LaunchOptions, KnownFlagsInAnyOrderAndNothingElse) {
     const auto parsed = parse_launch_options(c.arguments);
     std::string seen;
     if (parsed) {
-      const std::pair<bool, const char*> flags[] = {{parsed->automation, "automation"},
-                                                    {parsed->floor_page, "floor"},
-                                                    {parsed->report_ready, "ready"},
-                                                    {parsed->native_wings, "native-wings"}};
+      const std::pair<bool, const char*> flags[] = {
+          {parsed->automation, "automation"}, {parsed->floor_page, "floor"}, {parsed->report_ready, "ready"}};
       for (const auto& [set, name] : flags) {
         if (set) seen += (seen.empty() ? "" : " ") + std::string{name};
       }

@@ -4,7 +4,8 @@ export const commands = {
   getGeometry: 'get_geometry',
   setZone: 'set_zone',
   releaseFocus: 'release_focus',
-  paintWings: 'paint_wings',
+  wingsPlayable: 'wings_playable',
+  playWings: 'play_wings',
   trayStatus: 'tray_status',
   setTrayTitle: 'set_tray_title',
   openSecondary: 'open_secondary',
@@ -30,6 +31,7 @@ export const commands = {
 
 export const events = {
   notchHover: 'notch:hover',
+  wingsHorizon: 'wings:horizon',
   powerSuspend: 'power:suspend',
   powerResume: 'power:resume',
   trayCommand: 'tray:command',

@@ -27,8 +27,6 @@ Result<LaunchOptions> parse_launch_options(const std::vector<std::string>& argum
       options.floor_page = true;
     } else if (argument == "--report-ready") {
       options.report_ready = true;
-    } else if (argument == "--native-wings") {
-      options.native_wings = true;
     } else if (argument == "--command" || argument.starts_with(command_prefix)) {
       std::string name;
       if (argument != "--command") {

@@ -13,9 +13,6 @@ struct LaunchOptions {
   bool automation = false;    // --automation: allow WebKitWebDriver to drive the windows
   bool floor_page = false;    // --floor: a bare page instead of the interface (benchmark floor)
   bool report_ready = false;  // --report-ready: print "ready" once the first page is ready
-  // --native-wings: while the collapsed notch rests, the host paints its companion and countdown; not the
-  // default until it measures clearly cheaper than the page's own drawing (bench/surface.mjs).
-  bool native_wings = false;
   // --command NAME: send a session command to the running instance instead of starting one.
   std::optional<std::string> command;
 };
@@ -23,7 +20,7 @@ struct LaunchOptions {
 Result<LaunchOptions> parse_launch_options(const std::vector<std::string>& arguments);
 
 inline constexpr const char* kLaunchUsage =
-    "usage: ombrel [--automation] [--floor] [--report-ready] [--native-wings]\n"
+    "usage: ombrel [--automation] [--floor] [--report-ready]\n"
     "       ombrel --command start|pause|resume|complete|toggle";
 
 }  // namespace ombrel

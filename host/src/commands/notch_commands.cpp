@@ -20,12 +20,16 @@ Result<ZoneSize> decode_zone_size(const ArgReader& args) {
   return ZoneSize{*width, *height};
 }
 
-Result<std::optional<WingScene>> decode_paint_wings(const ArgReader& args) {
-  auto scene = decode_wing_scene(args);
-  if (scene && *scene && (*scene)->companion && !knows_parts(companion_sprite(), *(*scene)->companion)) {
-    return args.invalid("companion names a part the sprite does not have");
+Result<std::optional<WingTimeline>> decode_play_wings(const ArgReader& args) {
+  auto timeline = decode_wing_timeline(args);
+  if (timeline && *timeline) {
+    for (const auto& key : (*timeline)->companion) {
+      if (!knows_parts(companion_sprite(), key.value)) {
+        return args.invalid("companion names a part the sprite does not have");
+      }
+    }
   }
-  return scene;
+  return timeline;
 }
 
 }  // namespace
@@ -39,14 +43,18 @@ void add_notch_commands(CommandRegistry& registry, NotchPort& port, Zone& zone) 
     port.zone_set(size.width, size.height);
     call.reply.resolve(nullptr);
   });
-  registry.add("paint_wings", decode_paint_wings, [&port](std::optional<WingScene> scene, CommandCall& call) {
-    const auto painted = port.paint_wings(call.window_label, std::move(scene));
-    if (painted) {
-      call.reply.resolve(nullptr);
-    } else {
-      call.reply.reject(painted.error());
-    }
+  registry.add("wings_playable", no_args, [&port](NoArgs, CommandCall& call) {
+    call.reply.resolve(port.wings_playable(call.window_label));
   });
+  registry.add("play_wings", decode_play_wings,
+               [&port](std::optional<WingTimeline> timeline, CommandCall& call) {
+                 const auto played = port.play_wings(call.window_label, std::move(timeline));
+                 if (played) {
+                   call.reply.resolve(nullptr);
+                 } else {
+                   call.reply.reject(played.error());
+                 }
+               });
   registry.add("release_focus", no_args, [&port](NoArgs, CommandCall& call) {
     port.release_focus(call.window_label);
     call.reply.resolve(nullptr);

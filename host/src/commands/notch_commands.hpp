@@ -1,5 +1,5 @@
 #pragma once
-// The notch panel's commands: get_geometry, set_zone, release_focus and paint_wings.
+// The notch panel's commands: get_geometry, set_zone, release_focus, wings_playable and play_wings.
 
 #include <cstdint>
 #include <optional>
@@ -8,7 +8,7 @@
 #include "commands/command_registry.hpp"
 #include "core/shared_state.hpp"
 #include "notch/notch_geometry.hpp"
-#include "notch/wing_scene.hpp"
+#include "notch/wing_timeline.hpp"
 
 namespace ombrel {
 
@@ -21,9 +21,11 @@ class NotchPort {
   virtual void release_focus(std::string_view window_label) = 0;
   // After the page set the hover zone, which is also the shape's size.
   virtual void zone_set(std::uint32_t width, std::uint32_t height) = 0;
-  // Paints `scene` over the resting page from the next frame on; nullopt hands the wings back to the page.
-  // Fails where the host cannot paint them, and the page then keeps drawing them itself.
-  virtual Result<void> paint_wings(std::string_view window_label, std::optional<WingScene> scene) = 0;
+  // Whether the host can play the wings of `window_label` over its resting page; asked once at load.
+  virtual bool wings_playable(std::string_view window_label) = 0;
+  // Plays `timeline` over the resting page from now on, in place of the one before; nullopt hands the
+  // wings back to the page. Fails where the host cannot play them.
+  virtual Result<void> play_wings(std::string_view window_label, std::optional<WingTimeline> timeline) = 0;
 };
 
 void add_notch_commands(CommandRegistry& registry, NotchPort& port, Zone& zone);

@@ -1,15 +1,13 @@
 #pragma once
-// What the host paints in the collapsed notch's wings while the page rests: the companion's current
-// picture and the countdown's text, placed where the page would draw them. The page stays the brain and
-// sends a whole scene whenever any of it changes.
+// What the host paints in the collapsed notch's wings at one instant while the page rests: the companion's
+// picture and the countdown's text, placed where the page would draw them (see notch/wing_timeline.hpp for
+// how they change over time).
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
-
-#include "commands/arg_reader.hpp"
-#include "core/result.hpp"
 
 namespace ombrel {
 
@@ -52,6 +50,20 @@ struct WingCountdown {
   bool operator==(const WingCountdown&) const = default;
 };
 
+// The first-run hint under the shape: a line of text whose first glyph starts at `left`, moved down by `dy`.
+struct WingHint {
+  std::string text;
+  std::string family;  // a CSS-style list of families, the first one installed wins
+  double left = 0;
+  double baseline = 0;
+  double font_size = 9;
+  double letter_spacing = 0;  // after every character, in points
+  WingColor color;
+  double opacity = 1;
+  double dy = 0;
+  bool operator==(const WingHint&) const = default;
+};
+
 struct WingScene {
   // The black shape, bottom corners rounded: cleared to black under the content, and nothing is
   // painted outside it.
@@ -59,12 +71,9 @@ struct WingScene {
   double radius = 0;
   std::optional<WingCompanion> companion;
   std::optional<WingCountdown> countdown;
+  std::optional<WingHint> hint;  // drawn outside the shape, over the transparent window
   bool operator==(const WingScene&) const = default;
 };
-
-// The arguments of paint_wings: {shown: false}, or {shown: true, shape, radius, companion?, countdown?}.
-// Part names are checked against the sprite by the caller.
-Result<std::optional<WingScene>> decode_wing_scene(const ArgReader& args);
 
 // "#rrggbb".
 std::optional<WingColor> parse_wing_color(std::string_view text);

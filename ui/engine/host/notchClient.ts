@@ -1,5 +1,5 @@
 // The notch window's own session with the host: the measured geometry, the hover zone and its
-// events, handing focus back, the wings the host paints, the native pop-up menu and quitting.
+// events, handing focus back, the wings the host plays, the native pop-up menu and quitting.
 
 import { commands, events } from '../wireNames'
 import type { HostChannel } from './channel'
@@ -18,9 +18,10 @@ export interface WingBox {
   height: number
 }
 
-/** The companion as the host paints it: the sprite's part names, glide offsets, breath and opacity. */
-export interface WingCompanion {
-  box: WingBox
+/** The companion's picture from `at` (ms since the epoch) until the next key: sprite part names, glide
+ * offsets, breath and opacity. */
+export interface WingCompanionKey {
+  at: number
   body: string
   face: readonly string[]
   overlay: readonly string[]
@@ -31,22 +32,39 @@ export interface WingCompanion {
   opacity: number
 }
 
-export interface WingCountdown {
+/** The countdown's text from `at` until the next key. */
+export interface WingCountdownKey {
+  at: number
   text: string
-  centerX: number
-  baseline: number
-  fontSize: number
   /** "#rrggbb" */
   color: string
   opacity: number
 }
 
-/** What the host paints in the collapsed shape while the page rests. */
-export interface WingScene {
+/** What the host plays in the collapsed shape while the page sleeps, up to `endsAt`. */
+export interface WingTimeline {
   shape: WingBox
   radius: number
-  companion: WingCompanion | null
-  countdown: WingCountdown | null
+  endsAt: number
+  companionBox: WingBox | null
+  companion: readonly WingCompanionKey[]
+  countdownPlace: { centerX: number; baseline: number; fontSize: number } | null
+  countdown: readonly WingCountdownKey[]
+  /** The first-run hint under the shape: its look and where it stands at rest, then its bob. */
+  hintPlace: WingHintPlace | null
+  hint: readonly { at: number; dy: number }[]
+}
+
+export interface WingHintPlace {
+  text: string
+  fontFamily: string
+  left: number
+  baseline: number
+  fontSize: number
+  letterSpacing: number
+  /** "#rrggbb" */
+  color: string
+  opacity: number
 }
 
 /** A pop-up menu entry: an item with its id, text and whether it can be chosen, or a separator. */
@@ -59,9 +77,13 @@ export function createNotchClient({ call, fire, subscribe }: HostChannel) {
       fire(commands.setZone, { width: Math.round(width), height: Math.round(height) }),
     onNotchHover: (cb: (hovering: boolean) => void) => subscribe<boolean>(events.notchHover, cb),
     releaseFocus: (): void => fire(commands.releaseFocus),
-    /** The host paints the wings from its next frame on (null hands them back); rejects where it cannot. */
-    paintWings: (scene: WingScene | null) =>
-      call(commands.paintWings, scene ? { shown: true, ...scene } : { shown: false }).then(() => {}),
+    /** Whether the host can play the wings over the resting page; asked once, at load. */
+    wingsPlayable: () => call(commands.wingsPlayable).then((yes) => yes === true),
+    /** The host plays the timeline from now on (null hands the wings back); rejects where it cannot. */
+    playWings: (timeline: WingTimeline | null) =>
+      call(commands.playWings, timeline ? { shown: true, ...timeline } : { shown: false }).then(() => {}),
+    /** The host's request for the next horizon, shortly before the one it plays runs out. */
+    onWingsHorizon: (cb: () => void) => subscribe(events.wingsHorizon, () => cb()),
     onWindowBlur: (cb: () => void) => subscribe(events.windowBlur, () => cb()),
     /** A native menu at the pointer; answers the chosen item's id, or null when none was chosen. */
     showPopupMenu: (items: PopupMenuItem[]) =>

@@ -1,9 +1,10 @@
-// A manual wall clock with interval timers, so timer tests are exact to the millisecond.
+// A manual wall clock with interval and one-shot timers, so timer tests are exact to the millisecond.
 
 interface Interval {
   fn: () => void
   every: number
   due: number
+  once: boolean
 }
 
 export function createFakeClock(start = 1_700_000_000_000) {
@@ -15,10 +16,18 @@ export function createFakeClock(start = 1_700_000_000_000) {
     now: () => time,
     setInterval(fn: () => void, ms: number): number {
       const id = nextId++
-      intervals.set(id, { fn, every: ms, due: time + ms })
+      intervals.set(id, { fn, every: ms, due: time + ms, once: false })
       return id
     },
     clearInterval(id: number): void {
+      intervals.delete(id)
+    },
+    setTimeout(fn: () => void, ms: number): number {
+      const id = nextId++
+      intervals.set(id, { fn, every: ms, due: time + Math.max(0, ms), once: true })
+      return id
+    },
+    clearTimeout(id: number): void {
       intervals.delete(id)
     },
     /** Moves time forward, firing every interval that falls due on the way, in time order. */
@@ -33,6 +42,7 @@ export function createFakeClock(start = 1_700_000_000_000) {
         if (!next || nextId === undefined) break
         time = next.due
         next.due += next.every
+        if (next.once) intervals.delete(nextId)
         next.fn()
       }
       time = target

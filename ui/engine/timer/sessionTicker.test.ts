@@ -14,6 +14,22 @@ afterEach(() => {
   running = []
 })
 
+function createQuiet() {
+  let value = false
+  const listeners = new Set<() => void>()
+  return {
+    getState: () => value,
+    subscribe(listener: () => void) {
+      listeners.add(listener)
+      return () => listeners.delete(listener)
+    },
+    set(next: boolean) {
+      value = next
+      for (const l of [...listeners]) l()
+    },
+  }
+}
+
 function setup() {
   const clock = createFakeClock(T0)
   const timer = createTimerStore(clock.now)
@@ -23,6 +39,7 @@ function setup() {
   gestures.subscribe((g) => gestureLog.push([g.gesture, clock.now() - T0]))
   /** [title, body, ms since T0] */
   const notices: [string, string, number][] = []
+  const quiet = createQuiet()
   const startTicker = () => {
     const ticker = startSessionTicker({
       timer,
@@ -31,11 +48,14 @@ function setup() {
       now: clock.now,
       setInterval: clock.setInterval,
       clearInterval: clock.clearInterval,
+      setTimeout: clock.setTimeout,
+      clearTimeout: clock.clearTimeout,
+      quiet,
     })
     running.push(ticker)
     return ticker
   }
-  return { clock, timer, gestureLog, notices, startTicker, ticker: startTicker() }
+  return { clock, timer, gestureLog, notices, quiet, startTicker, ticker: startTicker() }
 }
 
 const restored = (fields: Partial<TimerRecord>): Partial<TimerRecord> => ({
@@ -130,6 +150,33 @@ describe('sessionTicker sampling', () => {
     expect(clock.activeIntervals()).toEqual([])
     clock.advance(2 * MIN)
     expect(timer.getState().status).toBe('running')
+  })
+})
+
+describe('sessionTicker while quiet', () => {
+  it('wakes only for the milestones and the end, and samples at once when it is shown again', () => {
+    const { clock, timer, ticker, gestureLog, quiet } = setup()
+    const samples: number[] = []
+    ticker.subscribe(() => samples.push(clock.now() - T0))
+    timer.start('Focus', 4)
+    quiet.set(true)
+    // One timer at a time, aimed at the next thing to do: half-way first.
+    expect(clock.activeIntervals()).toEqual([{ every: 2 * MIN, due: T0 + 2 * MIN }])
+    clock.advance(3 * MIN + 30 * SEC)
+    expect(gestureLog).toEqual([
+      ['milestoneHalf', 2 * MIN],
+      ['finalMinute', 3 * MIN],
+    ])
+    expect(samples).toEqual([0, 2 * MIN, 3 * MIN])
+
+    quiet.set(false)
+    expect(samples.at(-1)).toBe(3 * MIN + 30 * SEC)
+    expect(ticker.remainingMs()).toBe(30 * SEC)
+    quiet.set(true)
+    clock.advance(30 * SEC)
+    expect(timer.getState().status).toBe('completed')
+    expect(samples.at(-1)).toBe(4 * MIN)
+    expect(clock.activeIntervals()).toEqual([])
   })
 })
 

@@ -11,6 +11,12 @@ const LONG_FOCUS_MS = 90 * MINUTE_MS
 export const longFocusTitle = 'You’ve been focused a while'
 export const longFocusBody = 'Stretch, drink water, look away for a moment.'
 
+/** Whether nobody on the page shows the remaining time: the host draws the countdown from its own list. */
+export interface QuietSource {
+  getState(): boolean
+  subscribe(listener: () => void): () => void
+}
+
 export interface TickerDeps {
   timer: Pick<TimerStore, 'getState' | 'subscribe' | 'complete' | 'finishBreak'>
   gestures: Pick<GestureStore, 'trigger'>
@@ -18,6 +24,10 @@ export interface TickerDeps {
   now: () => number
   setInterval: (fn: () => void, ms: number) => number
   clearInterval: (id: number) => void
+  setTimeout: (fn: () => void, ms: number) => number
+  clearTimeout: (id: number) => void
+  /** While quiet, the ticker samples only at the instants where it has something to do. */
+  quiet?: QuietSource
 }
 
 export interface SessionTicker {
@@ -36,6 +46,7 @@ export function startSessionTicker(deps: TickerDeps): SessionTicker {
   let stopped = false
   let notifying = false
   let intervalId: number | null = null
+  let timeoutId: number | null = null
   let sampledEndsAt = 0
   // startedAt of the session each once-per-session action last fired for.
   let halfFor = 0
@@ -50,7 +61,30 @@ export function startSessionTicker(deps: TickerDeps): SessionTicker {
 
   const stopSampling = () => {
     if (intervalId !== null) deps.clearInterval(intervalId)
+    if (timeoutId !== null) deps.clearTimeout(timeoutId)
     intervalId = null
+    timeoutId = null
+  }
+
+  // The next instant a sample has something to do: a milestone, the long-focus notice or the end.
+  const nextDue = (r: TimerRecord): number => {
+    const total = r.durationMinutes * MINUTE_MS
+    const due = [r.endsAt]
+    if (r.status === 'running') {
+      if (halfFor !== r.startedAt) due.push(r.endsAt - total / 2)
+      if (finalFor !== r.startedAt && total > 2 * MINUTE_MS) due.push(r.endsAt - MINUTE_MS)
+      if (longFocusFor !== r.startedAt && r.durationMinutes > 90) due.push(r.endsAt - (total - LONG_FOCUS_MS))
+    }
+    const now = deps.now()
+    return Math.min(...due.filter((at) => at > now))
+  }
+  const sampleWhenDue = () => {
+    timeoutId = null
+    sample()
+    const r = timer.getState()
+    if (stopped || !isActive(r) || intervalId !== null) return
+    const at = nextDue(r)
+    if (Number.isFinite(at)) timeoutId = deps.setTimeout(sampleWhenDue, at - deps.now())
   }
 
   const checkLongFocus = () => {
@@ -92,12 +126,18 @@ export function startSessionTicker(deps: TickerDeps): SessionTicker {
     checkMilestones()
   }
 
+  const isQuiet = () => deps.quiet?.getState() === true
   const follow = (r: TimerRecord) => {
     if (isActive(r)) {
-      if (intervalId !== null && r.endsAt === sampledEndsAt) return
+      const sampling = isQuiet() ? timeoutId !== null : intervalId !== null
+      if (sampling && r.endsAt === sampledEndsAt) return
       // A new or moved end restarts the 250 ms rhythm from this moment.
       stopSampling()
       sampledEndsAt = r.endsAt
+      if (isQuiet()) {
+        sampleWhenDue()
+        return
+      }
       intervalId = deps.setInterval(sample, SAMPLE_INTERVAL_MS)
       sample()
       return
@@ -115,6 +155,11 @@ export function startSessionTicker(deps: TickerDeps): SessionTicker {
     }
   })
   follow(timer.getState())
+  // Going quiet or waking up changes how it samples; waking samples at once, so the page shows the time.
+  const offQuiet = deps.quiet?.subscribe(() => {
+    stopSampling()
+    follow(timer.getState())
+  })
 
   return {
     remainingMs: () => remaining,
@@ -125,6 +170,7 @@ export function startSessionTicker(deps: TickerDeps): SessionTicker {
     stop() {
       stopped = true
       unsubscribe()
+      offQuiet?.()
       stopSampling()
       listeners.clear()
     },

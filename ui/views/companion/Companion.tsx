@@ -1,57 +1,29 @@
-import { useEffect, useLayoutEffect, useMemo, useRef, useState, type MouseEvent, type Ref } from 'react'
-import { useHeldWhilePainted } from '../notch/useHeldWhilePainted'
-import { pageDrawnWings, type WingPainter } from '../notch/wingPainter'
-import { breathCycleFor, breathSteps, NO_BREATH, playBreath, type BreathScale } from './breathing'
-import { startCompanionPlayer, type CompanionInputs, type CompanionView } from './companionPlayer'
+import { useLayoutEffect, useState, type MouseEvent, type Ref } from 'react'
+import type { RestingWings } from '../notch/restingWings'
+import { startCompanionEngine, type CompanionEngine, type CompanionPicture } from './companionEngine'
+import type { CompanionInputs } from './companionPlayer'
 import { CompanionSprite } from './CompanionSprite'
 import { useCompanionEnvironment, type CompanionEnvironment } from './environment'
-import type { Scheduler } from './scheduler'
-import { moodOpacity, spriteFrame, type Mood } from './sprite'
-import {
-  horizontalSpring,
-  playSteppedSpring,
-  verticalSpring,
-  type SpringConfig,
-  type SteppedSpring,
-} from './spring'
-
-// A sprite pixel of a companion this small is little more than a device pixel, and its glides
-// (a walk redraws it ~26 times a second) are most of its idle repaints: they are drawn on a beat
-// of 12 a second.
-const SMALL_SIZE = 32
-const SMALL_GLIDE_CADENCE_MS = 83
+import { moodOpacity, spriteFrame } from './sprite'
 
 export interface CompanionProps {
   /** The image width in points. */
   size: number
   /** A pokeable companion takes clicks for itself and answers them with "poke". */
   poke?: boolean
-  /** The collapsed notch's companion: painted by the host while the shape rests. */
-  painter?: WingPainter
+  /** The collapsed notch's companion: played by the host while the shape rests, the page asleep. */
+  wings?: RestingWings
   /** The image's box, for measuring where it is drawn. */
   boxRef?: Ref<HTMLDivElement>
 }
 
-interface Picture {
-  view: CompanionView
-  breath: BreathScale
-  dx: number
-  dy: number
-}
-
 /** The pixel companion: its mood, loops, gestures and breathing, drawn `size` points wide. */
-export function Companion({ size, poke = false, painter = pageDrawnWings, boxRef }: CompanionProps) {
+export function Companion({ size, poke = false, wings, boxRef }: CompanionProps) {
   const env = useCompanionEnvironment()
   // Both are read once, when the instance appears.
   const [reducedMotion] = useState(() => env.prefersReducedMotion())
   const [pixelRatio] = useState(() => env.devicePixelRatio())
-  const view = useCompanionView(env, reducedMotion)
-  const breath = useBreath(view && !reducedMotion ? view.mood : null, size, pixelRatio, env.scheduler)
-  const devicePerUnit = (size / spriteFrame.width) * pixelRatio
-  const cadenceMs = size < SMALL_SIZE ? SMALL_GLIDE_CADENCE_MS : 0
-  const dx = useSpringOffset(view?.frame.dx ?? 0, horizontalSpring, devicePerUnit, cadenceMs, env.scheduler)
-  const dy = useSpringOffset(view?.frame.dy ?? 0, verticalSpring, devicePerUnit, cadenceMs, env.scheduler)
-  const shown = usePaintedPicture(view && { view, breath, dx, dy }, painter)
+  const shown = useCompanionPicture(env, { reducedMotion, size, pixelRatio }, wings)
   if (!shown) return null
 
   const unit = size / spriteFrame.width
@@ -91,34 +63,16 @@ export function Companion({ size, poke = false, painter = pageDrawnWings, boxRef
 }
 
 /**
- * With a painter, every new picture goes to it; while the host paints, the page keeps showing the
- * picture it showed when the host took over, so its own drawing never changes (nor repaints).
+ * The engine's pictures, from the first frame drawn (a pending request included). Seated in resting
+ * wings, its engine stops while the host plays (the page then renders nothing) and carries on from the
+ * host's picture when the page draws again.
  */
-function usePaintedPicture(live: Picture | null, painter: WingPainter): Picture | null {
-  const { view, breath, dx, dy } = live ?? {}
-  useEffect(() => {
-    painter.companion(
-      view && breath && dx !== undefined && dy !== undefined
-        ? {
-            body: view.frame.body,
-            face: view.frame.faceParts,
-            overlay: view.frame.overlayParts,
-            dx,
-            dy,
-            sx: breath.sx,
-            sy: breath.sy,
-            opacity: moodOpacity[view.mood],
-          }
-        : null,
-    )
-  }, [painter, view, breath, dx, dy])
-  useEffect(() => () => painter.companion(null), [painter])
-  return useHeldWhilePainted(painter, live)
-}
-
-function useCompanionView(env: CompanionEnvironment, reducedMotion: boolean): CompanionView | null {
-  const [view, setView] = useState<CompanionView | null>(null)
-  // Before paint, so the first frame drawn is already the right one (a pending request included).
+function useCompanionPicture(
+  env: CompanionEnvironment,
+  { reducedMotion, size, pixelRatio }: { reducedMotion: boolean; size: number; pixelRatio: number },
+  wings: RestingWings | undefined,
+): CompanionPicture | null {
+  const [picture, setPicture] = useState<CompanionPicture | null>(null)
   useLayoutEffect(() => {
     const read = (): CompanionInputs => {
       const { state, typing } = env.surface.getState()
@@ -133,67 +87,50 @@ function useCompanionView(env: CompanionEnvironment, reducedMotion: boolean): Co
         gesture,
       }
     }
-    const player = startCompanionPlayer(read(), { scheduler: env.scheduler, random: env.random })
-    const update = () => player.update(read())
+    const deps = { scheduler: env.scheduler, random: env.random, size, pixelRatio }
+    let engine: CompanionEngine | null = null
+    let offEngine = () => {}
+    const run = (next: CompanionEngine) => {
+      engine = next
+      offEngine = next.subscribe(() => setPicture(next.picture()))
+      setPicture(next.picture())
+    }
+    const halt = () => {
+      offEngine()
+      engine?.stop()
+      engine = null
+    }
+    run(startCompanionEngine(read(), deps))
+    const update = () => {
+      if (engine) engine.update(read())
+      else wings?.companionChanged()
+    }
     const unsubscribe = [
-      player.subscribe(() => setView(player.view())),
       env.timer.subscribe(update),
       env.surface.subscribe(update),
       env.gestures.subscribe(update),
       env.notch.subscribe(update),
     ]
-    setView(player.view())
+    const leave = wings?.seat({
+      inputs: read,
+      size,
+      pixelRatio,
+      sleep() {
+        const position = engine?.position() ?? null
+        halt()
+        return position
+      },
+      wake(from, inputs) {
+        halt()
+        run(startCompanionEngine(inputs, deps, from))
+        engine?.update(read())
+      },
+    })
     return () => {
+      leave?.()
       for (const off of unsubscribe) off()
-      player.stop()
+      halt()
     }
-  }, [env, reducedMotion])
-  return view
-}
-
-function useBreath(mood: Mood | null, size: number, pixelRatio: number, scheduler: Scheduler): BreathScale {
-  const cycle = mood === null ? null : breathCycleFor(mood)
-  const steps = useMemo(() => (cycle ? breathSteps(cycle, size, pixelRatio) : []), [cycle, size, pixelRatio])
-  const [scale, setScale] = useState<BreathScale>(NO_BREATH)
-  useEffect(() => {
-    const show = (next: BreathScale) =>
-      setScale((shown) => (shown.sx === next.sx && shown.sy === next.sy ? shown : next))
-    if (!cycle) {
-      show(NO_BREATH)
-      return
-    }
-    return playBreath(steps, cycle.periodMs, scheduler, show)
-  }, [steps, cycle, scheduler])
-  return scale
-}
-
-/** Follows `target` (sprite pixels) on a spring, redrawn only when it crosses a device pixel. */
-function useSpringOffset(
-  target: number,
-  config: SpringConfig,
-  devicePerUnit: number,
-  cadenceMs: number,
-  scheduler: Scheduler,
-): number {
-  const [offset, setOffset] = useState(target)
-  const spring = useRef<SteppedSpring | null>(null)
-  const targetRef = useRef(target)
-  targetRef.current = target
-  useEffect(() => {
-    const started = playSteppedSpring(
-      config,
-      devicePerUnit,
-      scheduler,
-      setOffset,
-      targetRef.current,
-      cadenceMs,
-    )
-    spring.current = started
-    return () => {
-      started.stop()
-      spring.current = null
-    }
-  }, [config, devicePerUnit, cadenceMs, scheduler])
-  useEffect(() => spring.current?.moveTo(target), [target])
-  return offset
+  }, [env, reducedMotion, size, pixelRatio, wings])
+  return picture
 }

@@ -110,26 +110,38 @@ export function breathSteps(cycle: BreathCycle, size: number, pixelRatio: number
   return steps
 }
 
+/** The step that shows `elapsedMs` into the breath: its cycle and its index in `steps`. */
+function stepAt(steps: readonly BreathStep[], periodMs: number, elapsedMs: number) {
+  const cycle = Math.floor(Math.max(0, elapsedMs) / periodMs)
+  const into = Math.max(0, elapsedMs) - cycle * periodMs
+  let index = 0
+  while (index + 1 < steps.length && steps[index + 1]!.atMs <= into) index += 1
+  return { cycle, index }
+}
+
 /**
- * Plays the steps from now on, cycle after cycle, calling `onScale` at each change only.
- * A cycle with a single step never schedules anything. Returns the stop function.
+ * Plays the steps, cycle after cycle, from `startedAt` (now unless it carries on an earlier breath),
+ * calling `onScale` at once and then at each change only. A cycle with a single step never schedules
+ * anything. Returns the stop function.
  */
 export function playBreath(
   steps: readonly BreathStep[],
   periodMs: number,
   scheduler: Scheduler,
   onScale: (scale: BreathScale) => void,
+  startedAt = scheduler.now(),
 ): () => void {
   const first = steps[0]
-  onScale(first ? { sx: first.sx, sy: first.sy } : NO_BREATH)
+  const at = stepAt(steps, periodMs, scheduler.now() - startedAt)
+  const current = steps[at.index]
+  onScale(current ? { sx: current.sx, sy: current.sy } : NO_BREATH)
   if (steps.length < 2) return () => {}
   const timer = new TimerSlot(scheduler)
-  const started = scheduler.now()
+  const started = startedAt
   // The cycle usually ends where it began: then the next one goes straight to its second step.
   const last = steps[steps.length - 1]!
   const wrapTo = last.sx === first!.sx && last.sy === first!.sy ? 1 : 0
-  let cycle = 0
-  let index = 0
+  let { cycle, index } = at
   const next = () => {
     index += 1
     if (index >= steps.length) {

@@ -32,10 +32,24 @@ export interface CompanionView {
   gesture: GestureId | null
 }
 
+/**
+ * Where a player stands, enough for another player with the same inputs to carry on from it: the loop's
+ * frame, the gesture's, and when each of its timers is due (instants on the scheduler's clock).
+ */
+export interface PlayerPosition {
+  loopIndex: number
+  loopDueAt: number | null
+  gesture: { id: GestureId; index: number; dueAt: number } | null
+  idleDueAt: number | null
+  nightDueAt: number | null
+  moodWhileIdle: Mood | null
+}
+
 export interface CompanionPlayer {
   view(): CompanionView
   subscribe(listener: () => void): () => void
   update(inputs: CompanionInputs): void
+  position(): PlayerPosition
   stop(): void
 }
 
@@ -52,9 +66,11 @@ export const WAVE_CHANCE = 0.07
 const JITTER_LOW = 0.85
 const JITTER_SPREAD = 0.3
 
+/** Starts a player, afresh or (given `from`, taken with the same inputs) where another one stood. */
 export function startCompanionPlayer(
   initial: CompanionInputs,
   { scheduler, random }: PlayerDeps,
+  from?: PlayerPosition,
 ): CompanionPlayer {
   let inputs = initial
   let night = isNight(scheduler.now())
@@ -96,13 +112,13 @@ export function startCompanionPlayer(
     if (!inputs.reducedMotion) holdLoopFrame()
   }
   function holdLoopFrame(): void {
-    const loop = moodFrames[mood]
     const factor = JITTER_LOW + random() * JITTER_SPREAD
-    loopTimer.set(loop[loopIndex]!.ms * factor, () => {
-      loopIndex = (loopIndex + 1) % loop.length
-      holdLoopFrame()
-      publish()
-    })
+    loopTimer.set(moodFrames[mood][loopIndex]!.ms * factor, nextLoopFrame)
+  }
+  function nextLoopFrame(): void {
+    loopIndex = (loopIndex + 1) % moodFrames[mood].length
+    holdLoopFrame()
+    publish()
   }
 
   function play(id: GestureId): void {
@@ -112,13 +128,14 @@ export function startCompanionPlayer(
   }
   function holdGestureFrame(): void {
     if (!gesture) return
-    gestureTimer.set(gesture.frames[gesture.index]!.ms, () => {
-      if (!gesture) return
-      gesture.index += 1
-      if (gesture.index >= gesture.frames.length) gesture = null
-      else holdGestureFrame()
-      publish()
-    })
+    gestureTimer.set(gesture.frames[gesture.index]!.ms, nextGestureFrame)
+  }
+  function nextGestureFrame(): void {
+    if (!gesture) return
+    gesture.index += 1
+    if (gesture.index >= gesture.frames.length) gesture = null
+    else holdGestureFrame()
+    publish()
   }
   function stopGesture(): void {
     gestureTimer.clear()
@@ -137,15 +154,15 @@ export function startCompanionPlayer(
     }
   }
   function armIdle(): void {
-    idleTimer.set(IDLE_DELAY_MS + random() * IDLE_DELAY_SPREAD_MS, () => {
-      if (!gesture) {
-        const pick =
-          random() < WAVE_CHANCE ? 'wave' : idleGestures[Math.floor(random() * idleGestures.length)]
-        play(pick ?? idleGestures[idleGestures.length - 1]!)
-      }
-      armIdle()
-      publish()
-    })
+    idleTimer.set(IDLE_DELAY_MS + random() * IDLE_DELAY_SPREAD_MS, fireIdle)
+  }
+  function fireIdle(): void {
+    if (!gesture) {
+      const pick = random() < WAVE_CHANCE ? 'wave' : idleGestures[Math.floor(random() * idleGestures.length)]
+      play(pick ?? idleGestures[idleGestures.length - 1]!)
+    }
+    armIdle()
+    publish()
   }
 
   function request(name: string | null): void {
@@ -170,19 +187,40 @@ export function startCompanionPlayer(
   }
 
   function checkNight(): void {
-    nightTimer.set(NIGHT_CHECK_MS, () => {
-      night = isNight(scheduler.now())
-      checkNight()
-      apply(inputs)
-    })
+    nightTimer.set(NIGHT_CHECK_MS, fireNight)
+  }
+  function fireNight(): void {
+    night = isNight(scheduler.now())
+    checkNight()
+    apply(inputs)
   }
 
-  if (inputs.surface === 'idle') moodWhileIdle = mood
-  restartLoop()
-  restartIdle()
-  checkNight()
-  // A request made before this instance appeared still plays, once, at once.
-  if (inputs.nonce > 0) request(inputs.gesture)
+  const resume = (at: number | null, slot: TimerSlot, fn: () => void) => {
+    if (at !== null) slot.set(Math.max(0, at - scheduler.now()), fn)
+    else slot.clear()
+  }
+  function carryOn(position: PlayerPosition): void {
+    moodWhileIdle = position.moodWhileIdle
+    loopIndex = position.loopIndex % moodFrames[mood].length
+    resume(position.loopDueAt, loopTimer, nextLoopFrame)
+    const was = position.gesture
+    gesture = was ? { id: was.id, frames: framesOf(was.id, inputs.hasNotch), index: was.index } : null
+    resume(was && was.dueAt, gestureTimer, nextGestureFrame)
+    resume(idleRunning ? position.idleDueAt : null, idleTimer, fireIdle)
+    resume(position.nightDueAt, nightTimer, fireNight)
+  }
+
+  if (from) {
+    idleRunning = mood === 'neutral' && !inputs.reducedMotion
+    carryOn(from)
+  } else {
+    if (inputs.surface === 'idle') moodWhileIdle = mood
+    restartLoop()
+    restartIdle()
+    checkNight()
+    // A request made before this instance appeared still plays, once, at once.
+    if (inputs.nonce > 0) request(inputs.gesture)
+  }
   shown = makeView()
 
   return {
@@ -192,6 +230,18 @@ export function startCompanionPlayer(
       return () => listeners.delete(listener)
     },
     update: apply,
+    position: () => ({
+      loopIndex,
+      loopDueAt: loopTimer.dueAt(),
+      gesture: gesture && {
+        id: gesture.id,
+        index: gesture.index,
+        dueAt: gestureTimer.dueAt() ?? scheduler.now(),
+      },
+      idleDueAt: idleTimer.dueAt(),
+      nightDueAt: nightTimer.dueAt(),
+      moodWhileIdle,
+    }),
     stop() {
       for (const timer of [loopTimer, gestureTimer, idleTimer, nightTimer]) timer.clear()
       listeners.clear()

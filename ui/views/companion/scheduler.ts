@@ -15,13 +15,16 @@ export const browserScheduler: Scheduler = {
 /** One pending callback at a time: setting it again replaces the previous one. */
 export class TimerSlot {
   private id: number | null = null
+  private due: number | null = null
 
   constructor(private readonly scheduler: Scheduler) {}
 
   set(ms: number, fn: () => void): void {
     this.clear()
+    this.due = this.scheduler.now() + ms
     this.id = this.scheduler.setTimeout(() => {
       this.id = null
+      this.due = null
       fn()
     }, ms)
   }
@@ -29,5 +32,11 @@ export class TimerSlot {
   clear(): void {
     if (this.id !== null) this.scheduler.clearTimeout(this.id)
     this.id = null
+    this.due = null
+  }
+
+  /** When the pending callback is due on the scheduler's clock, or null when none is pending. */
+  dueAt(): number | null {
+    return this.due
   }
 }

@@ -46,9 +46,25 @@ export function springAt({ stiffness, damping }: SpringConfig, y0: number, v0: n
   }
 }
 
+/** Where a spring stands at an instant: its offset and speed, the target it heads for, and the offset drawn. */
+export interface SpringPosition {
+  offset: number
+  velocity: number
+  target: number
+  shown: number
+}
+
+/** Where a spring that stood at `from` stands `ms` later, left to itself. */
+export function springPositionAfter(config: SpringConfig, from: SpringPosition, ms: number): SpringPosition {
+  if (ms <= 0) return from
+  const { y, v } = springAt(config, from.offset - from.target, from.velocity, ms / 1000)
+  return { ...from, offset: from.target + y, velocity: v }
+}
+
 export interface SteppedSpring {
   /** Springs toward a new target from wherever it is now, keeping its speed. */
   moveTo(target: number): void
+  position(): SpringPosition
   stop(): void
 }
 
@@ -56,22 +72,24 @@ export interface SteppedSpring {
  * A spring in sprite pixels, drawn `devicePerUnit` device pixels to the sprite pixel: `onOffset`
  * gets the offset rounded to the nearest device pixel, and only when that changes. With a
  * `cadenceMs`, redraws wait for the next multiple of it on the clock, so several springs on the
- * same cadence change together and a glide costs at most one redraw per beat.
+ * same cadence change together and a glide costs at most one redraw per beat. It starts at rest at `at`,
+ * or moving from where another spring stood.
  */
 export function playSteppedSpring(
   config: SpringConfig,
   devicePerUnit: number,
   scheduler: Scheduler,
   onOffset: (units: number) => void,
-  at = 0,
+  at: number | SpringPosition = 0,
   cadenceMs = 0,
 ): SteppedSpring {
   const timer = new TimerSlot(scheduler)
-  let target = at
+  const from = typeof at === 'number' ? { offset: at, velocity: 0, target: at, shown: at } : at
+  let target = from.target
   let start = scheduler.now()
-  let y0 = 0
-  let v0 = 0
-  let drawn = Math.round(at * devicePerUnit)
+  let y0 = from.offset - from.target
+  let v0 = from.velocity
+  let drawn = Math.round(from.shown * devicePerUnit) || 0
 
   const state = (ms: number) => springAt(config, y0, v0, (ms - start) / 1000)
   const levelAt = (ms: number) =>
@@ -99,17 +117,23 @@ export function playSteppedSpring(
     }
   }
 
+  const positionAt = (now: number): SpringPosition => {
+    const { y, v } = now - start >= SETTLE_MS ? { y: 0, v: 0 } : state(now)
+    return { offset: target + y, velocity: v, target, shown: drawn / devicePerUnit }
+  }
+  waitForChange(start)
+
   return {
     moveTo(next) {
       const now = scheduler.now()
-      const { y, v } = now - start >= SETTLE_MS ? { y: 0, v: 0 } : state(now)
-      const position = target + y
+      const { offset, velocity } = positionAt(now)
       target = next
       start = now
-      y0 = position - next
-      v0 = v
+      y0 = offset - next
+      v0 = velocity
       waitForChange(now)
     },
+    position: () => positionAt(scheduler.now()),
     stop: () => timer.clear(),
   }
 }

@@ -1,12 +1,11 @@
-import { memo, useEffect, useLayoutEffect, useRef, useSyncExternalStore, type RefObject } from 'react'
+import { memo, useLayoutEffect, useRef, useSyncExternalStore, type RefObject } from 'react'
 import { Companion } from '../companion/Companion'
 import { noRemaining, useNotchEnvironment, type RemainingSource } from './environment'
 import { formatCountdown } from './formatCountdown'
 import { TimerText } from './TimerText'
-import { useHeldWhilePainted } from './useHeldWhilePainted'
 import { secondaryAt } from './tokens'
 import type { WingBox } from '../../engine/host/notchClient'
-import type { WingLayout, WingPainter } from './wingPainter'
+import type { WingLayout } from './restingWings'
 
 const COUNTDOWN_SIZE = 13
 
@@ -21,31 +20,26 @@ const centerOf = (element: Element): number => {
 }
 
 /**
- * The countdown of the right wing: re-renders only when its text changes. While the host paints the
- * wings it keeps the text it had and sends the new ones there.
+ * The countdown of the right wing: re-renders only when its text changes. While the host plays the
+ * wings the ticker stays quiet, and this keeps the text it had.
  */
 const WingCountdown = memo(function WingCountdown({
   ticker,
   paused,
-  painter,
   baselineRef,
 }: {
   ticker: RemainingSource | null
   paused: boolean
-  painter: WingPainter
   baselineRef: RefObject<HTMLSpanElement | null>
 }) {
   const source = ticker ?? noRemaining
   const text = useSyncExternalStore(source.subscribe, () => formatCountdown(source.remainingMs()))
-  useEffect(() => painter.countdown({ text, paused }), [painter, text, paused])
-  useEffect(() => () => painter.countdown(null), [painter])
-  const shown = useHeldWhilePainted(painter, { text, paused })
   return (
     <TimerText
-      text={shown.text}
+      text={text}
       size={COUNTDOWN_SIZE}
       baselineRef={baselineRef}
-      style={shown.paused ? { color: secondaryAt(100), opacity: 0.6 } : { color: 'var(--color-primary)' }}
+      style={paused ? { color: secondaryAt(100), opacity: 0.6 } : { color: 'var(--color-primary)' }}
     />
   )
 })
@@ -107,12 +101,12 @@ export const CollapsedContent = memo(function CollapsedContent({
     <div ref={root} data-collapsed style={{ display: 'flex', width: '100%', height: menuBarHeight }}>
       <div style={wing}>
         <div style={{ transform: `translate(${session ? -6 : 0}px, -2px)` }}>
-          <Companion size={20} painter={wings} boxRef={companionBox} />
+          <Companion size={20} wings={wings} boxRef={companionBox} />
         </div>
       </div>
       <div style={{ width: notchWidth, flex: 'none' }} />
       <div ref={rightWing} style={wing}>
-        {session && <WingCountdown ticker={ticker} paused={paused} painter={wings} baselineRef={baseline} />}
+        {session && <WingCountdown ticker={ticker} paused={paused} baselineRef={baseline} />}
       </div>
     </div>
   )

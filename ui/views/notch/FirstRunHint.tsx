@@ -1,11 +1,17 @@
 import { AnimatePresence, motion } from 'motion/react'
-import { useEffect, useState } from 'react'
+import { useEffect, useLayoutEffect, useRef, useState, useSyncExternalStore } from 'react'
 import { readSetting, settings } from '../../engine/settings'
+import { browserScheduler } from '../companion/scheduler'
 import { useNotchEnvironment } from './environment'
-import { hintBobAt } from './hintBob'
+import { HINT_STEP_MS, hintBobAt } from './hintBob'
 import { runSteppedLoop } from './steppedLoop'
 import { secondaryAt } from './tokens'
 import { useSelect } from './useSelect'
+
+const HINT_TEXT = '↑ click the notch'
+const HINT_SIZE = 9
+/** The look the host draws it with: secondary at 70 %. */
+const HINT_COLOR = { color: '#a1a1aa', opacity: 0.7 }
 
 const seen = settings.seenFirstRunHint
 
@@ -44,11 +50,41 @@ export function FirstRunHint({
   }, [visible, state, env])
 
   const shown = visible && present
+  // While the host plays the resting wings it draws the hint too, bobbing on the same clock; the page's
+  // own stays hidden and still until the page draws again.
+  const hostPlays = useSyncExternalStore(env.wings.subscribe, env.wings.getState)
+  const [bobStart] = useState(() => browserScheduler.now())
   const [bob, setBob] = useState(0)
   useEffect(() => {
-    if (!shown || reducedMotion) return
-    return runSteppedLoop(hintBobAt, 50, setBob)
-  }, [shown, reducedMotion])
+    if (!shown || reducedMotion || hostPlays) return
+    return runSteppedLoop(hintBobAt, HINT_STEP_MS, setBob, browserScheduler, bobStart)
+  }, [shown, reducedMotion, hostPlays, bobStart])
+  const line = useRef<HTMLSpanElement>(null)
+  const baseline = useRef<HTMLSpanElement>(null)
+  const bobRef = useRef(bob)
+  bobRef.current = bob
+  useLayoutEffect(() => {
+    if (!shown) return
+    return env.wings.hint({
+      measure() {
+        const text = line.current
+        const mark = baseline.current
+        if (!text || !mark) return null
+        const style = getComputedStyle(text)
+        return {
+          text: HINT_TEXT.toUpperCase(),
+          fontFamily: style.fontFamily,
+          left: text.getBoundingClientRect().left,
+          // Where the text sits at rest, whatever its bob now.
+          baseline: mark.getBoundingClientRect().bottom - bobRef.current,
+          fontSize: HINT_SIZE,
+          letterSpacing: parseFloat(style.letterSpacing) || 0,
+          ...HINT_COLOR,
+        }
+      },
+      bobAt: (at) => (reducedMotion ? 0 : hintBobAt(at - bobStart)),
+    })
+  }, [env, shown, reducedMotion, bobStart])
 
   return (
     <AnimatePresence>
@@ -67,14 +103,19 @@ export function FirstRunHint({
             textAlign: 'center',
             pointerEvents: 'none',
             fontFamily: 'var(--font-mono)',
-            fontSize: 9,
+            fontSize: HINT_SIZE,
             letterSpacing: '0.2em',
             whiteSpace: 'nowrap',
             textTransform: 'uppercase',
             color: secondaryAt(70),
           }}
         >
-          <div style={{ transform: `translateY(${bob}px)` }}>↑ click the notch</div>
+          <div style={{ transform: `translateY(${bob}px)`, visibility: hostPlays ? 'hidden' : undefined }}>
+            <span ref={line}>
+              {HINT_TEXT}
+              <span ref={baseline} style={{ display: 'inline-block', width: 0, height: 0 }} />
+            </span>
+          </div>
         </motion.div>
       )}
     </AnimatePresence>

@@ -184,7 +184,7 @@ describe('NotchView', () => {
       })
       renderNotch(<NotchView ticker={null} />, { reducedMotion })
       await act(async () => {})
-      const bob = () => (screen.getByText('↑ click the notch') as HTMLElement).style.transform
+      const bob = () => (screen.getByText('↑ click the notch').parentElement as HTMLElement).style.transform
       const seen = [bob()]
       for (const ms of [1000, 1000]) {
         act(() => vi.advanceTimersByTime(ms))

@@ -12,7 +12,7 @@ import type { SoundStore } from '../sound/soundStore'
 import type { PopupItem } from './contextMenu'
 import type { NoticeSource } from './notices'
 import type { SurfaceStore } from './surfaceStore'
-import type { WingPainter } from './wingPainter'
+import type { RestingWings } from './restingWings'
 
 export interface RemainingSource {
   subscribe(listener: () => void): () => void
@@ -48,7 +48,7 @@ export interface NotchEnvironment {
   notices: NoticeSource
   geometry: Pick<GeometryReader, 'getState' | 'subscribe' | 'start'>
   /** Who draws the collapsed wings: the page, or the host while the shape rests. */
-  wings: WingPainter
+  wings: RestingWings
   host: NotchHost
   prefersReducedMotion(): boolean
   now(): number

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import { HINT_BURST_EVERY_MS, HINT_BURST_MS, hintBobAt } from './hintBob'
+import { HINT_STEP_MS, hintBobAt, steppedChanges } from './hintBob'
 import { runSteppedLoop } from './steppedLoop'
 
 describe('hintBobAt', () => {
@@ -8,33 +8,42 @@ describe('hintBobAt', () => {
     [1_000, 3],
     [2_000, 0],
     [5_000, 3],
-    [HINT_BURST_MS, 0],
     [30_000, 0],
-    [HINT_BURST_EVERY_MS + 1_000, 3],
-  ])('at %i ms the hint is %i points down', (ms, points) => {
+    [3_601_000, 3],
+  ])('at %i ms the hint is %i points down: a bob every 2 s, for as long as it shows', (ms, points) => {
     expect(hintBobAt(ms)).toBe(points)
   })
+})
 
-  it('draws nothing between bursts: the stepped loop shows no value and wakes at most once while it rests', () => {
-    let now = 0
+describe('steppedChanges', () => {
+  it('gives the instants the page’s stepped loop would draw, with what it would draw', () => {
+    const start = 1_000_000
+    let now = start + 1_500
     let due: { at: number; fn: () => void } | null = null
-    const shown: { at: number; value: number }[] = []
-    const wakes: number[] = []
-    runSteppedLoop(hintBobAt, 50, (value) => shown.push({ at: now, value }), {
-      now: () => now,
-      setTimeout: (fn, ms) => ((due = { at: now + ms, fn }), 1),
-      clearTimeout: () => (due = null),
-    })
-    while (due !== null && (due as { at: number }).at <= 2 * HINT_BURST_EVERY_MS) {
+    const drawn: { at: number; value: number }[] = []
+    runSteppedLoop(
+      hintBobAt,
+      HINT_STEP_MS,
+      (value) => drawn.push({ at: now, value }),
+      {
+        now: () => now,
+        setTimeout: (fn, ms) => ((due = { at: now + ms, fn }), 1),
+        clearTimeout: () => (due = null),
+      },
+      start,
+    )
+    while (due !== null && (due as { at: number }).at <= start + 6_000) {
       const { at, fn } = due as { at: number; fn: () => void }
       now = at
-      wakes.push(at)
       fn()
     }
-    const resting = (at: number) => at % HINT_BURST_EVERY_MS > HINT_BURST_MS
-    expect(shown.filter(({ at }) => resting(at))).toEqual([])
-    // Three bobs of six steps in each burst, the first value shown at once.
-    expect(shown).toHaveLength(1 + 2 * 18)
-    expect(wakes.filter(resting).length).toBeLessThanOrEqual(2)
+    const [first, ...later] = drawn
+    // Carried on from its start: 1.5 s into the bob it is on its way up.
+    expect(first).toEqual({ at: start + 1_500, value: hintBobAt(1_500) })
+    expect(steppedChanges((at) => hintBobAt(at - start), start + 1_500, start + 6_000, HINT_STEP_MS)).toEqual(
+      later,
+    )
+    // Down 3 points and back in 2 s: six changes a bob.
+    expect(later.length).toBeGreaterThanOrEqual(12)
   })
 })

@@ -1,17 +1,33 @@
-// The first-run hint's bob: a few bobs, then a long rest, then a few again. Every visible step of the
-// hint is a repaint of the overlay, and it shows for as long as a new user has not found the notch.
+// The first-run hint's bob: down 3 points and back every 2 s, eased, for as long as it shows. Drawn at
+// whole points, it changes a few times a bob; while the host plays the wings it plays these steps too.
 
 import { swingAt } from './steppedLoop'
 
 const BOB_HALF_MS = 1_000
 const BOB_POINTS = 3
-/** Three bobs of 2 s each… */
-export const HINT_BURST_MS = 3 * 2 * BOB_HALF_MS
-/** …once a minute. */
-export const HINT_BURST_EVERY_MS = 60_000
+/** How finely the bob is looked at for the instants its drawn offset changes. */
+export const HINT_STEP_MS = 20
 
 /** The hint's downward offset in whole points, `elapsedMs` after it appeared. */
 export function hintBobAt(elapsedMs: number): number {
-  const sinceBurst = elapsedMs % HINT_BURST_EVERY_MS
-  return sinceBurst < HINT_BURST_MS ? swingAt(sinceBurst, BOB_HALF_MS, 0, BOB_POINTS) : 0
+  return swingAt(elapsedMs, BOB_HALF_MS, 0, BOB_POINTS)
+}
+
+/** The instants in (`from`, `until`] at which a stepped value of the time changes, with the new value. */
+export function steppedChanges(
+  value: (at: number) => number,
+  from: number,
+  until: number,
+  stepMs: number,
+): { at: number; value: number }[] {
+  const changes: { at: number; value: number }[] = []
+  let shown = value(from)
+  for (let at = (Math.floor(from / stepMs) + 1) * stepMs; at <= until; at += stepMs) {
+    const next = value(at)
+    if (next !== shown) {
+      changes.push({ at, value: next })
+      shown = next
+    }
+  }
+  return changes
 }

@@ -18,16 +18,17 @@ const LOOKAHEAD_STEPS = 1_000
 /**
  * Calls `show` with `value(elapsed)` whenever it differs from the last value shown, looking ahead in
  * `stepMs` steps for the next change and sleeping until then: every wake-up of the page costs, so
- * it wakes only when there is something to draw. Returns stop.
+ * it wakes only when there is something to draw. Time is counted from `start` (now, unless the loop
+ * carries on an earlier one). Returns stop.
  */
 export function runSteppedLoop(
   value: (elapsedMs: number) => number,
   stepMs: number,
   show: (v: number) => void,
   clock: Scheduler = browserScheduler,
+  start = clock.now(),
 ) {
-  const start = clock.now()
-  let shown = value(0)
+  let shown = value(clock.now() - start)
   show(shown)
   let id = 0
   const schedule = () => {

@@ -10,7 +10,7 @@ import type { SoundChoice } from '../sound/soundChoices'
 import type { NotchEnvironment } from './environment'
 import { noNotices } from './notices'
 import { createSurfaceStore } from './surfaceStore'
-import { pageDrawnWings } from './wingPainter'
+import { pageDrawnWings } from './restingWings'
 
 export function createTestNotchEnvironment({
   hour = 10,

@@ -22,7 +22,7 @@ import { createProfileStore } from '../composer/profileStore'
 import type { NotchEnvironment } from '../notch/environment'
 import { followStorageStatus } from '../notch/storageNotice'
 import { createSurfaceStore } from '../notch/surfaceStore'
-import { createWingPainter } from '../notch/wingPainter'
+import { createRestingWings } from '../notch/restingWings'
 import { createSoundEngine } from '../sound/soundEngine'
 import { createSoundStore } from '../sound/soundStore'
 import { driverBridge, exposeToDriver, prefersReducedMotion, type PageDeps } from './page'
@@ -58,8 +58,13 @@ export function composeMainWindow({ transport, win, now }: PageDeps) {
     onStateChanged: storage.onStateChanged,
   })
 
-  const wings = createWingPainter({
-    paint: host.paintWings,
+  const wings = createRestingWings({
+    playable: host.wingsPlayable,
+    play: host.playWings,
+    onHorizon: host.onWingsHorizon,
+    timer,
+    random: Math.random,
+    now,
     // Two frames for the page to render and present, and a margin for the compositor to show it.
     afterShown: (fn) => {
       let timer = 0
@@ -156,6 +161,10 @@ export function composeMainWindow({ transport, win, now }: PageDeps) {
         now,
         setInterval: (fn, ms) => win.setInterval(fn, ms),
         clearInterval: (id) => win.clearInterval(id),
+        setTimeout: (fn, ms) => win.setTimeout(fn, ms),
+        clearTimeout: (id) => win.clearTimeout(id),
+        // While the host plays the countdown, the page samples only when it has something to do.
+        quiet: wings,
       }),
 
     /** Recovery, the lifecycle, the stores and the weekly review; returns the teardown of the root's listeners. */

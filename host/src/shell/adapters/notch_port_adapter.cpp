@@ -14,13 +14,26 @@ void NotchPortAdapter::zone_set(std::uint32_t, std::uint32_t height) {
   if (painted_ != nullptr) painted_->follow_zone(height);
 }
 
-Result<void> NotchPortAdapter::paint_wings(std::string_view window_label, std::optional<WingScene> scene) {
+namespace {
+
+bool is_main(std::string_view window_label) {
   constexpr WindowConfig main_window = main_window_config();
-  if (window_label != main_window.label) {
-    return Error{ErrorKind::invalid_argument, "only the notch window has wings to paint"};
+  return window_label == main_window.label;
+}
+
+}  // namespace
+
+bool NotchPortAdapter::wings_playable(std::string_view window_label) {
+  return is_main(window_label) && wings_ != nullptr && wings_->playable();
+}
+
+Result<void> NotchPortAdapter::play_wings(std::string_view window_label,
+                                          std::optional<WingTimeline> timeline) {
+  if (!is_main(window_label)) {
+    return Error{ErrorKind::invalid_argument, "only the notch window has wings to play"};
   }
-  if (wings_ == nullptr) return Error{ErrorKind::not_available, "the wings cannot be painted here"};
-  return wings_->paint(std::move(scene));
+  if (wings_ == nullptr) return Error{ErrorKind::not_available, "the wings cannot be played here"};
+  return wings_->play(std::move(timeline));
 }
 
 }  // namespace ombrel::shell

@@ -14,13 +14,14 @@ class NotchPortAdapter final : public NotchPort {
 
   // The main window's painted area follows the zone from then on; it must outlive this adapter.
   void follow_zone_with(PaintedArea& painted) { painted_ = &painted; }
-  // The main window's wings are painted by `wings` from then on; it must outlive this adapter.
-  void paint_wings_with(WingLayer& wings) { wings_ = &wings; }
+  // The main window's wings are played by `wings` from then on; it must outlive this adapter.
+  void play_wings_with(WingLayer& wings) { wings_ = &wings; }
 
   NotchGeometry measure_geometry(std::string_view window_label) override;
   void release_focus(std::string_view window_label) override;
   void zone_set(std::uint32_t width, std::uint32_t height) override;
-  Result<void> paint_wings(std::string_view window_label, std::optional<WingScene> scene) override;
+  bool wings_playable(std::string_view window_label) override;
+  Result<void> play_wings(std::string_view window_label, std::optional<WingTimeline> timeline) override;
 
  private:
   NotchPanel& panel_;

@@ -4,11 +4,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "notch/wing_sprite.hpp"
 
 namespace ombrel::shell {
 namespace {
+
+// The page's clock: keys are instants of the wall clock in milliseconds.
+WallMs wall_ms() { return g_get_real_time() / 1000; }
 
 // The page eases a mood's opacity over this long (CSS "ease").
 constexpr double kFadeUs = 300000;
@@ -55,6 +59,23 @@ WingRect countdown_bounds(const WingCountdown& text) {
                   text.font_size * 2};
 }
 
+// Generous: a hint's glyphs are narrower than its size plus its spacing, and reach no further than one and a
+// half sizes above the baseline or a size below it.
+WingRect hint_bounds(const WingHint& hint) {
+  const auto chars = static_cast<double>(g_utf8_strlen(hint.text.c_str(), -1));
+  return WingRect{hint.left - hint.font_size, hint.baseline + hint.dy - (hint.font_size * 1.5),
+                  (chars * (hint.font_size + hint.letter_spacing)) + (hint.font_size * 2),
+                  hint.font_size * 2.5};
+}
+
+// The hint as placed, whatever its bob.
+std::optional<WingHint> still(const std::optional<WingHint>& hint) {
+  if (!hint) return std::nullopt;
+  WingHint placed = *hint;
+  placed.dy = 0;
+  return placed;
+}
+
 // The shape less a one-pixel margin, bottom corners rounded, in whole rows: what the host paints, every
 // pixel of it (black under the content). Around it the page's own anti-aliased edge, corners and shadow
 // show through.
@@ -86,8 +107,10 @@ void set_color(cairo_t* cr, const WingColor& color, double alpha) {
 
 }  // namespace
 
-WingLayer::WingLayer(WebWindow& window)
-    : notch_(GTK_WIDGET(window.gtk_window())), surface_(gtk_window_new(GTK_WINDOW_POPUP)) {
+WingLayer::WingLayer(WebWindow& window, std::function<void()> ask_for_more)
+    : notch_(GTK_WIDGET(window.gtk_window())),
+      surface_(gtk_window_new(GTK_WINDOW_POPUP)),
+      ask_for_more_(std::move(ask_for_more)) {
   // A window of its own above the notch, not a layer inside it: redrawing over a web view makes the view
   // draw again, which costs as much as the page's own repaint; a small window of plain Cairo costs next to
   // nothing, and the compositor blends it over the notch.
@@ -106,15 +129,56 @@ WingLayer::WingLayer(WebWindow& window)
 }
 
 WingLayer::~WingLayer() {
+  if (step_ != 0) g_source_remove(step_);
   stop_fade();
   g_signal_handlers_disconnect_by_data(surface_, this);
   gtk_widget_destroy(surface_);
 }
 
-Result<void> WingLayer::paint(std::optional<WingScene> scene) {
-  if (scene && !font_) font_ = load_wing_font();
-  if (scene && !*font_) return font_->error();
-  if (scene == scene_) return {};
+bool WingLayer::playable() const {
+  return gdk_screen_is_composited(gtk_widget_get_screen(surface_)) != FALSE;
+}
+
+Result<void> WingLayer::play(std::optional<WingTimeline> timeline) {
+  if (timeline && !font_) font_ = load_wing_font();
+  if (timeline && !*font_) return font_->error();
+  if (timeline) {
+    player_.load(std::move(*timeline), wall_ms());
+  } else {
+    player_.stop();
+  }
+  step();
+  return {};
+}
+
+void WingLayer::step() {
+  if (step_ != 0) g_source_remove(step_);
+  step_ = 0;
+  const WallMs now = wall_ms();
+  player_.advance(now);
+  show(player_.scene());
+  if (player_.take_refill(now) && ask_for_more_) ask_for_more_();
+  wait_for_next_step();
+}
+
+void WingLayer::wait_for_next_step() {
+  const auto next = player_.next_step();
+  if (!next) return;
+  // One shot, aimed at the key itself: a countdown's text changes on its second, not on a shared tick.
+  const WallMs delay = std::max<WallMs>(*next - wall_ms(), 0);
+  step_ = g_timeout_add_full(G_PRIORITY_DEFAULT, static_cast<guint>(std::min<WallMs>(delay, G_MAXINT)),
+                             on_step, this, nullptr);
+}
+
+gboolean WingLayer::on_step(gpointer self) {
+  auto* layer = static_cast<WingLayer*>(self);
+  layer->step_ = 0;
+  layer->step();
+  return G_SOURCE_REMOVE;
+}
+
+void WingLayer::show(std::optional<WingScene> scene) {
+  if (scene == scene_) return;
   if (scene && scene_ && scene->companion && scene_->companion &&
       scene->companion->opacity != scene_->companion->opacity) {
     start_fade(companion_opacity(), scene->companion->opacity);
@@ -126,7 +190,6 @@ Result<void> WingLayer::paint(std::optional<WingScene> scene) {
   }
   invalidate_changes(scene_, scene);
   scene_ = std::move(scene);
-  return {};
 }
 
 void WingLayer::invalidate_changes(const std::optional<WingScene>& before,
@@ -137,7 +200,8 @@ void WingLayer::invalidate_changes(const std::optional<WingScene>& before,
     interior_.reset();
     return;
   }
-  if (!before || before->shape != after->shape || before->radius != after->radius) {
+  if (!before || before->shape != after->shape || before->radius != after->radius ||
+      still(before->hint) != still(after->hint)) {
     interior_ = interior_of(*after);
     place(*after);
     return;
@@ -151,6 +215,11 @@ void WingLayer::invalidate_changes(const std::optional<WingScene>& before,
     if (before->countdown) invalidate(countdown_bounds(*before->countdown));
     if (after->countdown) invalidate(countdown_bounds(*after->countdown));
   }
+  if (before->hint != after->hint) {
+    // The hint lies outside the shape, where nothing else is painted.
+    if (before->hint) invalidate(hint_bounds(*before->hint), false);
+    if (after->hint) invalidate(hint_bounds(*after->hint), false);
+  }
 }
 
 void WingLayer::place(const WingScene& scene) {
@@ -159,10 +228,21 @@ void WingLayer::place(const WingScene& scene) {
   int x = 0;
   int y = 0;
   gdk_window_get_origin(notch, &x, &y);
-  origin_x_ = static_cast<int>(std::floor(scene.shape.x));
-  origin_y_ = static_cast<int>(std::floor(scene.shape.y));
-  const int width = static_cast<int>(std::ceil(scene.shape.x + scene.shape.width)) - origin_x_;
-  const int height = static_cast<int>(std::ceil(scene.shape.y + scene.shape.height)) - origin_y_;
+  // The shape, and the hint under it through the whole of its bob.
+  double left = scene.shape.x;
+  double top = scene.shape.y;
+  double right = scene.shape.x + scene.shape.width;
+  double bottom = scene.shape.y + scene.shape.height;
+  if (const auto hint = still(scene.hint)) {
+    const WingRect box = hint_bounds(*hint);
+    left = std::min(left, box.x);
+    right = std::max(right, box.x + box.width);
+    bottom = std::max(bottom, box.y + box.height + (hint->font_size * 2));
+  }
+  origin_x_ = static_cast<int>(std::floor(left));
+  origin_y_ = static_cast<int>(std::floor(top));
+  const int width = static_cast<int>(std::ceil(right)) - origin_x_;
+  const int height = static_cast<int>(std::ceil(bottom)) - origin_y_;
   GtkWindow* overlay = GTK_WINDOW(surface_);
   gtk_window_resize(overlay, std::max(width, 1), std::max(height, 1));
   gtk_widget_set_size_request(surface_, std::max(width, 1), std::max(height, 1));
@@ -172,7 +252,7 @@ void WingLayer::place(const WingScene& scene) {
   if (GdkWindow* own = gtk_widget_get_window(surface_); own != nullptr) gdk_window_raise(own);
 }
 
-void WingLayer::invalidate(const WingRect& rect) {
+void WingLayer::invalidate(const WingRect& rect, bool in_shape) {
   if (!interior_) return;
   const int x = static_cast<int>(std::floor(rect.x));
   const int y = static_cast<int>(std::floor(rect.y));
@@ -180,7 +260,7 @@ void WingLayer::invalidate(const WingRect& rect) {
   const int bottom = static_cast<int>(std::ceil(rect.y + rect.height));
   const cairo_rectangle_int_t box{x, y, right - x, bottom - y};
   RegionPtr region(cairo_region_create_rectangle(&box));
-  cairo_region_intersect(region.get(), interior_.get());
+  if (in_shape) cairo_region_intersect(region.get(), interior_.get());
   cairo_region_translate(region.get(), -origin_x_, -origin_y_);
   gtk_widget_queue_draw_region(surface_, region.get());
 }
@@ -241,6 +321,12 @@ void WingLayer::draw(cairo_t* cr) {
   if (scene_->companion) draw_companion(cr, *scene_->companion);
   if (scene_->countdown) draw_countdown(cr, *scene_->countdown);
   cairo_restore(cr);
+  if (scene_->hint) {
+    cairo_save(cr);
+    cairo_translate(cr, -origin_x_, -origin_y_);
+    draw_hint(cr, *scene_->hint);
+    cairo_restore(cr);
+  }
 }
 
 void WingLayer::draw_companion(cairo_t* cr, const WingCompanion& picture) {
@@ -260,34 +346,68 @@ void WingLayer::draw_companion(cairo_t* cr, const WingCompanion& picture) {
   cairo_restore(cr);
 }
 
-void WingLayer::draw_countdown(cairo_t* cr, const WingCountdown& text) {
-  const WingFont& font = font_->value();
-  platform::GObjectPtr<PangoContext> context(pango_font_map_create_context(font.map.get()));
+namespace {
+
+struct TextLook {
+  const char* family;
+  PangoWeight weight;
+  double size;
+  double spacing;        // points after every letter
+  const char* features;  // OpenType features, or null
+  // The page places an installed font's letters on whole pixels, a web font's where they fall.
+  bool whole_advances;
+};
+
+// A line of text laid out as the page lays it out: unhinted outlines, grey anti-aliasing.
+platform::GObjectPtr<PangoLayout> page_like_layout(cairo_t* cr, PangoFontMap* map, const TextLook& look,
+                                                   const std::string& text) {
+  platform::GObjectPtr<PangoContext> context(pango_font_map_create_context(map));
   pango_cairo_update_context(cr, context.get());
-  // Unhinted, grey anti-aliasing, positions kept fractional: as the page draws its text.
   cairo_font_options_t* options = cairo_font_options_create();
   cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
   cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  cairo_font_options_set_hint_metrics(options,
+                                      look.whole_advances ? CAIRO_HINT_METRICS_ON : CAIRO_HINT_METRICS_OFF);
   pango_cairo_context_set_font_options(context.get(), options);
   cairo_font_options_destroy(options);
-  pango_context_set_round_glyph_positions(context.get(), FALSE);
+  pango_context_set_round_glyph_positions(context.get(), look.whole_advances ? TRUE : FALSE);
 
   platform::GObjectPtr<PangoLayout> layout(pango_layout_new(context.get()));
   PangoFontDescription* description = pango_font_description_new();
-  pango_font_description_set_family(description, font.family.c_str());
-  pango_font_description_set_weight(description, PANGO_WEIGHT_MEDIUM);
-  pango_font_description_set_absolute_size(description, text.font_size * PANGO_SCALE);
+  pango_font_description_set_family(description, look.family);
+  pango_font_description_set_weight(description, look.weight);
+  pango_font_description_set_absolute_size(description, look.size * PANGO_SCALE);
   pango_layout_set_font_description(layout.get(), description);
   pango_font_description_free(description);
-  // Tabular figures and a hundredth of an em between letters, as the page's timer text.
   PangoAttrList* attributes = pango_attr_list_new();
-  pango_attr_list_insert(attributes, pango_attr_font_features_new("tnum"));
-  pango_attr_list_insert(
-      attributes, pango_attr_letter_spacing_new(static_cast<int>(text.font_size * 0.01 * PANGO_SCALE)));
+  if (look.features != nullptr)
+    pango_attr_list_insert(attributes, pango_attr_font_features_new(look.features));
+  pango_attr_list_insert(attributes,
+                         pango_attr_letter_spacing_new(static_cast<int>(look.spacing * PANGO_SCALE)));
   pango_layout_set_attributes(layout.get(), attributes);
   pango_attr_list_unref(attributes);
-  pango_layout_set_text(layout.get(), text.text.c_str(), -1);
+  pango_layout_set_text(layout.get(), text.c_str(), -1);
+  return layout;
+}
+
+// The families of a CSS list, unquoted: Pango takes them comma-separated.
+std::string pango_families(const std::string& css) {
+  std::string out;
+  for (const char c : css) {
+    if (c != '"' && c != '\'') out += c;
+  }
+  return out;
+}
+
+}  // namespace
+
+void WingLayer::draw_countdown(cairo_t* cr, const WingCountdown& text) {
+  const WingFont& font = font_->value();
+  // Tabular figures and a hundredth of an em between letters, as the page's timer text.
+  const auto layout = page_like_layout(cr, font.map.get(),
+                                       TextLook{font.family.c_str(), PANGO_WEIGHT_MEDIUM, text.font_size,
+                                                text.font_size * 0.01, "tnum", false},
+                                       text.text);
 
   PangoRectangle logical{};
   pango_layout_get_extents(layout.get(), nullptr, &logical);
@@ -299,6 +419,23 @@ void WingLayer::draw_countdown(cairo_t* cr, const WingCountdown& text) {
   const double scale = gtk_widget_get_scale_factor(surface_);
   const double left = std::floor(((text.center_x - (width / 2)) * scale) + 0.5) / scale;
   cairo_move_to(cr, left, text.baseline - baseline);
+  pango_cairo_show_layout(cr, layout.get());
+}
+
+void WingLayer::draw_hint(cairo_t* cr, const WingHint& hint) {
+  const std::string families = pango_families(hint.family);
+  const auto layout = page_like_layout(
+      cr, pango_cairo_font_map_get_default(),
+      TextLook{families.c_str(), PANGO_WEIGHT_NORMAL, hint.font_size, hint.letter_spacing, nullptr, true},
+      hint.text);
+  const double baseline = static_cast<double>(pango_layout_get_baseline(layout.get())) / PANGO_SCALE;
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_GRAY);
+  set_color(cr, hint.color, hint.opacity);
+  // The page puts an installed font's line on whole pixels, its baseline on the pixel row below.
+  const double scale = gtk_widget_get_scale_factor(surface_);
+  const double left = std::round(hint.left * scale) / scale;
+  const double line = std::ceil((hint.baseline + hint.dy) * scale) / scale;
+  cairo_move_to(cr, left, line - baseline);
   pango_cairo_show_layout(cr, layout.get());
 }
 
