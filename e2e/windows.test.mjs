@@ -154,6 +154,20 @@ it('exports into ~/Downloads, made for the purpose where the user has no Downloa
 })
 
 it('draws its own frame: the header moves the window, its close button closes it, and one destroyed from outside opens again', async () => {
+  // The close button floats over the header's right end.
+  const closeByButton = async (at) => {
+    await xrun(app.stage.display, 'xdotool', [
+      'mousemove',
+      '--sync',
+      String(at.x + at.width - 22),
+      String(at.y + 22),
+      'click',
+      '1',
+    ])
+    await waitFor(async () => (await windowsTitled(app.stage.display, app.appPid, 'Settings')).length === 0, {
+      what: 'the close button to close the settings window',
+    })
+  }
   const { webdriver, appPid } = app
   const { display } = app.stage
   const kinds = [
@@ -166,7 +180,8 @@ it('draws its own frame: the header moves the window, its close button closes it
     const id = await findWindow(display, appPid, title)
     await waitForActive(display, id, `the ${kind} window to be active`)
     const placed = await windowGeometry(display, id)
-    // Its top is the page's own dark header, with no title bar of the manager's above it.
+    // The manager draws no frame and no title bar around it; its top is the page's own dark header.
+    assert.match(await xrun(display, 'xprop', ['-id', String(id), '_NET_FRAME_EXTENTS']), /= 0, 0, 0, 0/)
     const shot = await waitFor(
       async () => {
         const path = await screenshot(display, join(app.stage.root, `${kind}.png`))
@@ -195,21 +210,8 @@ it('draws its own frame: the header moves the window, its close button closes it
     )
     assert.equal(moved.width, width)
     opened[kind] = { id, at: moved }
+    if (kind === 'settings') await closeByButton(moved)
   }
-
-  // The close button floats over the header's right end.
-  const settings = opened.settings
-  await xrun(display, 'xdotool', [
-    'mousemove',
-    '--sync',
-    String(settings.at.x + settings.at.width - 22),
-    String(settings.at.y + 22),
-    'click',
-    '1',
-  ])
-  await waitFor(async () => (await windowsTitled(display, appPid, 'Settings')).length === 0, {
-    what: 'the close button to close the settings window',
-  })
 
   // Another X client destroys the statistics window: the program lives on and opens a new one on request.
   await xrun(display, 'xdotool', ['windowclose', String(opened.statistics.id)])
