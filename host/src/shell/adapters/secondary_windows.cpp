@@ -22,10 +22,6 @@ void SecondaryWindows::open_secondary(const SecondaryWindowConfig& config) {
   window->present();
 }
 
-}  // namespace ombrel::shell
-
-namespace ombrel::shell {
-
 void SecondaryWindows::start_window_drag(std::string_view label) {
   if (WebWindow* window = app_.find_window(label)) window->begin_move();
 }

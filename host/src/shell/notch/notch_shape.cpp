@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/shared_state.hpp"
 #include "notch/notch_outline.hpp"
 
 namespace ombrel::shell {
@@ -11,9 +12,6 @@ namespace {
 
 // The collapse spring has settled by then; the shape's old parts are transparent again.
 constexpr guint kShrinkDelayMs = 400;
-// Until the page sets its first zone: the zone the program starts with.
-constexpr std::uint32_t kInitialWidth = 254;
-constexpr std::uint32_t kInitialHeight = 38;
 
 }  // namespace
 
@@ -21,8 +19,9 @@ NotchShape::NotchShape(WebWindow& window, std::uint32_t window_width)
     : window_(window),
       screen_(gtk_widget_get_screen(GTK_WIDGET(window.gtk_window()))),
       window_width_(window_width),
-      width_(kInitialWidth),
-      height_(kInitialHeight) {
+      // Until the page sets its first zone.
+      width_(kInitialZoneWidth),
+      height_(kInitialZoneHeight) {
   g_signal_connect(screen_, "composited-changed", G_CALLBACK(on_composited_changed), this);
   apply();
 }
