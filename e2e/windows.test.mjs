@@ -4,10 +4,12 @@ import assert from 'node:assert/strict'
 import { mkdirSync, readFileSync, statSync, writeFileSync } from 'node:fs'
 import { join } from 'node:path'
 import { it } from 'node:test'
+import { setTimeout as sleep } from 'node:timers/promises'
 import { SCREEN, xrun } from './harness/display.mjs'
 import { useApp } from './harness/fixture.mjs'
 import { hostCall, hostValue } from './harness/page.mjs'
 import { processTree, waitFor } from './harness/procs.mjs'
+import { pixelAt, screenshot } from './harness/screen.mjs'
 import { activeWindow, findWindow, openHelperWindow, windowGeometry, windowsTitled } from './harness/x11.mjs'
 
 const app = useApp()
@@ -34,12 +36,12 @@ it('keeps one statistics window of 520 × 460 however often it is asked for, and
       mapped: true,
     },
   )
-  // Centred across; the title bar the manager adds moves it down a little.
+  // Centred; the window draws its own frame, so the manager adds no title bar above it.
   assert.ok(Math.abs(placed.x - (SCREEN.width - 520) / 2) <= 2, `x ${placed.x}`)
-  assert.ok(Math.abs(placed.y - (SCREEN.height - 460) / 2) <= 40, `y ${placed.y}`)
-  // The manager offers closing and moving, nothing that changes the window's size.
+  assert.ok(Math.abs(placed.y - (SCREEN.height - 460) / 2) <= 2, `y ${placed.y}`)
   // The manager offers neither resizing nor maximising; the window asks for moving and closing only
-  // (Motif functions 0x24), which is what takes minimise away where the manager honours it.
+  // (Motif functions 0x24), which is what takes minimise away where the manager honours it, and for no
+  // decoration of the manager's (0x0).
   const properties = await xrun(display, 'xprop', [
     '-id',
     String(first),
@@ -48,7 +50,7 @@ it('keeps one statistics window of 520 × 460 however often it is asked for, and
   ])
   assert.match(properties, /_NET_WM_ACTION_CLOSE/)
   assert.doesNotMatch(properties, /MAXIMIZE|RESIZE/)
-  assert.match(properties, /_MOTIF_WM_HINTS\(_MOTIF_WM_HINTS\) = 0x1, 0x24,/)
+  assert.match(properties, /_MOTIF_WM_HINTS\(_MOTIF_WM_HINTS\) = 0x3, 0x24, 0x0,/)
 
   // Asked for again while another window is in front: the same window comes to the front.
   const other = await openHelperWindow(app.stage, { x: 40, y: 600, width: 100, height: 100 })
@@ -149,4 +151,77 @@ it('exports into ~/Downloads, made for the purpose where the user has no Downloa
   assert.equal(statSync(written).mode & 0o777, 0o666 & ~process.umask())
   const refused = await hostCall(webdriver, 'export_data', { filename: '..', json: '{}' })
   assert.deepEqual([refused.ok, refused.error], [false, 'write failed: Is a directory'])
+})
+
+it('draws its own frame: the header moves the window, its close button closes it, and one destroyed from outside opens again', async () => {
+  // The close button floats over the header's right end.
+  const closeByButton = async (at) => {
+    await xrun(app.stage.display, 'xdotool', [
+      'mousemove',
+      '--sync',
+      String(at.x + at.width - 22),
+      String(at.y + 22),
+      'click',
+      '1',
+    ])
+    await waitFor(async () => (await windowsTitled(app.stage.display, app.appPid, 'Settings')).length === 0, {
+      what: 'the close button to close the settings window',
+    })
+  }
+  const { webdriver, appPid } = app
+  const { display } = app.stage
+  const kinds = [
+    { kind: 'settings', title: 'Settings', width: 480 },
+    { kind: 'statistics', title: 'Statistics', width: 520 },
+  ]
+  const opened = {}
+  for (const { kind, title, width } of kinds) {
+    assert.equal(await hostValue(webdriver, 'open_secondary', { kind }), null)
+    const id = await findWindow(display, appPid, title)
+    await waitForActive(display, id, `the ${kind} window to be active`)
+    const placed = await windowGeometry(display, id)
+    // The manager draws no frame and no title bar around it; its top is the page's own dark header.
+    assert.match(await xrun(display, 'xprop', ['-id', String(id), '_NET_FRAME_EXTENTS']), /= 0, 0, 0, 0/)
+    const shot = await waitFor(
+      async () => {
+        const path = await screenshot(display, join(app.stage.root, `${kind}.png`))
+        const [r, g, b] = await pixelAt(path, placed.x + 40, placed.y + 8)
+        return r < 24 && g < 24 && b < 24 && path
+      },
+      { timeoutMs: 10000, intervalMs: 300, what: `the ${kind} window's header drawn at its very top` },
+    )
+    assert.ok(shot)
+
+    // Pressed on the header and dragged, the window follows the pointer.
+    await xrun(display, 'xdotool', ['mousemove', '--sync', String(placed.x + 100), String(placed.y + 22)])
+    await xrun(display, 'xdotool', ['mousedown', '1'])
+    await sleep(300)
+    for (let step = 0; step < 5; step++) {
+      await xrun(display, 'xdotool', ['mousemove_relative', '--sync', '--', '20', '16'])
+      await sleep(50)
+    }
+    await xrun(display, 'xdotool', ['mouseup', '1'])
+    const moved = await waitFor(
+      async () => {
+        const now = await windowGeometry(display, id)
+        return Math.abs(now.x - placed.x - 100) <= 3 && Math.abs(now.y - placed.y - 80) <= 3 && now
+      },
+      { timeoutMs: 5000, what: `the ${kind} window moved by the drag from ${placed.x},${placed.y}` },
+    )
+    assert.equal(moved.width, width)
+    opened[kind] = { id, at: moved }
+    if (kind === 'settings') await closeByButton(moved)
+  }
+
+  // Another X client destroys the statistics window: the program lives on and opens a new one on request.
+  await xrun(display, 'xdotool', ['windowclose', String(opened.statistics.id)])
+  await waitFor(async () => (await windowsTitled(display, appPid, 'Statistics')).length === 0, {
+    what: 'the statistics window to be gone',
+  })
+  await sleep(500)
+  process.kill(appPid, 0)
+  assert.equal(await hostValue(webdriver, 'open_secondary', { kind: 'statistics' }), null)
+  const again = await findWindow(display, appPid, 'Statistics')
+  assert.notEqual(again, opened.statistics.id)
+  assert.equal((await windowGeometry(display, again)).mapped, true)
 })

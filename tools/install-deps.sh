@@ -16,6 +16,8 @@ packages=(
   nodejs npm
   # running without a display, and the end-to-end tests
   xvfb openbox xcompmgr xdotool x11-utils imagemagick dbus webkit2gtk-driver
+  # the other desktops' window managers the notch must work under
+  mutter kwin-x11 xfwm4
   python3-gi gir1.2-gtk-3.0
   # the Debian package and its checks
   dpkg-dev file desktop-file-utils appstream

@@ -1,6 +1,8 @@
 // A private X display as a person's desktop has it: Xvfb with the laptop-sized
 // screen the placement rules are written for, an EWMH window manager (keep-above,
 // sticky, skip-taskbar) and a compositor (without one, transparent windows are black).
+// openbox by default; GNOME's, KDE's and Xfce's managers on request (OMBREL_E2E_WM or
+// the stage's `windowManager`).
 import { execFile } from 'node:child_process'
 import { fileURLToPath } from 'node:url'
 import { promisify } from 'node:util'
@@ -26,10 +28,40 @@ export async function xprobe(display, ...args) {
 }
 
 /**
- * Starts Xvfb on a display number it picks itself, then openbox and xcompmgr,
- * and waits until the window manager and the compositor own their selections.
+ * How each window manager is started, and whether it composites by itself.
+ * `composite` says whether the stage wants a compositor; a manager that has its
+ * own takes the part of xcompmgr (mutter always composites on X11).
  */
-export async function startDisplay(registry, { withCompositor = true } = {}) {
+export const WINDOW_MANAGERS = {
+  openbox: { command: 'openbox', args: () => ['--sm-disable'], ownCompositor: false },
+  mutter: { command: 'mutter', args: () => ['--x11', '--sm-disable'], ownCompositor: true },
+  kwin_x11: {
+    command: 'kwin_x11',
+    args: () => [],
+    ownCompositor: true,
+    env: (composite) => ({ KWIN_COMPOSE: composite ? 'O2' : 'N' }),
+  },
+  xfwm4: {
+    command: 'xfwm4',
+    args: (composite) => [`--compositor=${composite ? 'on' : 'off'}`],
+    ownCompositor: true,
+  },
+}
+
+/** The window manager a stage starts unless told otherwise. */
+export const defaultWindowManager = () => process.env.OMBREL_E2E_WM || 'openbox'
+
+/**
+ * Starts Xvfb on a display number it picks itself, then the window manager and
+ * (unless the manager composites by itself) xcompmgr, and waits until both own
+ * their selections. `env` holds the session bus some managers need.
+ */
+export async function startDisplay(
+  registry,
+  { withCompositor = true, windowManager = defaultWindowManager(), env: baseEnv = process.env } = {},
+) {
+  const manager = WINDOW_MANAGERS[windowManager]
+  if (!manager) throw new Error(`unknown window manager ${windowManager}`)
   const { width, height, depth } = SCREEN
   // -displayfd: Xvfb chooses a free display number and writes it once it accepts clients.
   const xvfb = registry.spawn(
@@ -40,16 +72,24 @@ export async function startDisplay(registry, { withCompositor = true } = {}) {
   )
   const [number] = await waitForLine(xvfb, xvfb.stdio[3], /^(\d+)$/, 15000, 'Xvfb')
   const display = `:${number}`
-  const env = { ...process.env, DISPLAY: display }
+  const env = { ...baseEnv, DISPLAY: display }
 
-  const openbox = registry.spawn('openbox', 'openbox', ['--sm-disable'], { env })
+  const wm = registry.spawn(windowManager, manager.command, manager.args(withCompositor), {
+    env: { ...env, ...manager.env?.(withCompositor) },
+  })
   await waitFor(() => xprobe(display, 'wm').then((out) => out === 'yes'), {
-    timeoutMs: 15000,
+    timeoutMs: 30000,
     intervalMs: 100,
-    what: `openbox on ${display} (${openbox.stderrText})`,
+    what: `${windowManager} on ${display} (${wm.stderrText})`,
   })
 
-  if (withCompositor) {
+  if (withCompositor && manager.ownCompositor) {
+    await waitFor(() => xprobe(display, 'composited').then((out) => out === 'yes'), {
+      timeoutMs: 15000,
+      intervalMs: 100,
+      what: `${windowManager}'s compositor on ${display} (${wm.stderrText})`,
+    })
+  } else if (withCompositor) {
     const xcompmgr = registry.spawn('xcompmgr', 'xcompmgr', [], { env })
     await waitFor(() => xprobe(display, 'composited').then((out) => out === 'yes'), {
       timeoutMs: 15000,

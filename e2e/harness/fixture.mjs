@@ -12,14 +12,15 @@ import { appBinary, startStage } from './stage.mjs'
  * `beforeLaunch(stage)` runs on the stage before the app starts (a desktop
  * service the app should find there); its result is kept as `prepared`.
  * `binaryFrom(prepared)` names another executable to launch, such as a scratch copy.
+ * `stage` holds startStage's options (the window manager, whether a compositor runs).
  */
-export function useApp({ args = [], beforeLaunch, binaryFrom } = {}) {
+export function useApp({ args = [], beforeLaunch, binaryFrom, stage: stageOptions } = {}) {
   const ctx = {}
   before(async () => {
     const binary = appBinary()
     if (!existsSync(binary))
       throw new Error(`no app binary at ${binary}: build the host first or set OMBREL_BIN`)
-    ctx.stage = await startStage()
+    ctx.stage = await startStage(stageOptions)
     try {
       if (beforeLaunch) ctx.prepared = await beforeLaunch(ctx.stage)
       const app = await launchApp(ctx.stage, { binary: binaryFrom?.(ctx.prepared) ?? binary, args })

@@ -2,7 +2,8 @@
 
 Usage: helper_window.py X Y WIDTH HEIGHT [WM_CLASS]
 Prints "ready <xid> <x> <y> <width> <height>" once mapped and placed, then
-"click <root-x> <root-y>" for every button press. Painted solid magenta so
+"click <root-x> <root-y>" for every button press and "key <name>" for every key
+press it receives. Painted solid magenta so
 screenshots show whether it is visible through windows above it.
 """
 import sys
@@ -30,7 +31,7 @@ if wm_class:
 window.set_size_request(width, height)
 window.set_resizable(False)
 window.move(x, y)
-window.add_events(Gdk.EventMask.BUTTON_PRESS_MASK)
+window.add_events(Gdk.EventMask.BUTTON_PRESS_MASK | Gdk.EventMask.KEY_PRESS_MASK)
 
 css = Gtk.CssProvider()
 css.load_from_data(b"window { background-color: #ff00ff; }")
@@ -39,6 +40,11 @@ Gtk.StyleContext.add_provider_for_screen(Gdk.Screen.get_default(), css, Gtk.STYL
 
 def on_press(_widget, event):
     say(f"click {int(event.x_root)} {int(event.y_root)}")
+    return True
+
+
+def on_key(_widget, event):
+    say(f"key {Gdk.keyval_name(event.keyval)}")
     return True
 
 
@@ -59,6 +65,7 @@ def on_map(_widget, _event):
 
 
 window.connect("button-press-event", on_press)
+window.connect("key-press-event", on_key)
 window.connect("map-event", on_map)
 window.connect("destroy", Gtk.main_quit)
 window.show_all()

@@ -31,7 +31,7 @@ const SCRUBBED = [
  * returns { env, display, dirs, registry, stop, ... }. `stop` ends every
  * process started for the stage (and their descendants) and removes the folders.
  */
-export async function startStage({ withCompositor = true } = {}) {
+export async function startStage({ withCompositor = true, windowManager } = {}) {
   const registry = new ProcessRegistry()
   const root = mkdtempSync(join(tmpdir(), 'ombrel-e2e-'))
   const busDir = join(root, 'bus')
@@ -46,10 +46,20 @@ export async function startStage({ withCompositor = true } = {}) {
   }
 
   try {
-    const { display } = await startDisplay(registry, { withCompositor })
+    // The bus first: GNOME's and KDE's window managers want one.
     const bus = await startBus(registry, busDir)
     const base = { ...process.env }
     for (const name of SCRUBBED) delete base[name]
+    const { display } = await startDisplay(registry, {
+      withCompositor,
+      windowManager,
+      env: {
+        ...base,
+        DBUS_SESSION_BUS_ADDRESS: bus.address,
+        HOME: root,
+        XDG_CONFIG_HOME: join(root, 'wm-config'),
+      },
+    })
     Object.assign(base, {
       DISPLAY: display,
       DBUS_SESSION_BUS_ADDRESS: bus.address,

@@ -76,8 +76,9 @@ export async function clickAt(display, x, y) {
 
 /**
  * Maps a magenta helper window at the given rectangle (with `wmClass` as its
- * WM_CLASS class, when given). Resolves with its X id, geometry and `clicks()`,
- * the root coordinates of every press it has seen.
+ * WM_CLASS class, when given). Resolves with its X id, geometry, `clicks()`,
+ * the root coordinates of every press it has seen, and `keys()`, the names of
+ * the keys it received.
  */
 export async function openHelperWindow(stage, { x, y, width, height, wmClass }) {
   const child = stage.registry.spawn(
@@ -89,6 +90,7 @@ export async function openHelperWindow(stage, { x, y, width, height, wmClass }) 
     },
   )
   const seen = []
+  const keys = []
   const ready = waitForLine(
     child,
     child.stdout,
@@ -101,8 +103,10 @@ export async function openHelperWindow(stage, { x, y, width, height, wmClass }) 
     for (const line of chunk.split('\n')) {
       const click = line.match(/^click (-?\d+) (-?\d+)$/)
       if (click) seen.push({ x: Number(click[1]), y: Number(click[2]) })
+      const key = line.match(/^key (\S+)$/)
+      if (key) keys.push(key[1])
     }
   })
   const [, id, gx, gy, gw, gh] = match.map(Number)
-  return { id, x: gx, y: gy, width: gw, height: gh, clicks: () => [...seen] }
+  return { id, x: gx, y: gy, width: gw, height: gh, clicks: () => [...seen], keys: () => [...keys] }
 }

@@ -24,6 +24,7 @@
 #include "shell/adapters/startup_platform.hpp"
 #include "shell/adapters/xdg_autostart.hpp"
 #include "shell/notch/notch_panel.hpp"
+#include "shell/notch/notch_shape.hpp"
 #include "shell/notch/painted_area.hpp"
 #include "shell/notch/wing_layer.hpp"
 #include "shell/runtime/main_thread.hpp"
@@ -89,7 +90,8 @@ Ending run(const LaunchOptions& options, shell::SingleInstance& instance) {
   shell::NotchPanel panel;
   std::optional<shell::PaintedArea> painted;  // before the notch port, which points at both
   std::optional<shell::WingLayer> wings;
-  shell::NotchPortAdapter notch(panel);
+  std::optional<shell::NotchShape> shape;
+  shell::NotchPortAdapter notch(app, panel);
   shell::PageLinkService page_link(app);
   shell::ProcessService process(app);
   SqlService sql(app_config_dir(process_env()));
@@ -120,8 +122,17 @@ Ending run(const LaunchOptions& options, shell::SingleInstance& instance) {
                                     .power = &power.port()},
                        ProgramState{.zone = *zone, .tray = *tray});
 
+  constexpr WindowConfig config = main_window_config();
+  auto focus_for_composer = [&app, &panel, &config](std::string_view tray_command) {
+    if (!opens_composer(tray_command)) return;
+    if (shell::WebWindow* main = app.find_window(config.label)) panel.take_focus(*main);
+  };
+
   TrayActions tray_actions(page_link, process, commands);
-  status_item.on_entry([&tray_actions](const std::string& id) { handle_tray_menu_event(tray_actions, id); });
+  status_item.on_entry([&tray_actions, &focus_for_composer](const std::string& id) {
+    handle_tray_menu_event(tray_actions, id);
+    focus_for_composer(id);
+  });
 
   // Resolved now: once an update is installed, the running file is the replaced one.
   const auto executable = shell::installed_executable();
@@ -154,23 +165,25 @@ Ending run(const LaunchOptions& options, shell::SingleInstance& instance) {
     handle_window_event(app, panel, window, event);
   });
 
-  constexpr WindowConfig config = main_window_config();
   shell::WebWindow& main_window =
       app.create_window(std::string(config.label), std::string(config.page), main_window_spec());
   if (!options.floor_page) {
     notch.follow_zone_with(painted.emplace(main_window, config.width, config.height));
+    notch.shape_with(shape.emplace(main_window, config.width));
     // Near the end of a horizon the page is asked for the next one.
     notch.play_wings_with(wings.emplace(main_window, [&app] { app.emit("wings:horizon", nullptr); }));
   }
 
   // Commands from other processes reach the page as the status item's do.
-  instance.on_command([&app, &tray](std::string_view command) {
+  instance.on_command([&app, &tray, &focus_for_composer](std::string_view command) {
     std::string status;
     {
       const std::lock_guard lock(tray->mutex);
       status = tray->state.status;
     }
-    app.emit("tray:command", std::string{tray_command_for(command, status)});
+    const std::string_view tray_command = tray_command_for(command, status);
+    app.emit("tray:command", std::string{tray_command});
+    focus_for_composer(tray_command);
   });
   struct Unhook {
     shell::SingleInstance& instance;

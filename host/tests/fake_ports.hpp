@@ -112,6 +112,9 @@ class FakePorts final : public NotchPort,
     calls.push_back("open_secondary " + w.label + "|" + w.title + "|" + std::to_string(w.width) + "x" +
                     std::to_string(w.height) + "|" + w.page);
   }
+  void start_window_drag(std::string_view label) override {
+    calls.push_back("start_window_drag " + std::string(label));
+  }
   std::optional<WindowClass> frontmost() override {
     calls.push_back("frontmost");
     return front;

@@ -281,6 +281,10 @@ const struct {
     {"open_secondary", {{"kind", "Settings"}}, "main", "resolved null", {}},
     {"open_secondary", {{"kind", ""}}, "main", "resolved null", {}},
     {"open_secondary", {{"kind", "settings/../x"}}, "main", "resolved null", {}},
+    // A secondary window is moved from its header; the notch never is.
+    {"start_window_drag", Json::object(), "settings", "resolved null", {"start_window_drag settings"}},
+    {"start_window_drag", nullptr, "statistics", "resolved null", {"start_window_drag statistics"}},
+    {"start_window_drag", Json::object(), "main", "resolved null", {}},
     {"frontmost_app", Json::object(), "main", R"(resolved "Text Editor")", {"frontmost"}},
     {"hide_frontmost_app", nullptr, "main", R"(resolved "Text Editor")", {"frontmost", "hide gedit.Gedit"}},
     {"export_data",

@@ -9,6 +9,7 @@ export const commands = {
   trayStatus: 'tray_status',
   setTrayTitle: 'set_tray_title',
   openSecondary: 'open_secondary',
+  startWindowDrag: 'start_window_drag',
   exportData: 'export_data',
   frontmostApp: 'frontmost_app',
   hideFrontmostApp: 'hide_frontmost_app',

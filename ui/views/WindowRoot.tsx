@@ -2,6 +2,7 @@
 // composition root builds it and which root view draws it.
 
 import { MainRoot } from './MainRoot'
+import { WindowMoveContext } from './secondary/WindowChrome'
 import { SettingsWindow } from './settings/SettingsWindow'
 import { StatisticsWindow } from './statistics/StatisticsWindow'
 import { composeMainWindow, type MainWindow } from './windows/mainWindow'
@@ -28,6 +29,13 @@ export function composeWindow(search: string, page: PageDeps): ComposedWindow {
 
 export function WindowRoot({ window }: { window: ComposedWindow }) {
   if (window.kind === 'main') return <MainRoot main={window} />
-  if (window.kind === 'statistics') return <StatisticsWindow env={window.statistics} />
-  return <SettingsWindow controller={window.settings} />
+  return (
+    <WindowMoveContext.Provider value={window.bridge.workspace.startWindowDrag}>
+      {window.kind === 'statistics' ? (
+        <StatisticsWindow env={window.statistics} />
+      ) : (
+        <SettingsWindow controller={window.settings} />
+      )}
+    </WindowMoveContext.Provider>
+  )
 }

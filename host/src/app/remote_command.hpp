@@ -15,6 +15,10 @@ bool is_remote_command(std::string_view name);
 // running session, resumes a paused one and otherwise opens the composer ("start" only ever opens it).
 std::string_view tray_command_for(std::string_view command, std::string_view status);
 
+// Whether a "tray:command" opens the composer, which the user is about to type into: the notch then takes
+// the keyboard, as a click on it would.
+constexpr bool opens_composer(std::string_view tray_command) { return tray_command == "start"; }
+
 // A second launch hands over to the running instance: the notch opens, as for the status item's "start".
 inline constexpr std::string_view kHandoverCommand = "start";
 

@@ -23,6 +23,11 @@ void add_window_commands(CommandRegistry& registry, SecondaryWindowPort& port) {
     if (const auto window = secondary_window(kind)) port.open_secondary(*window);
     call.reply.resolve(nullptr);
   });
+  registry.add("start_window_drag", no_args, [&port](NoArgs, CommandCall& call) {
+    // Only the framed secondary windows move; the notch stays where it belongs.
+    if (secondary_window(call.window_label)) port.start_window_drag(call.window_label);
+    call.reply.resolve(nullptr);
+  });
 }
 
 }  // namespace ombrel

@@ -1,5 +1,5 @@
 #pragma once
-// Secondary windows: open_secondary.
+// Secondary windows: open_secondary, and start_window_drag from their own header.
 
 #include <optional>
 #include <string>
@@ -27,6 +27,9 @@ class SecondaryWindowPort {
   // Shows, focuses and activates the window labelled `window.label`, creating it first when there is
   // none. Failures are the shell's to swallow.
   virtual void open_secondary(const SecondaryWindowConfig& window) = 0;
+  // Lets the window manager move the window labelled `label` with the pointer while its button stays down
+  // from the press on the page's header; nothing when the button is up already (a click, not a drag).
+  virtual void start_window_drag(std::string_view label) = 0;
 };
 
 void add_window_commands(CommandRegistry& registry, SecondaryWindowPort& port);

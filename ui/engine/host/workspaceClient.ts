@@ -22,6 +22,8 @@ export function createWorkspaceClient({ call, fire, subscribe }: HostChannel) {
 
   return {
     openWindow: (kind: SecondaryWindow): void => fire(commands.openSecondary, { kind }),
+    /** Lets the window manager move this window while the button pressed on its header stays down. */
+    startWindowDrag: (): void => fire(commands.startWindowDrag),
     exportData: (filename: string, json: string) => call(commands.exportData, { filename, json }) as Promise<string>,
     frontmostApp: () => call(commands.frontmostApp) as Promise<string>,
     hideFrontmostApp: () => call(commands.hideFrontmostApp) as Promise<string>,

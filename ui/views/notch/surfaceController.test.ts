@@ -72,6 +72,35 @@ describe('pointer and timer delays', () => {
     expect([s.state(), s.released.length]).toEqual(['expanded', 1])
   })
 
+  it('every fold of the card hands the keyboard back, once', () => {
+    const clickOpen = (s: ReturnType<typeof setup>) => s.controller.click()
+    const sessionOpen = (s: ReturnType<typeof setup>) => {
+      s.timer.start('Write', 25)
+      vi.advanceTimersByTime(2000)
+      s.controller.hover(true)
+    }
+    const cases: { what: string; open: typeof clickOpen; fold: (s: ReturnType<typeof setup>) => void }[] = [
+      { what: 'Escape', open: clickOpen, fold: (s) => s.controller.key(key('Escape').input) },
+      { what: 'focus lost', open: clickOpen, fold: (s) => s.controller.blur() },
+      {
+        what: 'pointer gone from a session card',
+        open: sessionOpen,
+        fold: (s) => {
+          s.controller.hover(false)
+          vi.advanceTimersByTime(3000)
+        },
+      },
+    ]
+    for (const { what, open, fold } of cases) {
+      const s = setup()
+      open(s)
+      const before = s.released.length
+      expect([what, s.state()]).toEqual([what, 'expanded'])
+      fold(s)
+      expect([what, s.state(), s.released.length - before]).toEqual([what, 'idle', 1])
+    }
+  })
+
   it('hovering a running session opens the card; leaving collapses it 3 s later unless the pointer returns', () => {
     const s = setup()
     s.timer.start('Write', 25)

@@ -71,14 +71,22 @@ export function createSurfaceController(deps: ControllerDeps) {
       }, ms)
     }
     const foldAway = () => {
+      const folds = surface.getState().state === 'expanded'
       surface.collapse()
-      deps.releaseFocus()
+      // A card that folds hands the keyboard back by itself (below).
+      if (!folds) deps.releaseFocus()
     }
     if (next.status === 'running' && previous.status !== 'paused') later(START_COLLAPSE_MS, foldAway)
     else if (next.status === 'completed') {
       surface.expand()
       if (!pointerInside) setCollapse(dismissAndCollapse, COMPLETION_HOLD_MS, true)
     } else if (next.status === 'break' && previous.status === 'completed') later(BREAK_COLLAPSE_MS, foldAway)
+  })
+
+  // Whenever the card folds, whoever had the keyboard before it opened gets it back; the host does nothing
+  // when the notch no longer holds it (the user clicked elsewhere).
+  const unsubscribeSurface = surface.subscribe((next, previous) => {
+    if (previous.state === 'expanded' && next.state !== 'expanded') deps.releaseFocus()
   })
 
   return {
@@ -139,6 +147,7 @@ export function createSurfaceController(deps: ControllerDeps) {
 
     stop(): void {
       unsubscribe()
+      unsubscribeSurface()
       cancelCollapse()
       if (statusDelay !== null) deps.clearTimeout(statusDelay)
       statusDelay = null

@@ -1,14 +1,24 @@
 // What the settings and statistics windows share: the 44-point header with the window's title, and
 // the small capitalised heading over a group.
 
-import type { ReactNode } from 'react'
+import { createContext, useContext, type MouseEvent, type ReactNode } from 'react'
 import { secondaryAt } from '../notch/tokens'
+
+/** How the window is moved from its header: the host's move, started while the button is down. */
+export const WindowMoveContext = createContext<() => void>(() => {})
 
 /** The header the window is dragged by, its title centred at the bottom. */
 export function WindowHeader({ title }: { title: string }) {
+  const startMove = useContext(WindowMoveContext)
+  const onMouseDown = (event: MouseEvent) => {
+    if (event.button !== 0) return
+    event.preventDefault()
+    startMove()
+  }
   return (
     <header
       data-drag-region
+      onMouseDown={onMouseDown}
       style={{
         height: 44,
         flex: 'none',

@@ -8,10 +8,13 @@ namespace ombrel::shell {
 NotchGeometry NotchPortAdapter::measure_geometry(std::string_view) { return panel_.measure_geometry(); }
 
 // The hand-back goes to the window active before any of ours, whichever of ours asks.
-void NotchPortAdapter::release_focus(std::string_view) { panel_.release_focus(); }
+void NotchPortAdapter::release_focus(std::string_view window_label) {
+  panel_.release_focus(app_.find_window(window_label));
+}
 
-void NotchPortAdapter::zone_set(std::uint32_t, std::uint32_t height) {
+void NotchPortAdapter::zone_set(std::uint32_t width, std::uint32_t height) {
   if (painted_ != nullptr) painted_->follow_zone(height);
+  if (shape_ != nullptr) shape_->follow_zone(width, height);
 }
 
 namespace {

@@ -3,17 +3,21 @@
 
 #include "commands/notch_commands.hpp"
 #include "shell/notch/notch_panel.hpp"
+#include "shell/notch/notch_shape.hpp"
 #include "shell/notch/painted_area.hpp"
 #include "shell/notch/wing_layer.hpp"
+#include "shell/runtime/shell_application.hpp"
 
 namespace ombrel::shell {
 
 class NotchPortAdapter final : public NotchPort {
  public:
-  explicit NotchPortAdapter(NotchPanel& panel) : panel_(panel) {}
+  NotchPortAdapter(ShellApplication& app, NotchPanel& panel) : app_(app), panel_(panel) {}
 
   // The main window's painted area follows the zone from then on; it must outlive this adapter.
   void follow_zone_with(PaintedArea& painted) { painted_ = &painted; }
+  // The main window's shape follows the zone from then on; it must outlive this adapter.
+  void shape_with(NotchShape& shape) { shape_ = &shape; }
   // The main window's wings are played by `wings` from then on; it must outlive this adapter.
   void play_wings_with(WingLayer& wings) { wings_ = &wings; }
 
@@ -24,8 +28,10 @@ class NotchPortAdapter final : public NotchPort {
   Result<void> play_wings(std::string_view window_label, std::optional<WingTimeline> timeline) override;
 
  private:
+  ShellApplication& app_;
   NotchPanel& panel_;
   PaintedArea* painted_ = nullptr;
+  NotchShape* shape_ = nullptr;
   WingLayer* wings_ = nullptr;
 };
 

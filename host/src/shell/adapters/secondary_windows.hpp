@@ -11,6 +11,7 @@ class SecondaryWindows final : public SecondaryWindowPort {
   explicit SecondaryWindows(ShellApplication& app) : app_(app) {}
 
   void open_secondary(const SecondaryWindowConfig& window) override;
+  void start_window_drag(std::string_view label) override;
 
  private:
   ShellApplication& app_;

@@ -61,6 +61,14 @@ void NotchPanel::apply_overlay_behaviors(WebWindow& window) {
   if ((gdk_window_get_state(gdk_window) & GDK_WINDOW_STATE_STICKY) == 0) gtk_window_stick(gtk_window);
 }
 
+void NotchPanel::release_focus(const WebWindow* caller) {
+  if (caller == nullptr || caller->gtk_window() == nullptr || !gtk_window_is_active(caller->gtk_window()))
+    return;
+  focus_.release();
+}
+
+void NotchPanel::take_focus(WebWindow& window) { window.present(); }
+
 NotchGeometry NotchPanel::measure_geometry() const {
   if (std::this_thread::get_id() != main_thread_) return NotchGeometry{};
   GdkMonitor* monitor = main_monitor();

@@ -29,7 +29,12 @@ class NotchPanel {
   void apply_overlay_behaviors(WebWindow& window);
   // The defaults off the main thread or without a monitor.
   NotchGeometry measure_geometry() const;
-  void release_focus() { focus_.release(); }
+  // Hands the keyboard back only while `caller` holds it: once the user has gone elsewhere, that choice
+  // stands.
+  void release_focus(const WebWindow* caller);
+  // Gives the panel the keyboard when the program opens its composer for the user from elsewhere (the status
+  // item, a command from another process), as a click on it would.
+  void take_focus(WebWindow& window);
 
  private:
   std::thread::id main_thread_;

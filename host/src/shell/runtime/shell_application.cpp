@@ -52,6 +52,15 @@ WebWindow& ShellApplication::create_window(const std::string& label, const std::
                                            WindowSpec spec) {
   spec.label = label;
   spec.uri = std::string(kOrigin) + "/" + (options_.floor_page ? std::string("floor.html") : page);
+  // Closing the main window (or a driver ending its session, or another X client destroying it) ends the
+  // program; closing any other window destroys it, so the next request for it makes a new one.
+  auto close = [this](WebWindow& window) {
+    if (window.label() == main_window_config().label) {
+      exit(0);
+    } else {
+      close_window(window.label());
+    }
+  };
   WebWindow::Callbacks callbacks{
       .on_message = [this](WebWindow& sender, const std::string& json_text,
                            MessageReply reply) { on_page_message(sender, json_text, std::move(reply)); },
@@ -60,16 +69,8 @@ WebWindow& ShellApplication::create_window(const std::string& label, const std::
             if (event == WindowEvent::unfocused) emit_to(window, "shell:blur", nullptr);
             if (window_event_handler_) window_event_handler_(window, event);
           },
-      .on_close_request =
-          [this](WebWindow& window) {
-            // Closing the main window (or a driver ending its session) ends the program; closing any
-            // other window destroys it, so the next request for it makes a new one.
-            if (window.label() == main_window_config().label) {
-              exit(0);
-            } else {
-              close_window(window.label());
-            }
-          },
+      .on_close_request = close,
+      .on_destroyed = close,
   };
   // Every later window shares the main view's web process: a second one would cost twice the memory.
   const WebWindow* main = find_window(main_window_config().label);

@@ -23,6 +23,27 @@ bool is_own_uri(const char* uri) {
   return text.substr(0, prefix.size()) == prefix;
 }
 
+// A window whose frame GTK draws: no shadow around it, so the window is exactly its page's size; its floating
+// close button has no bar of its own behind it and the page's secondary text colour on its dark background.
+constexpr const char* kClientFrameCss =
+    "window.ombrel-client-frame decoration, window.ombrel-client-frame.solid-csd decoration { margin: 0;"
+    " padding: 0; border: none; border-radius: 0; box-shadow: none; background: none; }"
+    "headerbar.ombrel-floating { background: none; border: none; box-shadow: none; min-height: 0;"
+    " padding: 6px; }"
+    "headerbar.ombrel-floating button { color: #a1a1aa; background: none; border: none; box-shadow: none; }"
+    "headerbar.ombrel-floating button:hover { color: #ffffff; background: rgba(255, 255, 255, 0.1); }";
+
+void install_client_frame_style(GdkScreen* screen) {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  GtkCssProvider* provider = gtk_css_provider_new();
+  gtk_css_provider_load_from_data(provider, kClientFrameCss, -1, nullptr);
+  gtk_style_context_add_provider_for_screen(screen, GTK_STYLE_PROVIDER(provider),
+                                            GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  g_object_unref(provider);
+}
+
 // The page opens its own menus; WebKit's (Back, Reload…) has no place in these windows, where a
 // reload would throw the page's state away.
 gboolean on_context_menu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*, gpointer) {
@@ -79,32 +100,83 @@ WebWindow::WebWindow(WindowSpec spec, WebKitWebContext* context, WebKitWebView* 
   g_signal_connect(view_, "load-changed", G_CALLBACK(on_load_changed), this);
   g_signal_connect(view_, "close", G_CALLBACK(on_view_close), this);
   g_signal_connect(view_, "context-menu", G_CALLBACK(on_context_menu), nullptr);
-  gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
+  if (spec_.client_frame) {
+    build_client_frame();
+  } else {
+    gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
+  }
 
   g_signal_connect(window_, "realize", G_CALLBACK(on_realize), this);
   g_signal_connect(window_, "map-event", G_CALLBACK(on_map_event), this);
   g_signal_connect(window_, "focus-in-event", G_CALLBACK(on_focus_in), this);
   g_signal_connect(window_, "focus-out-event", G_CALLBACK(on_focus_out), this);
   g_signal_connect(window_, "delete-event", G_CALLBACK(on_delete), this);
+  g_signal_connect(window_, "destroy", G_CALLBACK(on_destroy), this);
 }
 
 WebWindow::~WebWindow() {
   g_signal_handlers_disconnect_by_data(content_manager_, this);
-  g_signal_handlers_disconnect_by_data(view_, this);
-  g_signal_handlers_disconnect_by_data(window_, this);
-  gtk_widget_destroy(GTK_WIDGET(window_));
+  if (window_ != nullptr) {
+    g_signal_handlers_disconnect_by_data(view_, this);
+    g_signal_handlers_disconnect_by_data(window_, this);
+    gtk_widget_destroy(GTK_WIDGET(window_));
+  }
   g_object_unref(content_manager_);
 }
 
-void WebWindow::load() { webkit_web_view_load_uri(view_, spec_.uri.c_str()); }
+void WebWindow::build_client_frame() {
+  // A title bar that is never shown makes GTK draw the frame itself and take none from the window manager.
+  GtkWidget* no_title_bar = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
+  gtk_widget_set_no_show_all(no_title_bar, TRUE);
+  gtk_window_set_titlebar(window_, no_title_bar);
+  install_client_frame_style(gtk_widget_get_screen(GTK_WIDGET(window_)));
+  gtk_style_context_add_class(gtk_widget_get_style_context(GTK_WIDGET(window_)), "ombrel-client-frame");
+  // Only a close button: the window is of fixed size and never minimised.
+  GtkWidget* buttons = gtk_header_bar_new();
+  gtk_header_bar_set_show_close_button(GTK_HEADER_BAR(buttons), TRUE);
+  gtk_header_bar_set_decoration_layout(GTK_HEADER_BAR(buttons), ":close");
+  gtk_style_context_add_class(gtk_widget_get_style_context(buttons), "ombrel-floating");
+  gtk_widget_set_halign(buttons, GTK_ALIGN_END);
+  gtk_widget_set_valign(buttons, GTK_ALIGN_START);
+  GtkWidget* overlay = gtk_overlay_new();
+  gtk_container_add(GTK_CONTAINER(overlay), GTK_WIDGET(view_));
+  gtk_overlay_add_overlay(GTK_OVERLAY(overlay), buttons);
+  gtk_container_add(GTK_CONTAINER(window_), overlay);
+}
 
-void WebWindow::show() { gtk_widget_show_all(GTK_WIDGET(window_)); }
+bool WebWindow::begin_move() {
+  if (window_ == nullptr) return false;
+  GdkWindow* gdk_window = gtk_widget_get_window(GTK_WIDGET(window_));
+  if (gdk_window == nullptr) return false;
+  GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(gdk_window)));
+  if (pointer == nullptr) return false;
+  GdkModifierType buttons{};
+  gdk_device_get_state(pointer, gdk_window, nullptr, &buttons);
+  // The press has ended already (a click): a move begun now would follow the pointer with no button held.
+  if ((buttons & GDK_BUTTON1_MASK) == 0) return false;
+  gint x = 0;
+  gint y = 0;
+  gdk_device_get_position(pointer, nullptr, &x, &y);
+  gtk_window_begin_move_drag(window_, 1, x, y, platform::last_user_time(gdk_window));
+  return true;
+}
+
+void WebWindow::load() {
+  if (view_ != nullptr) webkit_web_view_load_uri(view_, spec_.uri.c_str());
+}
+
+void WebWindow::show() {
+  if (window_ != nullptr) gtk_widget_show_all(GTK_WIDGET(window_));
+}
 
 void WebWindow::present() {
+  if (window_ == nullptr) return;
   gtk_window_present_with_time(window_, platform::server_time(gtk_widget_get_window(GTK_WIDGET(window_))));
 }
 
-void WebWindow::hide() { gtk_widget_hide(GTK_WIDGET(window_)); }
+void WebWindow::hide() {
+  if (window_ != nullptr) gtk_widget_hide(GTK_WIDGET(window_));
+}
 
 void WebWindow::set_ignore_pointer(bool ignore) {
   ignore_pointer_ = ignore;
@@ -112,12 +184,17 @@ void WebWindow::set_ignore_pointer(bool ignore) {
 }
 
 void WebWindow::apply_input_shape() {
+  if (window_ == nullptr) return;
   // Through GTK rather than on the GdkWindow: GTK sets its own input shape after every realize, which
   // would otherwise undo ours.
   if (ignore_pointer_) {
-    cairo_region_t* empty = cairo_region_create();
-    gtk_widget_input_shape_combine_region(GTK_WIDGET(window_), empty);
-    cairo_region_destroy(empty);
+    // Not quite empty: mutter never picks a window again once its input shape has been empty, and then
+    // swallows the click that should focus it. The one point kept is the top centre, which every notch
+    // covers, so no click meant for another window is taken.
+    const cairo_rectangle_int_t top_centre{spec_.width / 2, 0, 1, 1};
+    cairo_region_t* point = cairo_region_create_rectangle(&top_centre);
+    gtk_widget_input_shape_combine_region(GTK_WIDGET(window_), point);
+    cairo_region_destroy(point);
   } else {
     gtk_widget_input_shape_combine_region(GTK_WIDGET(window_), nullptr);
   }
@@ -163,10 +240,12 @@ void WebWindow::settle(std::function<void()> done) {
 }
 
 void WebWindow::run_script(const std::string& script) {
+  if (view_ == nullptr) return;
   webkit_web_view_evaluate_javascript(view_, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
 bool WebWindow::own_menu_shown() const {
+  if (window_ == nullptr) return false;
   for (GList* menu = gtk_menu_get_for_attach_widget(GTK_WIDGET(window_)); menu != nullptr;
        menu = menu->next) {
     if (gtk_widget_get_visible(GTK_WIDGET(menu->data))) return true;
@@ -174,7 +253,9 @@ bool WebWindow::own_menu_shown() const {
   return false;
 }
 
-bool WebWindow::showing_own_page() const { return is_own_uri(webkit_web_view_get_uri(view_)); }
+bool WebWindow::showing_own_page() const {
+  return view_ != nullptr && is_own_uri(webkit_web_view_get_uri(view_));
+}
 
 void WebWindow::on_realize(GtkWidget* widget, gpointer self) {
   const WindowSpec& spec = static_cast<WebWindow*>(self)->spec_;
@@ -214,6 +295,16 @@ gboolean WebWindow::on_delete(GtkWidget*, GdkEvent*, gpointer self) {
   auto* window = static_cast<WebWindow*>(self);
   if (window->callbacks_.on_close_request) window->callbacks_.on_close_request(*window);
   return TRUE;  // the owner decides what closing means
+}
+
+void WebWindow::on_destroy(GtkWidget*, gpointer self) {
+  auto* window = static_cast<WebWindow*>(self);
+  // GTK destroys a toplevel whose X window another client destroyed; nothing of it may be touched after.
+  g_signal_handlers_disconnect_by_data(window->view_, window);
+  g_signal_handlers_disconnect_by_data(window->window_, window);
+  window->window_ = nullptr;
+  window->view_ = nullptr;
+  if (window->callbacks_.on_destroyed) window->callbacks_.on_destroyed(*window);
 }
 
 void WebWindow::on_view_close(WebKitWebView*, gpointer self) {

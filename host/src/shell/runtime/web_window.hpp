@@ -27,6 +27,9 @@ struct WindowSpec {
   bool centered = false;  // placed in the middle of the screen when first shown
   bool skip_taskbar = false;
   bool focus_on_map = true;
+  // Drawn by GTK instead of the window manager: no title bar (the page's own header stands in for it) and
+  // a close button floating over the page's top right corner.
+  bool client_frame = false;
 };
 
 enum class WindowEvent { focused, unfocused };
@@ -38,6 +41,8 @@ class WebWindow {
     std::function<void(WebWindow&, const std::string& json_text, MessageReply reply)> on_message;
     std::function<void(WebWindow&, WindowEvent)> on_window_event;
     std::function<void(WebWindow&)> on_close_request;
+    // The window is gone already (another X client destroyed it): only forgetting it is left.
+    std::function<void(WebWindow&)> on_destroyed;
   };
 
   // With `related`, the view shares that view's web process instead of starting one of its own.
@@ -48,15 +53,21 @@ class WebWindow {
   WebWindow& operator=(const WebWindow&) = delete;
 
   const std::string& label() const { return spec_.label; }
+  // Null once the window has been destroyed from outside.
   GtkWindow* gtk_window() const { return window_; }
   WebKitWebView* view() const { return view_; }
+  bool destroyed() const { return window_ == nullptr; }
 
   void load();
   void show();
   // Raises the window and gives it the keyboard, outranking the active application's last input.
   void present();
   void hide();
-  // Pointer events pass through to the window below while `ignore` holds; kept and applied
+  // Hands the window to the window manager to move with the pointer, while the primary button is still down
+  // from a press on the page. False when it is up already or the window is gone.
+  bool begin_move();
+  // Pointer events pass through to the window below while `ignore` holds (all but the window's top centre
+  // point, where the notch always is); kept and applied
   // again whenever the window is mapped.
   void set_ignore_pointer(bool ignore);
 
@@ -73,6 +84,7 @@ class WebWindow {
   static gboolean on_focus_in(GtkWidget* widget, GdkEvent* event, gpointer self);
   static gboolean on_focus_out(GtkWidget* widget, GdkEvent* event, gpointer self);
   static gboolean on_delete(GtkWidget* widget, GdkEvent* event, gpointer self);
+  static void on_destroy(GtkWidget* widget, gpointer self);
   static gboolean on_message(WebKitUserContentManager* manager, JSCValue* value,
                              WebKitScriptMessageReply* reply, gpointer self);
   static gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision,
@@ -82,6 +94,7 @@ class WebWindow {
   static void on_view_close(WebKitWebView* view, gpointer self);
 
   void apply_input_shape();
+  void build_client_frame();
   void run_script(const std::string& script);
   bool showing_own_page() const;
   // A pop-up menu attached to this window is on screen.

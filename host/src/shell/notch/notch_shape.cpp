@@ -1,0 +1,86 @@
+#include "shell/notch/notch_shape.hpp"
+
+#include <gtk/gtk.h>
+
+#include <algorithm>
+
+#include "core/shared_state.hpp"
+#include "notch/notch_outline.hpp"
+
+namespace ombrel::shell {
+namespace {
+
+// The collapse spring has settled by then; the shape's old parts are transparent again.
+constexpr guint kShrinkDelayMs = 400;
+
+}  // namespace
+
+NotchShape::NotchShape(WebWindow& window, std::uint32_t window_width)
+    : window_(window),
+      screen_(gtk_widget_get_screen(GTK_WIDGET(window.gtk_window()))),
+      window_width_(window_width),
+      // Until the page sets its first zone.
+      width_(kInitialZoneWidth),
+      height_(kInitialZoneHeight) {
+  g_signal_connect(screen_, "composited-changed", G_CALLBACK(on_composited_changed), this);
+  apply();
+}
+
+NotchShape::~NotchShape() {
+  cancel_shrink();
+  g_signal_handlers_disconnect_by_data(screen_, this);
+}
+
+void NotchShape::follow_zone(std::uint32_t width, std::uint32_t height) {
+  cancel_shrink();
+  if (width >= width_ && height >= height_) {
+    width_ = width;
+    height_ = height;
+    apply();
+    return;
+  }
+  // Grows at once in the direction it grows, so a wider but shorter shape is never cut meanwhile.
+  if (width > width_ || height > height_) {
+    width_ = std::max(width, width_);
+    height_ = std::max(height, height_);
+    apply();
+  }
+  pending_width_ = width;
+  pending_height_ = height;
+  shrink_timer_ = g_timeout_add(kShrinkDelayMs, on_shrink, this);
+}
+
+gboolean NotchShape::on_shrink(gpointer self) {
+  auto* shape = static_cast<NotchShape*>(self);
+  shape->shrink_timer_ = 0;
+  shape->width_ = shape->pending_width_;
+  shape->height_ = shape->pending_height_;
+  shape->apply();
+  return G_SOURCE_REMOVE;
+}
+
+void NotchShape::cancel_shrink() {
+  if (shrink_timer_ != 0) g_source_remove(shrink_timer_);
+  shrink_timer_ = 0;
+}
+
+void NotchShape::on_composited_changed(GdkScreen*, gpointer self) { static_cast<NotchShape*>(self)->apply(); }
+
+void NotchShape::apply() {
+  GtkWindow* window = window_.gtk_window();
+  if (window == nullptr) return;
+  // A compositor blends the transparent parts over the desktop: the window keeps its whole area.
+  if (gdk_screen_is_composited(screen_)) {
+    gtk_widget_shape_combine_region(GTK_WIDGET(window), nullptr);
+    return;
+  }
+  cairo_region_t* region = cairo_region_create();
+  for (const OutlineRect& row : notch_outline(window_width_, width_, height_)) {
+    const cairo_rectangle_int_t rect{row.x, row.y, row.width, row.height};
+    cairo_region_union_rectangle(region, &rect);
+  }
+  gtk_widget_shape_combine_region(GTK_WIDGET(window), region);
+  cairo_region_destroy(region);
+}
+
+}  // namespace ombrel::shell
