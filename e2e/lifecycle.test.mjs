@@ -117,7 +117,15 @@ describe('a session across restarts', () => {
 
     await start()
     const received = await ctx.notifications.waitFor('Session complete')
-    assert.deepEqual(received, [{ app: 'Ombrel', summary: 'Session complete', body: 'Great work.' }])
+    assert.deepEqual(received, [
+      {
+        app: 'Ombrel',
+        icon: 'com.ombrel.app',
+        desktopEntry: 'com.ombrel.app',
+        summary: 'Session complete',
+        body: 'Great work.',
+      },
+    ])
     assert.equal((await timer('return timer.getState()')).status, 'completed')
     const once = [
       {

@@ -1,5 +1,5 @@
 // System notifications on the real binary: permission follows whether a notification server
-// answers on the session bus, and what the page posts reaches that server under the app's name.
+// answers on the session bus, and what the page posts reaches that server under the app's name and icon.
 import assert from 'node:assert/strict'
 import { describe, it } from 'node:test'
 import { inPage } from './harness/database.mjs'
@@ -28,7 +28,15 @@ describe('notifications', () => {
       assert.deepEqual(await permission(), [true, 'granted'])
       await inPage(app.webdriver, "bridge.notify('Session complete', 'Great work.')")
       const received = await server.waitFor('Session complete')
-      assert.deepEqual(received, [{ app: 'Ombrel', summary: 'Session complete', body: 'Great work.' }])
+      assert.deepEqual(received, [
+        {
+          app: 'Ombrel',
+          icon: 'com.ombrel.app',
+          desktopEntry: 'com.ombrel.app',
+          summary: 'Session complete',
+          body: 'Great work.',
+        },
+      ])
     } finally {
       await server.stop()
     }

@@ -7,7 +7,7 @@ const serverScript = fileURLToPath(new URL('./notification_server.py', import.me
 
 /**
  * Starts the server on `stage`'s bus; resolves once it owns the name. `received` holds what it
- * was asked to show so far, as { app, summary, body }.
+ * was asked to show so far, as { app, icon, desktopEntry, summary, body }.
  */
 export async function startNotificationServer(stage) {
   const child = stage.registry.spawn('notification server', '/usr/bin/python3', [serverScript], {
@@ -22,8 +22,8 @@ export async function startNotificationServer(stage) {
     buffer = lines.pop()
     for (const line of lines) {
       if (!line.startsWith('{')) continue
-      const { app, summary, body } = JSON.parse(line)
-      received.push({ app, summary, body })
+      const { app, icon, desktopEntry, summary, body } = JSON.parse(line)
+      received.push({ app, icon, desktopEntry, summary, body })
     }
   })
   return {
