@@ -5,6 +5,15 @@ import { waitFor, waitForLine } from './procs.mjs'
 
 const serverScript = fileURLToPath(new URL('./notification_server.py', import.meta.url))
 
+/** "Session complete" as a server receives it from the program: its name, icon and desktop entry. */
+export const SESSION_COMPLETE = {
+  app: 'Ombrel',
+  icon: 'com.ombrel.app',
+  desktopEntry: 'com.ombrel.app',
+  summary: 'Session complete',
+  body: 'Great work.',
+}
+
 /**
  * Starts the server on `stage`'s bus; resolves once it owns the name. `received` holds what it
  * was asked to show so far, as { app, icon, desktopEntry, summary, body }.
