@@ -64,12 +64,12 @@ format: node_modules/.ci-stamp
 test: lint test-host test-ui test-e2e
 
 # The Debian package, from a build of its own without the test hooks (which the test build has on):
-# $(PACKAGE_BUILD)/ombrel_<version>_<arch>.deb
+# $(PACKAGE_BUILD)/ombrel_<version>_<arch>.deb, refused when lintian reports an error or a warning.
 PACKAGE_BUILD ?= build-package
 package: ui deps
 	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOMBREL_TEST_HOOKS=OFF
 	cmake --build $(PACKAGE_BUILD) -j$(JOBS)
-	cd $(PACKAGE_BUILD) && cpack
+	cd $(PACKAGE_BUILD) && rm -f ombrel_*.deb && cpack && lintian --fail-on error,warning ombrel_*.deb
 
 bench: host e2e/node_modules/.ci-stamp
 	node bench/idle.mjs

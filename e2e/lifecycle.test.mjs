@@ -6,7 +6,7 @@ import { existsSync } from 'node:fs'
 import { after, before, describe, it } from 'node:test'
 import { databaseFile, inPage, readRows } from './harness/database.mjs'
 import { launchApp, quitApp } from './harness/driver.mjs'
-import { startNotificationServer } from './harness/notifications.mjs'
+import { SESSION_COMPLETE, startNotificationServer } from './harness/notifications.mjs'
 import { automationState, waitForSettledApp } from './harness/page.mjs'
 import { waitFor } from './harness/procs.mjs'
 import { appBinary, startStage } from './harness/stage.mjs'
@@ -117,7 +117,7 @@ describe('a session across restarts', () => {
 
     await start()
     const received = await ctx.notifications.waitFor('Session complete')
-    assert.deepEqual(received, [{ app: 'Ombrel', summary: 'Session complete', body: 'Great work.' }])
+    assert.deepEqual(received, [SESSION_COMPLETE])
     assert.equal((await timer('return timer.getState()')).status, 'completed')
     const once = [
       {

@@ -1,10 +1,10 @@
 // System notifications on the real binary: permission follows whether a notification server
-// answers on the session bus, and what the page posts reaches that server under the app's name.
+// answers on the session bus, and what the page posts reaches that server under the app's name and icon.
 import assert from 'node:assert/strict'
 import { describe, it } from 'node:test'
 import { inPage } from './harness/database.mjs'
 import { useApp } from './harness/fixture.mjs'
-import { startNotificationServer } from './harness/notifications.mjs'
+import { SESSION_COMPLETE, startNotificationServer } from './harness/notifications.mjs'
 import { hostCall, hostValue } from './harness/page.mjs'
 
 const app = useApp()
@@ -28,7 +28,7 @@ describe('notifications', () => {
       assert.deepEqual(await permission(), [true, 'granted'])
       await inPage(app.webdriver, "bridge.notify('Session complete', 'Great work.')")
       const received = await server.waitFor('Session complete')
-      assert.deepEqual(received, [{ app: 'Ombrel', summary: 'Session complete', body: 'Great work.' }])
+      assert.deepEqual(received, [SESSION_COMPLETE])
     } finally {
       await server.stop()
     }

@@ -1,10 +1,12 @@
 // The Debian package as a user's machine gets it: made by CPack from the existing build (no second
-// compile), unpacked into a scratch root, its desktop entry, AppStream description and icons valid, and the
-// program it installs starting there.
+// compile), unpacked into a scratch root, its desktop entry, AppStream description and icons valid, its
+// papers (copyright, changelog, manual page) where Debian wants them and lintian with nothing to say, and
+// the program it installs starting there.
 import assert from 'node:assert/strict'
-import { execFileSync } from 'node:child_process'
+import { execFileSync, spawnSync } from 'node:child_process'
 import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs'
 import { tmpdir } from 'node:os'
+import { gunzipSync } from 'node:zlib'
 import { dirname, join, resolve } from 'node:path'
 import { after, before, describe, it } from 'node:test'
 import { waitForLine } from './harness/procs.mjs'
@@ -95,6 +97,36 @@ describe('the Debian package', () => {
     }
     const svg = readFileSync(join(hicolor, `scalable/apps/${APP_ID}.svg`), 'utf8')
     assert.match(svg, /^<svg [^>]*viewBox="[^"]+"[^>]*>(<rect [^>]+\/>)+<\/svg>\n$/)
+  })
+
+  it('carries a machine-readable copyright, a changelog of this version and a manual page', () => {
+    const doc = join(ctx.usr, 'share/doc/ombrel')
+    const copyright = readFileSync(join(doc, 'copyright'), 'utf8')
+    assert.match(
+      copyright,
+      /^Format: https:\/\/www\.debian\.org\/doc\/packaging-manuals\/copyright-format\/1\.0\/\n/,
+    )
+    // Every library the interface bundles into the executable has its notice there.
+    const { dependencies } = JSON.parse(readFileSync(new URL('../ui/package.json', import.meta.url), 'utf8'))
+    for (const name of Object.keys(dependencies)) {
+      assert.ok(copyright.includes(`ui/node_modules/${name}/*`), `no copyright paragraph for ${name}`)
+    }
+
+    const version = run('dpkg-deb', ['-f', ctx.deb, 'Version']).trim()
+    const changelog = gunzipSync(readFileSync(join(doc, 'changelog.gz'))).toString('utf8')
+    assert.equal(changelog.split('\n')[0], `ombrel (${version}) unstable; urgency=medium`)
+
+    const page = gunzipSync(readFileSync(join(ctx.usr, 'share/man/man1/ombrel.1.gz'))).toString('utf8')
+    assert.match(page, new RegExp(`^\\.TH OMBREL 1 "" "Ombrel ${version.replaceAll('.', '\\.')}"`))
+    for (const name of ['start', 'pause', 'resume', 'complete', 'toggle']) {
+      assert.match(page, new RegExp(`^\\.B ${name}$`, 'm'), `the manual page names --command ${name}`)
+    }
+  })
+
+  it('gives lintian nothing to report, neither errors nor warnings', () => {
+    const lintian = spawnSync('lintian', ['--fail-on', 'error,warning', ctx.deb], { encoding: 'utf8' })
+    assert.equal(lintian.stdout, '', lintian.stderr)
+    assert.equal(lintian.status, 0, lintian.stderr)
   })
 
   it('starts the installed program, which ends with code 0 on SIGTERM', async () => {

@@ -20,7 +20,9 @@ packages=(
   mutter kwin-x11 xfwm4
   python3-gi gir1.2-gtk-3.0
   # the Debian package and its checks
-  dpkg-dev file desktop-file-utils appstream
+  dpkg-dev file desktop-file-utils appstream lintian
+  # a real desktop panel for the status item (its notification area, its settings daemon)
+  xfce4-panel xfconf
   # media the web view decodes
   gstreamer1.0-libav gstreamer1.0-plugins-good
 )

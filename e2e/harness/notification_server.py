@@ -2,7 +2,8 @@
 session bus and records what it is asked to show.
 
 Prints "ready" once the name is owned, then one JSON line per Notify call:
-{"app": ..., "summary": ..., "body": ..., "id": ...}. The capabilities it claims are the arguments
+{"app": ..., "icon": ..., "desktopEntry": ..., "summary": ..., "body": ..., "id": ...}
+(desktopEntry is the "desktop-entry" hint, or null). The capabilities it claims are the arguments
 (by default only "body").
 """
 import json
@@ -46,9 +47,10 @@ def on_call(_connection, _sender, _path, _interface, method, params, invocation)
     elif method == "GetServerInformation":
         invocation.return_value(GLib.Variant("(ssss)", ("e2e-notifications", "ombrel-tests", "1", "1.2")))
     elif method == "Notify":
-        app, _replaces, _icon, summary, body, _actions, _hints, _timeout = params.unpack()
+        app, _replaces, icon, summary, body, _actions, hints, _timeout = params.unpack()
         last_id += 1
-        say(json.dumps({"app": app, "summary": summary, "body": body, "id": last_id}))
+        say(json.dumps({"app": app, "icon": icon, "desktopEntry": hints.get("desktop-entry"),
+                        "summary": summary, "body": body, "id": last_id}))
         invocation.return_value(GLib.Variant("(u)", (last_id,)))
     else:
         invocation.return_value(None)

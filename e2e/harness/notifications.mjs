@@ -5,10 +5,19 @@ import { waitFor, waitForLine } from './procs.mjs'
 
 const serverScript = fileURLToPath(new URL('./notification_server.py', import.meta.url))
 
+/** "Session complete" as a server receives it from the program: its name, icon and desktop entry. */
+export const SESSION_COMPLETE = {
+  app: 'Ombrel',
+  icon: 'com.ombrel.app',
+  desktopEntry: 'com.ombrel.app',
+  summary: 'Session complete',
+  body: 'Great work.',
+}
+
 /**
  * Starts the server on `stage`'s bus; resolves once it owns the name. `received` holds what it
- * was asked to show so far, as { app, summary, body }. `capabilities` are those it claims
- * (default: "body" alone).
+ * was asked to show so far, as { app, icon, desktopEntry, summary, body }. `capabilities` are those it
+ * claims (default: "body" alone).
  */
 export async function startNotificationServer(stage, { capabilities = [] } = {}) {
   const child = stage.registry.spawn(
@@ -26,8 +35,8 @@ export async function startNotificationServer(stage, { capabilities = [] } = {})
     buffer = lines.pop()
     for (const line of lines) {
       if (!line.startsWith('{')) continue
-      const { app, summary, body } = JSON.parse(line)
-      received.push({ app, summary, body })
+      const { app, icon, desktopEntry, summary, body } = JSON.parse(line)
+      received.push({ app, icon, desktopEntry, summary, body })
     }
   })
   return {

@@ -34,7 +34,7 @@ export function FocusGuardSection({
           type="text"
           className="settings-field"
           aria-describedby={helpId}
-          placeholder="Slack, Messages, Safari…"
+          placeholder="Firefox, Thunderbird, Discord…"
           spellCheck={false}
           value={appsText}
           onChange={(event) => onAppsText(event.target.value)}

@@ -101,6 +101,13 @@ describe('SettingsWindow', () => {
     expect(view.container.textContent).not.toContain('Turn on to force')
   })
 
+  it('the empty apps field suggests applications a Linux desktop runs', async () => {
+    await show()
+    const field = screen.getByRole('textbox', { name: 'Distracting apps' }) as HTMLInputElement
+    expect(field.value).toBe('')
+    expect(field.placeholder).toBe('Firefox, Thunderbird, Discord…')
+  })
+
   it('the apps field shows what is typed at once and writes it after the pause', async () => {
     const { writes } = await show({ stored: { blockedApps: 'Mail' } })
     const field = screen.getByRole('textbox', { name: 'Distracting apps' }) as HTMLInputElement

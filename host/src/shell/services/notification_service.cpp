@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "app/app_config.hpp"
 #include "platform/glib_handles.hpp"
 
 namespace ombrel::shell {
@@ -65,9 +66,12 @@ struct NotificationService::Link {
   void post(const std::string& title, const std::string& body) const {
     platform::GCharPtr escaped(server_reads_markup() ? g_markup_escape_text(body.c_str(), -1)
                                                      : g_strdup(body.c_str()));
+    // Bubbles show the icon named here; the desktop entry lets servers group and configure us.
+    const std::string app_id{app_identifier};
     platform::GObjectPtr<NotifyNotification> notification(
-        notify_notification_new(title.c_str(), escaped.get(), nullptr));
+        notify_notification_new(title.c_str(), escaped.get(), app_id.c_str()));
     if (notification) {
+      notify_notification_set_hint_string(notification.get(), "desktop-entry", app_id.c_str());
       platform::ErrorSlot error;
       notify_notification_show(notification.get(), error.out());
     }

@@ -4,12 +4,16 @@
 #include <gtk/gtk.h>
 #include <libayatana-appindicator/app-indicator.h>
 
+#include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "core/result.hpp"
+#include "shell/tray/panel_theme_watch.hpp"
+#include "shell/tray/watcher_registration.hpp"
 #include "tray/tray_menu.hpp"
 
 namespace ombrel::shell {
@@ -34,11 +38,15 @@ class StatusItem final : public TrayMenuPort {
 
  private:
   static void on_activate(GtkWidget* item, gpointer self);
+  // Announces the same figure under its other name, so the panel loads it in its present colours.
+  void reload_icon();
 
   AppIndicator* indicator_ = nullptr;
-  GtkWidget* menu_ = nullptr;
+  std::unique_ptr<WatcherRegistration> registration_;
+  GtkWidget* menu_ = nullptr;  // our reference; the indicator holds one of its own
+  std::unique_ptr<PanelThemeWatch> panel_theme_;
   std::string icon_dir_;
-  std::string icon_file_;
+  std::size_t icon_index_ = 0;  // which of the figure's two names the item shows
   EntryHandler on_entry_;
 };
 
