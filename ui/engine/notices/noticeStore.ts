@@ -19,6 +19,9 @@ export interface NoticeState {
   lastAt: number
 }
 
+/** The program's own word about its storage: it neither waits for the cooldown nor starts it. */
+export const STORAGE_NOTICE_KIND = 'storage'
+
 export const NOTICE_COOLDOWN_MS = 60_000
 export const NOTICE_AUTO_DISMISS_MS = 7_000
 export const NOTICE_EXPAND_DELAY_MS = 180
@@ -65,12 +68,17 @@ export function createNoticeStore(deps: NoticeStoreDeps) {
       if (!enabled) return
       const now = deps.now()
       const passing = notice.kind !== 'update'
-      if (passing && now - lastAt < NOTICE_COOLDOWN_MS) return
+      // A companion's notice held back by a warning would be lost, and a warning held back worse.
+      const companions = notice.kind !== STORAGE_NOTICE_KIND
+      if (passing && companions && now - lastAt < NOTICE_COOLDOWN_MS) return
       // A record of our own, so the expiry below recognises this very showing and no equal one.
       const shown: Notice = { ...notice }
-      store.setState({ active: shown, lastAt: now })
+      store.setState(companions ? { active: shown, lastAt: now } : { active: shown })
       deps.jump()
-      after(NOTICE_EXPAND_DELAY_MS, deps.expand)
+      // A notice gone before its opening (Escape, a lost focus, a recovery) must not open an empty card.
+      after(NOTICE_EXPAND_DELAY_MS, () => {
+        if (store.getState().active === shown) deps.expand()
+      })
       if (passing) {
         after(NOTICE_AUTO_DISMISS_MS, () => {
           if (store.getState().active === shown) dismiss()

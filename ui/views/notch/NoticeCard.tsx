@@ -1,5 +1,6 @@
 import { motion } from 'motion/react'
 import { useState, type MouseEvent } from 'react'
+import { STORAGE_NOTICE_KIND } from '../../engine/notices/noticeStore'
 import { Companion } from '../companion/Companion'
 import { PrimaryPillButton } from '../composer/PrimaryPillButton'
 import { Reveal } from '../composer/Reveal'
@@ -61,13 +62,16 @@ export function NoticeCard({ reducedMotion }: { reducedMotion: boolean }) {
             <LaterButton onClick={dismiss} />
           </>
         ) : (
-          <QuietPillButton onClick={dismiss}>
-            {notice.kind === 'app' ? 'Back to focus' : 'Nice'}
-          </QuietPillButton>
+          <QuietPillButton onClick={dismiss}>{quietButtonLabel(notice.kind)}</QuietPillButton>
         )}
       </Reveal>
     </div>
   )
+}
+
+function quietButtonLabel(kind: string): string {
+  if (kind === 'app') return 'Back to focus'
+  return kind === STORAGE_NOTICE_KIND ? 'OK' : 'Nice'
 }
 
 function LaterButton({ onClick }: { onClick: (event: MouseEvent) => void }) {
