@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -91,8 +92,11 @@ Ending run(const LaunchOptions& options, shell::SingleInstance& instance) {
   shell::NotchPortAdapter notch(panel);
   shell::PageLinkService page_link(app);
   shell::ProcessService process(app);
-  SqlService sql(app_config_dir(process_env()));
-  shell::NotificationService notifications;
+  shell::NotificationService notifications;  // before the database, which may report through it
+  SqlService sql(app_config_dir(process_env()), [&notifications](const std::filesystem::path& kept_as) {
+    notifications.post("Ombrel started a new database",
+                       "The old one was damaged; it is kept as " + kept_as.filename().string() + ".", [] {});
+  });
   shell::PopupMenuService popup_menus(app);
   shell::DownloadsExport exports;
   shell::SecondaryWindows secondary_windows(app);
