@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -158,14 +159,17 @@ Ending run(const LaunchOptions& options, shell::SingleInstance& instance) {
     if (options.native_wings) notch.paint_wings_with(wings.emplace(main_window));
   }
 
-  // Commands from other processes reach the page as the status item's do.
-  instance.on_command([&app, &tray](std::string_view command) {
+  // Commands from other processes reach the page as the status item's do. The answer waits until the
+  // page has handled the command and handed the writes it caused to the database's queue, which the
+  // orderly exit finishes.
+  instance.on_command([&app, &tray](std::string_view command, std::function<void()> answer) {
     std::string status;
     {
       const std::lock_guard lock(tray->mutex);
       status = tray->state.status;
     }
     app.emit("tray:command", std::string{tray_command_for(command, status)});
+    app.when_settled(main_window_config().label, std::move(answer));
   });
   struct Unhook {
     shell::SingleInstance& instance;

@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "shell/runtime/message_reply.hpp"
 
@@ -62,6 +63,9 @@ class WebWindow {
 
   // Runs `script` in the page once its event receiver is ready; scripts keep their order.
   void deliver(std::string script);
+  // Calls `done` (main thread) once the page has run every script delivered so far and the work they
+  // started without waiting for time to pass: after that, the page's messages they caused have arrived.
+  void when_settled(std::function<void()> done);
   void mark_ready();
 
  private:
@@ -92,6 +96,7 @@ class WebWindow {
   bool ignore_pointer_ = false;
   bool ready_ = false;
   std::deque<std::string> pending_;
+  std::vector<std::function<void()>> settle_waiters_;  // asked before the page was ready
 };
 
 }  // namespace ombrel::shell
