@@ -16,33 +16,12 @@
 #include "core/json.hpp"
 #include "storage/damaged_database.hpp"
 #include "storage/sql_requests.hpp"
+#include "temp_dir.hpp"
 
 namespace ombrel {
 namespace {
 
 namespace fs = std::filesystem;
-
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "ombrel-db-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TempDir() { fs::remove_all(path_); }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
-void write_file(const fs::path& file, const std::string& bytes) {
-  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-std::string read_file(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 constexpr std::string_view kLoad = "sqlite:ombrel.db";
 
@@ -57,7 +36,7 @@ Result<std::string> run(SqlRequests& requests, SqlRequest::Operation operation, 
 // Another program cuts the file to a kilobyte of junk while the program reads it. A read must fail (or
 // find what the log still holds); a memory-mapped page past the new end would raise SIGBUS instead.
 TEST(SqlDatabaseDeathTest, AFileShrunkUnderTheConnectionFailsReadsInsteadOfKillingTheProcess) {
-  const TempDir dir;
+  const TempDir dir{"ombrel-db"};
   const auto file = dir.path() / "ombrel.db";
   EXPECT_EXIT(
       {
@@ -93,7 +72,7 @@ void PrintTo(const HeaderCase& header_case, std::ostream* out) { *out << header_
 class HeaderCheck : public ::testing::TestWithParam<HeaderCase> {};
 
 TEST_P(HeaderCheck, AFileThatFailsItIsSetAsideWithItsLogAndAFreshDatabaseStarts) {
-  const TempDir dir;
+  const TempDir dir{"ombrel-db"};
   const auto file = dir.path() / "ombrel.db";
   const std::string log = "a write-ahead log that belongs to nothing readable";
   write_file(file, GetParam().bytes);
@@ -109,8 +88,8 @@ TEST_P(HeaderCheck, AFileThatFailsItIsSetAsideWithItsLogAndAFreshDatabaseStarts)
   if (reported) {
     EXPECT_EQ(reported->parent_path(), dir.path());
     EXPECT_TRUE(reported->filename().string().starts_with("ombrel.db.damaged-"));
-    EXPECT_EQ(read_file(*reported), GetParam().bytes);
-    EXPECT_EQ(read_file(reported->string() + "-wal"), log);
+    EXPECT_EQ(read_file(*reported), std::optional(GetParam().bytes));
+    EXPECT_EQ(read_file(reported->string() + "-wal"), std::optional(log));
   }
 }
 
@@ -126,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(Files, HeaderCheck,
 // would fail. The open itself must fail, so the page keeps trying and says so. Root writes anything,
 // so the file is opened by another user then.
 TEST(SqlDatabaseDeathTest, AFileThatCanOnlyBeReadFailsToOpen) {
-  const TempDir dir;
+  const TempDir dir{"ombrel-db"};
   const auto file = dir.path() / "ombrel.db";
   sqlite3* raw = nullptr;
   ASSERT_EQ(sqlite3_open(file.c_str(), &raw), SQLITE_OK);

@@ -470,6 +470,8 @@ describe('a database that cannot be opened at start', () => {
     expect(w.timer.getState().status).toBe('idle')
     meanwhile(w)
     await settle()
+    // The notch says nothing is saved until the past is recovered and the present stored.
+    expect(w.writesWaiting).toEqual([true])
 
     pc.clock.set(at(10, 12))
     pc.setClosed(false)
@@ -479,6 +481,7 @@ describe('a database that cannot be opened at start', () => {
     await settle()
     expect(w.timer.getState()).toMatchObject(timer)
     expect(pc.sessions()).toEqual(rows)
+    expect(w.writesWaiting).toEqual([true, false])
     const text = pc.setting('activeSession')
     expect(text === null ? null : JSON.parse(text)).toEqual(
       stored === null ? null : expect.objectContaining(stored),

@@ -89,9 +89,15 @@ export function createSessionStateWriter({ commit, setActive, wait, onWaiting }:
       kick()
     },
 
-    /** Nothing is written until `until` settles (recovery that waits for the database). */
+    /** Nothing is written until `until` settles (recovery that waits for the database); the writes wait meanwhile. */
     holdUntil(until: Promise<unknown>): void {
       gate = until
+      tell(true)
+      void until
+        .catch(() => {})
+        .then(() => {
+          if (running === null && queue.length === 0) tell(false)
+        })
     },
 
     /** Settles once every write queued so far has landed. */
