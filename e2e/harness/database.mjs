@@ -22,6 +22,18 @@ export async function readRows(file, query) {
   return JSON.parse(stdout)
 }
 
+const WRITE = `
+import sqlite3, sys
+connection = sqlite3.connect(sys.argv[1])
+connection.executescript(sys.argv[2])
+connection.commit()
+`
+
+/** Runs `script` (statements separated by semicolons) on the file, creating it if need be. */
+export async function writeRows(file, script) {
+  await run('/usr/bin/python3', ['-c', WRITE, file, script])
+}
+
 // The page's CSP forbids building functions from text, so the body goes into the driver's own
 // script, which the page's policy does not govern.
 const bridgeScript = (body) => `

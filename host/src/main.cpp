@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <exception>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -94,8 +96,11 @@ Ending run(const LaunchOptions& options, shell::SingleInstance& instance) {
   shell::NotchPortAdapter notch(app, panel);
   shell::PageLinkService page_link(app);
   shell::ProcessService process(app);
-  SqlService sql(app_config_dir(process_env()));
-  shell::NotificationService notifications;
+  shell::NotificationService notifications;  // before the database, which may report through it
+  SqlService sql(app_config_dir(process_env()), [&notifications](const std::filesystem::path& kept_as) {
+    notifications.post("Ombrel started a new database",
+                       "The old one was damaged; it is kept as " + kept_as.filename().string() + ".", [] {});
+  });
   shell::PopupMenuService popup_menus(app);
   shell::DownloadsExport exports;
   shell::SecondaryWindows secondary_windows(app);
@@ -174,8 +179,10 @@ Ending run(const LaunchOptions& options, shell::SingleInstance& instance) {
     notch.play_wings_with(wings.emplace(main_window, [&app] { app.emit("wings:horizon", nullptr); }));
   }
 
-  // Commands from other processes reach the page as the status item's do.
-  instance.on_command([&app, &tray, &focus_for_composer](std::string_view command) {
+  // Commands from other processes reach the page as the status item's do. The answer waits until the
+  // page has handled the command and handed the writes it caused to the database's queue, which the
+  // orderly exit finishes.
+  instance.on_command([&app, &tray, &focus_for_composer](std::string_view command, std::function<void()> answer) {
     std::string status;
     {
       const std::lock_guard lock(tray->mutex);
@@ -184,6 +191,7 @@ Ending run(const LaunchOptions& options, shell::SingleInstance& instance) {
     const std::string_view tray_command = tray_command_for(command, status);
     app.emit("tray:command", std::string{tray_command});
     focus_for_composer(tray_command);
+    app.when_settled(main_window_config().label, std::move(answer));
   });
   struct Unhook {
     shell::SingleInstance& instance;

@@ -12,35 +12,12 @@
 #include <string>
 
 #include "app/setup_app.hpp"
+#include "temp_dir.hpp"
 
 namespace ombrel {
 namespace {
 
 namespace fs = std::filesystem;
-
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "ombrel-move-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TempDir() { fs::remove_all(path_); }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
-void write(const fs::path& file, const std::string& text) {
-  fs::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary) << text;
-}
-
-std::optional<std::string> read(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 struct CloseDatabase {
   void operator()(sqlite3* db) const noexcept { sqlite3_close_v2(db); }
@@ -82,7 +59,7 @@ std::optional<std::string> read_database(const fs::path& file) {
 
 // The user's configuration folder holds the old "ombrel" folder and the application's own one.
 struct Folders {
-  TempDir root;
+  TempDir root{"ombrel-move"};
   fs::path user = root.path() / "config";
   fs::path app = user / "com.ombrel.app";
   fs::path old_file = user / "ombrel" / "ombrel.db";
@@ -105,12 +82,12 @@ TEST(DatabaseMove, CopiesTheOldFileOnlyWhenTheNewOneIsMissing) {
     Folders f;
     if (c.old_db) write_database(f.old_file, *c.old_db);
     if (c.new_db) write_database(f.new_file, *c.new_db);
-    const auto old_bytes = read(f.old_file);
+    const auto old_bytes = read_file(f.old_file);
 
     move_database_once(f.app, f.user);
 
     EXPECT_EQ(read_database(f.new_file), c.expected_new) << c.name;
-    EXPECT_EQ(read(f.old_file), old_bytes) << c.name << ": the old file stays as it was";
+    EXPECT_EQ(read_file(f.old_file), old_bytes) << c.name << ": the old file stays as it was";
     EXPECT_FALSE(fs::exists(f.app / "ombrel.db-wal")) << c.name;
     EXPECT_FALSE(fs::exists(f.app / "ombrel.db-journal")) << c.name;
     if (!c.expected_new) {
@@ -135,7 +112,7 @@ TEST(DatabaseMove, IgnoresEveryFailure) {
       {"application folder unresolved", [](Folders&) {}, false, true},
       {"user folder unresolved", [](Folders&) {}, true, false},
       // The application "folder" is a file, so it cannot be created.
-      {"folder cannot be created", [](Folders& f) { write(f.app, "not a folder"); }, true, true},
+      {"folder cannot be created", [](Folders& f) { write_file(f.app, "not a folder"); }, true, true},
       // The old "file" is a folder, so it cannot be copied.
       {"copy fails",
        [](Folders& f) {
@@ -143,7 +120,7 @@ TEST(DatabaseMove, IgnoresEveryFailure) {
          fs::create_directories(f.old_file);
        },
        true, true},
-      {"old file is no database", [](Folders& f) { write(f.old_file, "not a database"); }, true, true},
+      {"old file is no database", [](Folders& f) { write_file(f.old_file, "not a database"); }, true, true},
   };
   for (const auto& c : cases) {
     Folders f;
@@ -206,14 +183,14 @@ TEST(DatabaseMove, CopiesWhatTheOldWriteAheadLogHolds) {
       fs::copy_file(written, f.old_file);
       fs::copy_file(log, fs::path(f.old_file) += "-wal");
     }
-    const auto old_bytes = read(f.old_file);
-    const auto old_log = read(fs::path(f.old_file) += "-wal");
+    const auto old_bytes = read_file(f.old_file);
+    const auto old_log = read_file(fs::path(f.old_file) += "-wal");
 
     move_database_once(f.app, f.user);
 
     EXPECT_EQ(read_database(f.new_file), "old data,newest");
-    EXPECT_EQ(read(f.old_file), old_bytes) << "the old file is not checkpointed";
-    EXPECT_EQ(read(fs::path(f.old_file) += "-wal"), old_log);
+    EXPECT_EQ(read_file(f.old_file), old_bytes) << "the old file is not checkpointed";
+    EXPECT_EQ(read_file(fs::path(f.old_file) += "-wal"), old_log);
     for (const auto& entry : fs::directory_iterator(f.app)) EXPECT_EQ(entry.path().filename(), "ombrel.db");
   }
 }

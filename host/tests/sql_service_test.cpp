@@ -16,6 +16,7 @@
 #include "storage/config_paths.hpp"
 #include "storage/serial_worker.hpp"
 #include "storage/sql_requests.hpp"
+#include "temp_dir.hpp"
 
 namespace ombrel {
 namespace {
@@ -46,19 +47,6 @@ Json value(const SqlReply& reply) { return reply.ok ? Json::parse(reply.json) : 
 SqlRequest load_request(std::string connection) {
   return SqlRequest{SqlRequest::Operation::load, std::move(connection), {}, Json::array()};
 }
-
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "ombrel-sql-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TempDir() { fs::remove_all(path_); }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 // A loaded service over a fresh configuration folder, called the way the page calls it, with shorthands for
 // the three operations.

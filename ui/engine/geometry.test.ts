@@ -75,27 +75,28 @@ describe('geometryReader', () => {
   })
 
   it.each([
-    // stored text → override, for either key
-    ['0', null],
-    ['-4', null],
-    ['abc', null],
-    ['', null],
-    ['Infinity', null],
-    ['220', 220],
-    [' 42.5 ', 42.5],
-  ])('takes a stored size of %j as override %s', async (text, override) => {
-    for (const [key, field] of [
-      ['notchWidth', 'notchWidth'],
-      ['notchHeight', 'menuBarHeight'],
-    ] as const) {
-      const fake = fakeSources({ [key]: text })
-      const reader = createGeometryReader(fake.sources)
-      reader.start()
-      fake.geometry.resolve(measured)
-      await fake.answerReads()
-      // Only its own field changes; hasNotch is never overridden.
-      expect(reader.getState()).toEqual({ ...measured, [field]: override ?? measured[field] })
-    }
+    // key, stored text → override
+    ...(['notchWidth', 'notchHeight'] as const).flatMap((key) =>
+      (['0', '-4', 'abc', '', 'Infinity', '1e-300', '1e9'] as const).map(
+        (text) => [key, text, null] as const,
+      ),
+    ),
+    ['notchWidth', '220', 220],
+    ['notchWidth', ' 142.5 ', 142.5],
+    ['notchWidth', '119', null],
+    ['notchWidth', '301', null],
+    ['notchHeight', ' 42.5 ', 42.5],
+    ['notchHeight', '23', null],
+    ['notchHeight', '220', null],
+  ] as const)('takes a stored %s of %j as override %s', async (key, text, override) => {
+    const field = key === 'notchWidth' ? 'notchWidth' : 'menuBarHeight'
+    const fake = fakeSources({ [key]: text })
+    const reader = createGeometryReader(fake.sources)
+    reader.start()
+    fake.geometry.resolve(measured)
+    await fake.answerReads()
+    // Only its own field changes; hasNotch is never overridden.
+    expect(reader.getState()).toEqual({ ...measured, [field]: override ?? measured[field] })
   })
 
   it('keeps the defaults under the overrides when the host request fails', async () => {

@@ -48,8 +48,20 @@ export function readNumber(text: string | null): number | null {
   return Number.isFinite(n) ? n : null
 }
 
-const positive = (text: string | null) => {
+/** A stored number within [min, max], or null (absent, not a number, out of range). */
+const inRange = (min: number, max: number) => (text: string | null) => {
   const n = readNumber(text)
+  return n !== null && n >= min && n <= max ? n : null
+}
+
+// The notch's drawn size, in points, as the settings window's steppers bound it.
+export const notchWidthRange = { min: 120, max: 300 } as const
+export const notchHeightRange = { min: 24, max: 64 } as const
+// A goal beyond a whole day cannot be met, and one of thousands of hours reads as nonsense.
+export const MAX_DAILY_GOAL_MINUTES = 24 * 60
+
+const positiveGoal = (text: string | null) => {
+  const n = inRange(0, MAX_DAILY_GOAL_MINUTES)(text)
   return n !== null && n > 0 ? n : null
 }
 // Shortest decimal text that reads back as the same number (120, 0.37).
@@ -77,7 +89,12 @@ export const settings = {
     },
     write: numberText,
   }),
-  dailyGoalMinutes: setting({ key: 'dailyGoalMinutes', fallback: 120, read: positive, write: numberText }),
+  dailyGoalMinutes: setting({
+    key: 'dailyGoalMinutes',
+    fallback: 120,
+    read: positiveGoal,
+    write: numberText,
+  }),
   ambientSound: setting<AmbientChoice>({
     key: 'ambientSound',
     fallback: 'none',
@@ -88,10 +105,7 @@ export const settings = {
   soundVolume: setting({
     key: 'soundVolume',
     fallback: 0.8,
-    read: (text) => {
-      const n = readNumber(text)
-      return n !== null && n >= 0 && n <= 1 ? n : null
-    },
+    read: inRange(0, 1),
     write: numberText,
   }),
   chimesEnabled: setting({ key: 'chimesEnabled', fallback: true, read: flag, write: flagText }),
@@ -105,12 +119,17 @@ export const settings = {
   }),
   hardBlock: setting({ key: 'hardBlock', fallback: false, read: flag, write: flagText }),
   /** Absent: the measured notch width is used. */
-  notchWidth: setting<number, null>({ key: 'notchWidth', fallback: null, read: positive, write: numberText }),
+  notchWidth: setting<number, null>({
+    key: 'notchWidth',
+    fallback: null,
+    read: inRange(notchWidthRange.min, notchWidthRange.max),
+    write: numberText,
+  }),
   /** Absent: the measured menu-bar height is used. */
   notchHeight: setting<number, null>({
     key: 'notchHeight',
     fallback: null,
-    read: positive,
+    read: inRange(notchHeightRange.min, notchHeightRange.max),
     write: numberText,
   }),
   seenFirstRunHint: setting({

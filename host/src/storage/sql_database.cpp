@@ -140,12 +140,16 @@ Result<SqlDatabase> SqlDatabase::open(const std::filesystem::path& file) {
     return Error{ErrorKind::storage, raw != nullptr ? sqlite3_errmsg(raw) : sqlite3_errstr(opened)};
   }
   sqlite3_extended_result_codes(raw, 1);
+  // SQLite falls back to reading when it may not write; nothing would be saved all run long.
+  if (sqlite3_db_readonly(raw, "main") == 1) {
+    return Error{ErrorKind::storage, "the database file can only be read: " + file.string()};
+  }
   // Another process of the program may hold the write lock for a moment.
   sqlite3_busy_timeout(raw, 5000);
   // A file system without shared memory keeps the rollback journal; FULL makes that durable too.
   char* message = nullptr;
-  if (sqlite3_exec(raw, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA mmap_size=268435456;",
-                   nullptr, nullptr, &message) != SQLITE_OK) {
+  if (sqlite3_exec(raw, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr, &message) !=
+      SQLITE_OK) {
     std::string text = message != nullptr ? message : sqlite3_errmsg(raw);
     sqlite3_free(message);
     return Error{ErrorKind::storage, std::move(text)};

@@ -16,11 +16,12 @@ namespace ombrel {
 
 class SqlDatabase {
  public:
-  // Opens (creating if needed) the file. Journal mode WAL with synchronous FULL: a statement that
-  // returned is committed to the write-ahead log and synced, so it outlives both a killed
-  // process and a power cut. Reads go through a memory map (the statistics scan the whole
-  // sessions table). The folder must exist. Statements sent afterwards cannot change those settings
-  // nor reach another file (connection_guard.hpp).
+  // Opens (creating if needed) the file; a file SQLite could open only for reading fails. Journal mode
+  // WAL with synchronous FULL: a statement that returned is committed to the write-ahead log and synced,
+  // so it outlives both a killed process and a power cut. Reads are plain reads, never a memory map: a
+  // file shrunk by another program must fail a read, not kill the process with SIGBUS. The folder must
+  // exist. Statements sent afterwards cannot change those settings nor reach another file
+  // (connection_guard.hpp).
   static Result<SqlDatabase> open(const std::filesystem::path& file);
 
   // Runs every statement of `query` in turn (no transaction around them); each binds its `$n`

@@ -1,7 +1,11 @@
 #include "storage/sql_requests.hpp"
 
+#include <chrono>
+#include <ctime>
 #include <system_error>
 #include <utility>
+
+#include "storage/damaged_database.hpp"
 
 namespace ombrel {
 
@@ -9,6 +13,16 @@ namespace {
 
 std::string json_text(const Json& value) {
   return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+// The moment in UTC, as 20261216-171502: sorts by time and is safe in a file name.
+std::string file_stamp() {
+  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char text[32];
+  const std::size_t length = std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
+  return std::string(text, length);
 }
 
 }  // namespace
@@ -35,7 +49,11 @@ Result<std::string> SqlRequests::load(const std::string& connection) {
   if (error) {
     return Error{ErrorKind::storage, "cannot create " + config_dir_->string() + ": " + error.message()};
   }
-  auto opened = SqlDatabase::open(*config_dir_ / std::string(kDatabaseFile));
+  const auto file = *config_dir_ / std::string(kDatabaseFile);
+  const auto aside = set_aside_if_damaged(file, file_stamp());
+  if (!aside) return aside.error();
+  if (*aside && on_set_aside_) on_set_aside_(**aside);
+  auto opened = SqlDatabase::open(file);
   if (!opened) return opened.error();
   open_.emplace(connection, std::move(*opened));
   return json_text(Json(connection));

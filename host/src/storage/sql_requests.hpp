@@ -3,6 +3,7 @@
 // anything: a page cannot name another file on disk.
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -17,11 +18,15 @@ namespace ombrel {
 inline constexpr std::string_view kDatabaseConnection = "sqlite:ombrel.db";
 inline constexpr std::string_view kDatabaseFile = "ombrel.db";
 
+// Told the new name of a database file that failed its header check and was moved aside (a fresh one
+// starts in its place); called on the thread that runs the requests.
+using SetAsideReport = std::function<void(const std::filesystem::path& kept_as)>;
+
 class SqlRequests {
  public:
   // `config_dir`: the application's configuration folder (nullopt: it could not be resolved).
-  explicit SqlRequests(std::optional<std::filesystem::path> config_dir)
-      : config_dir_(std::move(config_dir)) {}
+  explicit SqlRequests(std::optional<std::filesystem::path> config_dir, SetAsideReport on_set_aside = {})
+      : config_dir_(std::move(config_dir)), on_set_aside_(std::move(on_set_aside)) {}
 
   // The reply's JSON text: load answers the connection text, execute {"rowsAffected", "lastInsertId"},
   // select the rows.
@@ -32,6 +37,7 @@ class SqlRequests {
   SqlDatabase* find(const std::string& connection);
 
   std::optional<std::filesystem::path> config_dir_;
+  SetAsideReport on_set_aside_;
   std::map<std::string, SqlDatabase, std::less<>> open_;
 };
 

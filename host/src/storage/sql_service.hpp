@@ -16,8 +16,8 @@ namespace ombrel {
 
 class SqlService final : public SqlPort {
  public:
-  explicit SqlService(std::optional<std::filesystem::path> config_dir)
-      : requests_(std::make_unique<SqlRequests>(std::move(config_dir))) {}
+  explicit SqlService(std::optional<std::filesystem::path> config_dir, SetAsideReport on_set_aside = {})
+      : requests_(std::make_unique<SqlRequests>(std::move(config_dir), std::move(on_set_aside))) {}
 
   void run(SqlRequest request, std::function<void(Result<std::string>)> done) override;
 

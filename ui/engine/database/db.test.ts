@@ -3,6 +3,7 @@ import { tmpdir } from 'node:os'
 import { join } from 'node:path'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { settingKeys } from '../settings'
+import { getStats } from '../stats/getStats'
 import { createDb, getRecentSessions, type Db, type SessionRecord } from './db'
 import { createOpener } from './openDatabase'
 import type { SqlService } from './sqlService'
@@ -230,6 +231,37 @@ describe('sessions', () => {
       'completed',
     ])
     expect((await getRecentSessions(open, 3)).map((r) => r.task)).toEqual(['s25', 's24', 's23'])
+  })
+})
+
+describe('session rows another program spoiled', () => {
+  const good = ['Write', 25, 1_500_000, NOW - 1_500_000, NOW, 1]
+  // what is wrong, the row's six columns (task, duration, focused, started, ended, completed), whether
+  // the statistics (which read only the focused time and the end) still count it
+  const rows: [string, unknown[], boolean][] = [
+    ['text as the focused time', ['Write', 25, 'abc', NOW - 1, NOW, 1], false],
+    ['text as the end', ['Write', 25, 1000, NOW - 1, 'yesterday', 1], false],
+    ['a focused time of 1e308', ['Write', 25, 1e308, NOW - 1, NOW, 1], false],
+    ['a negative focused time', ['Write', 25, -5, NOW - 1, NOW, 1], false],
+    ['an end past the last date', ['Write', 25, 1000, NOW - 1, 9e15, 1], false],
+    ['text as the start', ['Write', 25, 1000, 'then', NOW, 1], true],
+    ['text as the duration', ['Write', 'long', 1000, NOW - 1, NOW, 1], true],
+    ['a completed flag of 7', ['Write', 25, 1000, NOW - 1, NOW, 7], true],
+  ]
+  it.each(rows)('a row with %s is left out of the recent sessions', async (_case, row, counted) => {
+    await db.listTasks() // creates the tables
+    const insert = sql.raw.prepare(
+      'INSERT INTO sessions (task, duration_minutes, focused_ms, started_at, ended_at, completed) VALUES (?, ?, ?, ?, ?, ?)',
+    )
+    insert.run(...good)
+    insert.run(...row)
+    // The columns' affinity may have kept the spoiled value as it was given.
+    expect((sql.raw.prepare('SELECT COUNT(*) AS n FROM sessions').get() as { n: number }).n).toBe(2)
+
+    const recent = await getRecentSessions(open)
+    expect(recent.map((r) => [r.task, r.focused_ms])).toEqual([['Write', 1_500_000]])
+    const stats = await getStats({ open, getState: db.getState, now: () => NOW })
+    expect([stats.todayMs, stats.sessionsToday]).toEqual(counted ? [1_501_000, 2] : [1_500_000, 1])
   })
 })
 

@@ -1,6 +1,7 @@
 // The database operations of the bridge: tasks, sessions, settings and the export document.
 
 import { untilOpen, type Database } from './openDatabase'
+import { showableSession } from './soundSessionRows'
 
 export interface Task {
   id: number
@@ -183,7 +184,7 @@ export type Db = ReturnType<typeof createDb>
 /** At most `limit` sessions, the most recently ended first. */
 export async function getRecentSessions(open: () => Promise<Database>, limit = 20): Promise<RecentSession[]> {
   return (await open()).select<RecentSession>(
-    `SELECT ${sessionColumns} FROM sessions ORDER BY ended_at DESC, id DESC LIMIT $1`,
+    `SELECT ${sessionColumns} FROM sessions WHERE ${showableSession} ORDER BY ended_at DESC, id DESC LIMIT $1`,
     [limit],
   )
 }

@@ -2,17 +2,24 @@
 // restart can pick it up again.
 
 import { z } from 'zod'
+import { isSessionMinutes } from '../sessionMinutes'
 import type { TimerRecord } from '../timer/timerStore'
+import { LAST_INSTANT_MS, MINUTE_MS } from '../time'
 
-// Members beyond these six are dropped; a missing or ill-typed one rejects the whole text.
-const activeSessionSchema = z.object({
-  status: z.enum(['running', 'paused', 'break']),
-  task: z.string(),
-  durationMinutes: z.number().gt(0),
-  endsAt: z.number(),
-  pausedRemainingMs: z.number(),
-  startedAt: z.number(),
-})
+const instant = z.number().min(0).max(LAST_INSTANT_MS)
+
+// Members beyond these six are dropped; a missing, ill-typed or out-of-range one rejects the whole
+// text: a session of 1e308 minutes could never end, and its row would never be written.
+const activeSessionSchema = z
+  .object({
+    status: z.enum(['running', 'paused', 'break']),
+    task: z.string(),
+    durationMinutes: z.number().refine(isSessionMinutes),
+    endsAt: instant,
+    pausedRemainingMs: z.number().min(0),
+    startedAt: instant,
+  })
+  .refine((s) => s.pausedRemainingMs <= s.durationMinutes * MINUTE_MS)
 
 export type ActiveSession = z.infer<typeof activeSessionSchema>
 

@@ -305,7 +305,7 @@ describe('a finished session is recorded once and never lost', () => {
     expect(JSON.parse(read!)).toMatchObject({ task: 'Write report' })
 
     pc.exec('DROP TRIGGER broken')
-    w.retryRecording()
+    w.retryFailed()
     await settle()
     expect(pc.sessions()).toEqual([row(25 * MIN, at(10, 0), late, 1)])
     expect(JSON.parse(pc.setting('activeSession')!)).toMatchObject({ status: 'running', task: 'Read' })
@@ -333,6 +333,13 @@ describe('the rejected "activeSession"', () => {
     ['a duration of 0', JSON.stringify({ ...good, durationMinutes: 0 })],
     ['a negative duration', JSON.stringify({ ...good, durationMinutes: -25 })],
     ['a null pause', JSON.stringify({ ...good, pausedRemainingMs: null })],
+    // Out of range: such a session could never be completed and recorded.
+    ['a duration of 1e308', JSON.stringify({ ...good, durationMinutes: 1e308 })],
+    ['a duration past 600 minutes', JSON.stringify({ ...good, durationMinutes: 601 })],
+    ['a duration of 2.5 minutes', JSON.stringify({ ...good, durationMinutes: 2.5 })],
+    ['a start before 1970', JSON.stringify({ ...good, startedAt: -1 })],
+    ['a pause longer than the session', JSON.stringify({ ...good, pausedRemainingMs: 26 * MIN })],
+    ['a negative pause', JSON.stringify({ ...good, pausedRemainingMs: -1 })],
   ]
 
   it.each(texts)(
@@ -356,6 +363,145 @@ describe('the rejected "activeSession"', () => {
     pc.store('activeSession', JSON.stringify({ ...good, extra: { deep: true }, lastTask: 'old' }))
     const w = await pc.launch()
     expect(w.timer.getState()).toMatchObject({ ...good, lastTask: '' })
+  })
+})
+
+describe('a state change whose write fails', () => {
+  const noUpdates = (message: string) =>
+    `CREATE TRIGGER no_writes BEFORE UPDATE ON settings BEGIN SELECT RAISE(ABORT, '${message}'); END`
+  // the host's answer while the write cannot be made
+  const faults: [string][] = [
+    ['database is locked'],
+    ['database or disk is full'],
+    ['attempt to write a readonly database'],
+  ]
+
+  it.each(faults)(
+    '"%s": tried again until it lands, the last state winning; the notice shows meanwhile',
+    async (message) => {
+      const pc = createComputer()
+      const w = await startAtTen(pc)
+      pc.exec(noUpdates(message))
+      pc.clock.set(at(10, 5))
+      w.timer.pause()
+      await settle()
+      pc.clock.set(at(10, 6))
+      w.timer.resume()
+      pc.clock.set(at(10, 7))
+      w.timer.pause()
+      await settle()
+      expect(JSON.parse(pc.setting('activeSession')!)).toMatchObject({
+        status: 'running',
+        endsAt: at(10, 25),
+      })
+      expect(w.writesWaiting).toEqual([true])
+
+      pc.exec('DROP TRIGGER no_writes')
+      w.retryFailed()
+      await settle()
+      expect(JSON.parse(pc.setting('activeSession')!)).toMatchObject({
+        status: 'paused',
+        pausedRemainingMs: 19 * MIN,
+      })
+      expect(w.writesWaiting).toEqual([true, false])
+    },
+  )
+
+  it('a pause stored on a retry is restored paused after a restart past its end, never recorded', async () => {
+    const pc = createComputer()
+    const w = await startAtTen(pc)
+    pc.exec(noUpdates('database is locked'))
+    pc.clock.set(at(10, 5))
+    w.timer.pause()
+    await settle()
+    pc.exec('DROP TRIGGER no_writes')
+    w.retryFailed()
+    await settle()
+
+    pc.clock.set(at(11, 0))
+    const again = await pc.launch()
+    expect(again.timer.getState()).toMatchObject({ status: 'paused', pausedRemainingMs: 20 * MIN })
+    expect(pc.sessions()).toEqual([])
+  })
+})
+
+describe('a database that cannot be opened at start', () => {
+  // case, what the window does while the file is closed (from 10:10), then at 10:12 once it opens:
+  // the timer, the rows, what "activeSession" holds
+  const cases: [
+    string,
+    (w: MainWindow) => void,
+    Record<string, unknown>,
+    ReturnType<typeof row>[],
+    Record<string, unknown> | null,
+  ][] = [
+    [
+      'the stored running session is restored once it opens',
+      () => {},
+      { status: 'running', task: 'Write report', endsAt: at(10, 25) },
+      [],
+      { status: 'running', task: 'Write report' },
+    ],
+    [
+      'a session begun meanwhile stays; the stored one is recorded as ended when the file opened',
+      (w) => w.timer.start('Read', 45),
+      { status: 'running', task: 'Read' },
+      [row(12 * MIN, at(10, 0), at(10, 12), 0)],
+      { status: 'running', task: 'Read' },
+    ],
+    [
+      'a session begun and completed meanwhile is recorded after the stored one',
+      (w) => (w.timer.start('Read', 45), w.timer.complete()),
+      { status: 'completed', task: 'Read' },
+      [
+        row(12 * MIN, at(10, 0), at(10, 12), 0),
+        { ...row(0, at(10, 10), at(10, 10), 0, 'Read'), duration_minutes: 45 },
+      ],
+      null,
+    ],
+  ]
+
+  it.each(cases)('%s', async (_case, meanwhile, timer, rows, stored) => {
+    const pc = createComputer()
+    await startAtTen(pc)
+    pc.clock.set(at(10, 10))
+    pc.setClosed(true)
+    const w = await pc.launch()
+    expect(w.timer.getState().status).toBe('idle')
+    meanwhile(w)
+    await settle()
+    // The notch says nothing is saved until the past is recovered and the present stored.
+    expect(w.writesWaiting).toEqual([true])
+
+    pc.clock.set(at(10, 12))
+    pc.setClosed(false)
+    w.retryFailed()
+    await settle()
+    w.retryFailed()
+    await settle()
+    expect(w.timer.getState()).toMatchObject(timer)
+    expect(pc.sessions()).toEqual(rows)
+    expect(w.writesWaiting).toEqual([true, false])
+    const text = pc.setting('activeSession')
+    expect(text === null ? null : JSON.parse(text)).toEqual(
+      stored === null ? null : expect.objectContaining(stored),
+    )
+  })
+
+  it('a stored session that ran out meanwhile is recorded once when it opens, and shown completed', async () => {
+    const pc = createComputer()
+    await startAtTen(pc)
+    pc.clock.set(at(10, 40))
+    pc.setClosed(true)
+    const w = await pc.launch()
+    pc.setClosed(false)
+    w.retryFailed()
+    await settle()
+    w.retryFailed()
+    await settle()
+    expect(w.timer.getState()).toMatchObject({ status: 'completed', task: 'Write report' })
+    expect(pc.sessions()).toEqual([row(25 * MIN, at(10, 0), at(10, 25), 1)])
+    expect(w.notified).toContainEqual(['Session complete', 'Great work.'])
   })
 })
 
@@ -652,7 +798,7 @@ describe('sleep and wake', () => {
     expect(JSON.parse(w.sleepReadies[1]!)).toMatchObject({ status: 'paused', task: 'x' })
   })
 
-  it('a write that fails still lets the computer sleep', async () => {
+  it('a pause whose write fails holds the sleep until a retry stores it (the host lets go after 3 s)', async () => {
     const pc = createComputer()
     const w = await pc.launch()
     w.timer.start('x', 25)
@@ -660,8 +806,11 @@ describe('sleep and wake', () => {
     pc.exec("CREATE TRIGGER no_writes BEFORE UPDATE ON settings BEGIN SELECT RAISE(ABORT, 'disk full'); END")
     w.emit('power:suspend')
     await settle()
-    expect(w.timer.getState().status).toBe('paused')
-    expect(JSON.parse(w.sleepReadies[0]!)).toMatchObject({ status: 'running' })
+    expect([w.timer.getState().status, w.sleepReadies]).toEqual(['paused', []])
+    pc.exec('DROP TRIGGER no_writes')
+    w.retryFailed()
+    await settle()
+    expect(JSON.parse(w.sleepReadies[0]!)).toMatchObject({ status: 'paused' })
   })
 
   it('a recording under way is committed before the host hears the pause is stored', async () => {
@@ -676,7 +825,7 @@ describe('sleep and wake', () => {
     await settle()
     expect(w.sleepReadies).toEqual([])
     pc.exec('DROP TRIGGER no_rows')
-    w.retryRecording()
+    w.retryFailed()
     await settle()
     await settle()
     expect(pc.sessions().map((s) => s.task)).toEqual(['first'])

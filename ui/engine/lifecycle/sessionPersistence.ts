@@ -3,12 +3,12 @@
 // and pauses a running session when the computer goes to sleep.
 
 import type { Db, RecentSession, SessionRecord } from '../database/db'
-import { waitMs } from '../database/retryDelay'
+import { retryDelayMs, waitMs } from '../database/retryDelay'
 import { settings } from '../settings'
 import type { TimerRecord, TimerStore } from '../timer/timerStore'
 import { activeSessionText, parseActiveSession, type ActiveSession } from './activeSession'
 import { isRecordedAlready } from './recordedAlready'
-import { createSessionRecorder } from './sessionRecorder'
+import { createSessionStateWriter } from './sessionStateWriter'
 import { MINUTE_MS } from '../time'
 
 // A session ended with less than this left counts as completed.
@@ -29,8 +29,10 @@ export interface PersistenceDeps {
   readyForSleep: () => void
   /** Brings the notch's card into view. */
   expandSurface: () => void
-  /** Waits before a failed recording is tried again; a real delay unless told. */
+  /** Waits before a failed read or write of the session is tried again; a real delay unless told. */
   wait?: (ms: number) => Promise<void>
+  /** Told when a write of the session starts waiting to be tried again, and when they land again. */
+  onWritesWaiting?: (waiting: boolean) => void
 }
 
 export interface PersistenceStart {
@@ -45,19 +47,30 @@ export function createSessionPersistence(deps: PersistenceDeps) {
   const { timer, db, now } = deps
   let started = false
   let pausedBySleep = false
-  // The latest settings write; the host runs them in order, so once it settles so have the others.
+  // Recovery's own change of the timer is what the file holds already: it is not written back.
+  let restoring = false
+  // The latest "lastDurationMinutes" write; the host runs them in order.
   let lastWrite: Promise<void> = Promise.resolve()
+  const wait = deps.wait ?? waitMs
 
-  // Settings writes that follow timer changes are not awaited; a failed one is lost.
+  // Not the session itself, only the composer's next suggestion: a failed write is lost.
   const write = (key: string, value: string | null) => {
     lastWrite = db.setState(key, value).catch(() => {})
   }
-  const read = (key: string) => db.getState(key).catch(() => null)
-  const recorder = createSessionRecorder({
+  const recorder = createSessionStateWriter({
     commit: (s) => db.recordSessionClearing(s, settings.activeSession.key),
-    writeActive: (value) => write(settings.activeSession.key, value),
-    wait: deps.wait ?? waitMs,
+    setActive: (value) => db.setState(settings.activeSession.key, value),
+    wait,
+    onWaiting: deps.onWritesWaiting,
   })
+  const restore = (fields: Parameters<typeof timer.merge>[0]) => {
+    restoring = true
+    try {
+      timer.merge(fields)
+    } finally {
+      restoring = false
+    }
+  }
 
   /**
    * The session ran out while the program was down. It is recorded once: the key goes in the same
@@ -75,20 +88,34 @@ export function createSessionPersistence(deps: PersistenceDeps) {
     }
     const recent = await deps.recentSessions(RECENT_ROWS_CHECKED).catch((): RecentSession[] => [])
     if (recent.some((row) => isRecordedAlready(row, record))) recorder.writeActive(null)
-    else recorder.record(record)
+    else recorder.record(record, { first: true })
   }
 
-  const recover = async (restoreAfter: Promise<unknown>) => {
-    const [lastText, sessionText] = await Promise.all([
-      read(settings.lastDurationMinutes.key),
-      read(settings.activeSession.key),
-    ])
-    await restoreAfter.catch(() => {})
+  const readStored = () =>
+    Promise.all([db.getState(settings.lastDurationMinutes.key), db.getState(settings.activeSession.key)])
 
-    const last = settings.lastDurationMinutes.read(lastText)
-    if (last !== null) timer.merge({ lastDurationMinutes: last })
+  /** Reads until the database answers: a start that found it closed recovers once it opens. */
+  const readStoredUntilDone = async () => {
+    for (let failures = 1; ; failures += 1) {
+      await wait(retryDelayMs(failures))
+      try {
+        return await readStored()
+      } catch {
+        // Still closed; the storage notice says so.
+      }
+    }
+  }
 
-    const text = settings.activeSession.read(sessionText)
+  /**
+   * `late`: the database was closed at start and the user may have moved on meanwhile. A session
+   * of theirs is kept; the stored one is then recorded as ended now, as "Complete session" would.
+   */
+  const recover = async ([lastText, sessionText]: (string | null)[], late: boolean) => {
+    const timerFree = !late || timer.getState().status === 'idle'
+    const last = settings.lastDurationMinutes.read(lastText ?? null)
+    if (last !== null && timerFree) timer.merge({ lastDurationMinutes: last })
+
+    const text = settings.activeSession.read(sessionText ?? null)
     if (text === null) return
     const s = parseActiveSession(text)
     if (s === null) return
@@ -101,16 +128,28 @@ export function createSessionPersistence(deps: PersistenceDeps) {
       startedAt: s.startedAt,
       lastDurationMinutes: s.durationMinutes,
     }
+    const runOut = s.status === 'running' && s.endsAt <= at
+    if (!timerFree) {
+      if (runOut) await recordRunOut(s)
+      else if (s.status !== 'break') recordFinished(s, { first: true })
+      return
+    }
     if (s.status === 'paused' || s.endsAt > at) {
-      timer.merge({ ...session, status: s.status, pausedRemainingMs: s.pausedRemainingMs })
-    } else if (s.status === 'running') {
+      restore({ ...session, status: s.status, pausedRemainingMs: s.pausedRemainingMs })
+    } else if (runOut) {
       await recordRunOut(s)
-      timer.merge({ ...session, status: 'completed' })
+      restore({ ...session, status: 'completed' })
     }
     // A break that ended while the program was down is over: nothing to restore.
   }
 
+  const storeCurrent = () => {
+    const current = timer.getState()
+    recorder.writeActive(isActive(current.status) ? activeSessionText(current) : null)
+  }
+
   const persist = (next: TimerRecord, previous: TimerRecord) => {
+    if (restoring) return
     if (next.status !== previous.status) {
       if (next.status === 'completed' && (previous.status === 'running' || previous.status === 'paused')) {
         recordFinished(previous)
@@ -121,20 +160,27 @@ export function createSessionPersistence(deps: PersistenceDeps) {
     recorder.writeActive(isActive(next.status) ? activeSessionText(next) : null)
   }
 
-  const recordFinished = (previous: TimerRecord) => {
+  type Finished = Pick<
+    TimerRecord,
+    'status' | 'task' | 'durationMinutes' | 'endsAt' | 'pausedRemainingMs' | 'startedAt'
+  >
+  const recordFinished = (previous: Finished, options?: { first: boolean }) => {
     const at = now()
     const total = previous.durationMinutes * MINUTE_MS
     const remaining =
       previous.status === 'paused' ? previous.pausedRemainingMs : Math.max(0, previous.endsAt - at)
     const focused = Math.min(total, Math.max(0, total - remaining))
-    recorder.record({
-      task: previous.task,
-      durationMinutes: previous.durationMinutes,
-      focusedMs: focused,
-      startedAt: previous.startedAt !== 0 ? previous.startedAt : at - focused,
-      endedAt: at,
-      completed: remaining < COMPLETE_WITHIN_MS,
-    })
+    recorder.record(
+      {
+        task: previous.task,
+        durationMinutes: previous.durationMinutes,
+        focusedMs: focused,
+        startedAt: previous.startedAt !== 0 ? previous.startedAt : at - focused,
+        endedAt: at,
+        completed: remaining < COMPLETE_WITHIN_MS,
+      },
+      options,
+    )
   }
 
   const onSuspend = () => {
@@ -161,13 +207,36 @@ export function createSessionPersistence(deps: PersistenceDeps) {
     async start({ restoreAfter = Promise.resolve() }: PersistenceStart = {}): Promise<void> {
       if (started) return
       started = true
-      try {
-        await recover(restoreAfter)
-      } finally {
-        // A start that cannot read its past still keeps the present.
+      const listen = () => {
         timer.subscribe(persist)
         deps.onPowerSuspend(onSuspend)
         deps.onPowerResume(onResume)
+      }
+      let stored: (string | null)[]
+      try {
+        stored = await readStored()
+      } catch {
+        // The database is closed: the present is kept from now on, but nothing is written before
+        // the past has been read and recovered, which happens once the database opens.
+        let recovered!: () => void
+        recorder.holdUntil(new Promise<void>((resolve) => (recovered = resolve)))
+        listen()
+        await restoreAfter.catch(() => {})
+        try {
+          await recover(await readStoredUntilDone(), true)
+        } finally {
+          // Whatever was queued meanwhile, the file ends up holding the session now shown.
+          storeCurrent()
+          recovered()
+        }
+        return
+      }
+      try {
+        await restoreAfter.catch(() => {})
+        await recover(stored, false)
+      } finally {
+        // A start that cannot read its past still keeps the present.
+        listen()
       }
     },
   }

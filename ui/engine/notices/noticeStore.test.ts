@@ -1,11 +1,12 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
-import { createNoticeStore, type Notice } from './noticeStore'
+import { createNoticeStore, STORAGE_NOTICE_KIND, type Notice } from './noticeStore'
 
 beforeEach(() => vi.useFakeTimers({ now: new Date(2025, 0, 6, 10) }))
 afterEach(() => vi.useRealTimers())
 
 const guard: Notice = { kind: 'app', title: 'Back to work?', body: "Slack can wait — you're focusing." }
 const update: Notice = { kind: 'update', title: 'Ombrel updated', body: '', version: '1.2.0' }
+const storage: Notice = { kind: STORAGE_NOTICE_KIND, title: 'Can’t save your sessions' }
 
 function setup(settings: Record<string, string> = {}) {
   const log: string[] = []
@@ -77,6 +78,31 @@ describe('showing a notice', () => {
     expect([shown(), log]).toEqual([null, ['jump', 'expand', 'collapse']])
   })
 
+  // how the notice goes within its first 180 ms
+  const goneEarly: [string, (store: ReturnType<typeof setup>['store']) => void][] = [
+    ['dismissed (Escape, a lost focus)', (store) => store.dismiss()],
+    ['replaced by an update that is dismissed at once', (store) => (store.show(update), store.dismiss())],
+  ]
+  it.each(goneEarly)('a notice %s within 180 ms never opens the surface', (_name, end) => {
+    const { store, log } = setup()
+    store.show(guard)
+    vi.advanceTimersByTime(100)
+    end(store)
+    vi.advanceTimersByTime(10_000)
+    expect(log.filter((e) => e === 'expand')).toEqual([])
+  })
+
+  it('a notice replaced within 180 ms opens the surface once, for the newer one', () => {
+    const { store, log } = setup()
+    store.show(guard)
+    vi.advanceTimersByTime(100)
+    store.show(update)
+    vi.advanceTimersByTime(179)
+    expect(log.filter((e) => e === 'expand')).toEqual([])
+    vi.advanceTimersByTime(1)
+    expect(log.filter((e) => e === 'expand')).toEqual(['expand'])
+  })
+
   // first, second, gap in ms, which is shown after the second arrives
   const sequences: [string, Notice, Notice, number, string | null][] = [
     [
@@ -97,6 +123,7 @@ describe('showing a notice', () => {
     ['an update right after a guard notice replaces it', guard, update, 1, update.title],
     ['a guard notice 30 s after an update is dropped; the update stays', update, guard, 30_000, update.title],
     ['a guard notice 60 s after an update replaces it', update, guard, 60_000, guard.title],
+    ['a storage notice 1 s after a guard notice replaces it', guard, storage, 1000, storage.title],
   ]
   it.each(sequences)('%s', (_name, first, second, gap, expected) => {
     const { store, shown } = setup()
@@ -106,7 +133,16 @@ describe('showing a notice', () => {
     store.show(second)
     expect(shown()).toBe(expected)
     // A dropped notice leaves the cooldown where it was.
-    expect(store.getState().lastAt).toBe(expected === second.title ? firstAt + gap : firstAt)
+    const restarts = expected === second.title && second.kind !== STORAGE_NOTICE_KIND
+    expect(store.getState().lastAt).toBe(restarts ? firstAt + gap : firstAt)
+  })
+
+  it('a storage notice leaves the cooldown to the companion: a guard notice 1 s later replaces it', () => {
+    const { store, shown } = setup()
+    store.show(storage)
+    vi.advanceTimersByTime(1000)
+    store.show(guard)
+    expect([shown(), store.getState().lastAt]).toEqual([guard.title, Date.now()])
   })
 
   it('the answer to the user’s own update check shows whatever the switch and the cooldown say, and leaves the cooldown alone', async () => {

@@ -24,6 +24,8 @@ export interface NoticeState {
 
 /** The host's answer to a check the user asked for that installed nothing. */
 export const UPDATE_CHECK_KIND = 'update-check'
+/** The program's own word about its storage: it neither waits for the cooldown nor starts it. */
+export const STORAGE_NOTICE_KIND = 'storage'
 
 export const NOTICE_COOLDOWN_MS = 60_000
 export const NOTICE_AUTO_DISMISS_MS = 7_000
@@ -74,12 +76,18 @@ export function createNoticeStore(deps: NoticeStoreDeps) {
       if (!enabled && !answer) return
       const now = deps.now()
       const passing = notice.kind !== 'update'
-      if (passing && !answer && now - lastAt < NOTICE_COOLDOWN_MS) return
+      // Neither an answer the user asked for nor a word about storage is a companion's notice: a
+      // companion's notice held back by a warning would be lost, and a warning held back worse.
+      const companions = !answer && notice.kind !== STORAGE_NOTICE_KIND
+      if (passing && companions && now - lastAt < NOTICE_COOLDOWN_MS) return
       // A record of our own, so the expiry below recognises this very showing and no equal one.
       const shown: Notice = { ...notice }
-      store.setState({ active: shown, lastAt: answer ? lastAt : now })
+      store.setState(companions ? { active: shown, lastAt: now } : { active: shown })
       deps.jump()
-      after(NOTICE_EXPAND_DELAY_MS, deps.expand)
+      // A notice gone before its opening (Escape, a lost focus, a recovery) must not open an empty card.
+      after(NOTICE_EXPAND_DELAY_MS, () => {
+        if (store.getState().active === shown) deps.expand()
+      })
       if (passing) {
         after(NOTICE_AUTO_DISMISS_MS, () => {
           if (store.getState().active === shown) dismiss()

@@ -3,6 +3,7 @@
 // done in fixed 86,400,000 ms steps from today's local midnight.
 
 import type { Database } from '../database/openDatabase'
+import { countableSession } from '../database/soundSessionRows'
 import { readSetting, settings } from '../settings'
 import { DAY_MS } from '../time'
 
@@ -109,9 +110,10 @@ export async function getStats(deps: {
   const now = deps.now()
   const db = await deps.open()
   const [rows, goal] = await Promise.all([
-    db.select<EndedSession>('SELECT focused_ms, ended_at FROM sessions WHERE ended_at >= $1', [
-      windowStart(now),
-    ]),
+    db.select<EndedSession>(
+      `SELECT focused_ms, ended_at FROM sessions WHERE ended_at >= $1 AND ${countableSession}`,
+      [windowStart(now)],
+    ),
     deps.getState(settings.dailyGoalMinutes.key),
   ])
   return computeStats(rows, now, goal)

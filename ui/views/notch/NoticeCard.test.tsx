@@ -1,6 +1,6 @@
 import { act, cleanup, fireEvent, screen } from '@testing-library/react'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
-import { createNoticeStore, type Notice } from '../../engine/notices/noticeStore'
+import { createNoticeStore, STORAGE_NOTICE_KIND, type Notice } from '../../engine/notices/noticeStore'
 import { NotchView } from './NotchView'
 import { renderIn } from './renderNotch'
 import { createTestNotchEnvironment } from './testEnvironment'
@@ -58,7 +58,9 @@ describe('the notice card', () => {
   // notice, its one button
   const buttons: [Notice, string][] = [
     [guard, 'Back to focus'],
-    [{ kind: 'storage', title: 'Something else' }, 'Nice'],
+    [{ kind: 'other', title: 'Something else' }, 'Nice'],
+    // A warning and an answer have nothing to congratulate.
+    [{ kind: STORAGE_NOTICE_KIND, title: 'Can’t save your sessions' }, 'OK'],
     [
       { kind: 'update-check', title: 'You’re up to date', body: 'This is the newest version of Ombrel.' },
       'OK',

@@ -1,6 +1,6 @@
 import { motion } from 'motion/react'
 import { useState, type MouseEvent } from 'react'
-import { UPDATE_CHECK_KIND } from '../../engine/notices/noticeStore'
+import { STORAGE_NOTICE_KIND, UPDATE_CHECK_KIND } from '../../engine/notices/noticeStore'
 import { Companion } from '../companion/Companion'
 import { PrimaryPillButton } from '../composer/PrimaryPillButton'
 import { Reveal } from '../composer/Reveal'
@@ -62,18 +62,17 @@ export function NoticeCard({ reducedMotion }: { reducedMotion: boolean }) {
             <LaterButton onClick={dismiss} />
           </>
         ) : (
-          <QuietPillButton onClick={dismiss}>{quietButtonText(notice.kind)}</QuietPillButton>
+          <QuietPillButton onClick={dismiss}>{quietButtonLabel(notice.kind)}</QuietPillButton>
         )}
       </Reveal>
     </div>
   )
 }
 
-function quietButtonText(kind: string): string {
+function quietButtonLabel(kind: string): string {
   if (kind === 'app') return 'Back to focus'
-  // An answer about updates is nothing to congratulate.
-  if (kind === UPDATE_CHECK_KIND) return 'OK'
-  return 'Nice'
+  // A warning about storage or an answer about updates is nothing to congratulate.
+  return kind === STORAGE_NOTICE_KIND || kind === UPDATE_CHECK_KIND ? 'OK' : 'Nice'
 }
 
 function LaterButton({ onClick }: { onClick: (event: MouseEvent) => void }) {

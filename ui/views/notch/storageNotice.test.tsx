@@ -79,6 +79,15 @@ describe('the storage notice in the notch', () => {
   // how the notice goes, what makes it go
   const endings: [string, (status: ReturnType<typeof createStorageStatus>) => void][] = [
     ['the database opens', (status) => status.report(true)],
+    [
+      'the database opens while a write waits, and then that write lands',
+      (status) => {
+        status.reportWrites(true)
+        status.report(true)
+        expect(screen.getByText('Can’t save your sessions')).toBeTruthy()
+        status.reportWrites(false)
+      },
+    ],
     ['its 7 s are up', () => vi.advanceTimersByTime(1000)],
     ['Escape', () => fireEvent.keyDown(window, { key: 'Escape' })],
   ]
@@ -106,7 +115,17 @@ describe('the storage notice in the notch', () => {
     expect(screen.queryByText('Can’t save your sessions')).toBeNull()
   })
 
-  it('follows the pop-ups switch and the cooldown like any passing notice', async () => {
+  it('shows while a write of the session waits to be tried again, with the database open', () => {
+    const status = createStorageStatus()
+    const notices = noticeFor(status)
+    status.report(true)
+    status.reportWrites(true)
+    expect(notices.getState().active).toEqual(STORAGE_NOTICE)
+    status.reportWrites(false)
+    expect(notices.getState().active).toBeNull()
+  })
+
+  it('follows the pop-ups switch, but neither waits for the companions’ cooldown nor starts it', async () => {
     const off = createStorageStatus()
     const silenced = noticeFor(off, { pushesEnabled: '0' })
     await silenced.loadEnabled()
@@ -119,6 +138,10 @@ describe('the storage notice in the notch', () => {
     notices.dismiss()
     vi.advanceTimersByTime(30_000)
     status.report(false)
-    expect(notices.getState().active).toBeNull()
+    expect(notices.getState().active).toEqual(STORAGE_NOTICE)
+    // 60 s after the companion's notice, however recent the warning.
+    vi.advanceTimersByTime(30_000)
+    notices.show({ kind: 'app', title: 'Slack can wait' })
+    expect(notices.getState().active?.title).toBe('Slack can wait')
   })
 })

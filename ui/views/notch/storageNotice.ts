@@ -1,13 +1,13 @@
 // The notice that sessions cannot be saved: shown through the companion notices when this window's
-// database fails to open, so the pop-ups switch and the cooldown apply to it like to any passing
-// notice, and taken away once the database opens. Only the first failure of an outage shows it.
+// database fails, so the pop-ups switch applies to it, and taken away once the database works again.
+// Only the first failure of an outage shows it; it leaves the companions' cooldown alone.
 
 import type { StorageStatus } from '../../engine/database/storageStatus'
-import type { Notice } from '../../engine/notices/noticeStore'
+import { STORAGE_NOTICE_KIND, type Notice } from '../../engine/notices/noticeStore'
 import type { NoticeRecord } from './notices'
 
 export const STORAGE_NOTICE: Notice = {
-  kind: 'storage',
+  kind: STORAGE_NOTICE_KIND,
   title: 'Can’t save your sessions',
   body: 'Ombrel will keep trying.',
 }

@@ -88,6 +88,18 @@ describe('SettingsWindow', () => {
     expect(host).toEqual(['setLoginItem false'])
   })
 
+  it('launch at login that cannot be written: the switch shows the truth and a short error', async () => {
+    await show({ failing: ['setLogin'] })
+    const login = screen.getByRole('switch', { name: 'Launch at login' })
+    fireEvent.click(login)
+    expect(login.getAttribute('aria-checked')).toBe('true')
+    await act(() => vi.advanceTimersByTimeAsync(0))
+    expect(login.getAttribute('aria-checked')).toBe('false')
+    expect(within(section('General')).getByRole('alert').textContent).toBe(
+      'Couldn’t turn on launch at login.',
+    )
+  })
+
   it('switching hard block changes the note under it at once', async () => {
     const { view } = await show()
     const guard = within(section('Focus guard'))

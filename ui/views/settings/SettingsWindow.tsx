@@ -148,6 +148,11 @@ export function SettingsWindow({ controller }: { controller: SettingsController 
               onChange={controller.setLaunchAtLogin}
             />
           </SettingsRow>
+          {state.loginError !== null && (
+            <p role="alert" style={{ fontSize: 11, color: 'var(--color-secondary)', marginTop: -8 }}>
+              {state.loginError}
+            </p>
+          )}
           <SettingsRow label="Companion pop-ups">
             <ToggleSwitch
               label="Companion pop-ups"

@@ -1,5 +1,10 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
-import { createSettingsController, initialSettingsState, type SettingsState } from './settingsController'
+import {
+  createSettingsController,
+  loginErrors,
+  initialSettingsState,
+  type SettingsState,
+} from './settingsController'
 import { exportDocument, fakeSettings } from './testSettings'
 
 beforeEach(() => vi.useFakeTimers())
@@ -182,14 +187,44 @@ describe('settings writes', () => {
     expect(stored.size).toBe(0)
   })
 
-  it('a failed write or login request keeps the value the user chose', async () => {
-    const fake = fakeSettings({ failing: ['login'] })
+  it('a failed write keeps the value the user chose', async () => {
+    const fake = fakeSettings()
     fake.deps.setState = () => Promise.reject(new Error('disk full'))
     const controller = createSettingsController(fake.deps)
     controller.setHardBlock(true)
-    controller.setLaunchAtLogin(true)
     await settle()
-    expect(controller.getState()).toMatchObject({ hardBlock: true, launchAtLogin: true })
+    expect(controller.getState()).toMatchObject({ hardBlock: true })
+  })
+
+  // case, the entry there before, which requests fail, the switch pressed to, then: switch, error
+  const login: [string, boolean, string[], boolean, boolean, string | null][] = [
+    ['turning on fails: the switch is off again', false, ['setLogin'], true, false, loginErrors.on],
+    ['turning off fails: the switch is on again', true, ['setLogin'], false, true, loginErrors.off],
+    ['turning on fails and the entry cannot be read', false, ['login'], true, false, loginErrors.on],
+    ['turning on works', false, [], true, true, null],
+  ]
+  it.each(login)('launch at login, %s', async (_case, before, failing, pressed, shown, error) => {
+    const { controller } = fakeSettings({ loginItem: before, failing })
+    controller.setLaunchAtLogin(pressed)
+    expect(controller.getState()).toMatchObject({ launchAtLogin: pressed, loginError: null })
+    await settle()
+    expect(controller.getState()).toMatchObject({ launchAtLogin: shown, loginError: error })
+  })
+
+  it('a later press clears the error, and an older failure does not overrule it', async () => {
+    const fake = fakeSettings({ failing: ['setLogin'] })
+    const requests: ((ok: boolean) => void)[] = []
+    fake.deps.setLoginItem = () =>
+      new Promise<void>((resolve, reject) =>
+        requests.push((ok) => (ok ? resolve() : reject(new Error('no')))),
+      )
+    const controller = createSettingsController(fake.deps)
+    controller.setLaunchAtLogin(true)
+    controller.setLaunchAtLogin(false)
+    requests[1]!(true)
+    requests[0]!(false)
+    await settle()
+    expect(controller.getState()).toMatchObject({ launchAtLogin: false, loginError: null })
   })
 })
 

@@ -5,7 +5,13 @@
 import { createStore } from 'zustand/vanilla'
 import type { ExportDocument } from '../../engine/database/db'
 import type { NotchGeometry } from '../../engine/host/notchClient'
-import { readSetting, settings, type AmbientChoice } from '../../engine/settings'
+import {
+  notchHeightRange,
+  notchWidthRange,
+  readSetting,
+  settings,
+  type AmbientChoice,
+} from '../../engine/settings'
 
 export interface SettingsDeps {
   getState(key: string): Promise<string | null>
@@ -35,13 +41,15 @@ export interface SettingsState {
   widthOverride: number | null
   heightOverride: number | null
   exportConfirmed: boolean
+  /** Why the last change of launch at login did not take; null when it did. */
+  loginError: string | null
 }
 
 export type SizeKey = 'notchWidth' | 'notchHeight'
 
 export const sizeBounds: Readonly<Record<SizeKey, { min: number; max: number; step: number }>> = {
-  notchWidth: { min: 120, max: 300, step: 4 },
-  notchHeight: { min: 24, max: 64, step: 1 },
+  notchWidth: { ...notchWidthRange, step: 4 },
+  notchHeight: { ...notchHeightRange, step: 1 },
 }
 
 export const goalChoices = [60, 120, 180, 240] as const
@@ -63,7 +71,13 @@ export const initialSettingsState: Readonly<SettingsState> = {
   widthOverride: null,
   heightOverride: null,
   exportConfirmed: false,
+  loginError: null,
 }
+
+export const loginErrors = {
+  on: 'Couldn’t turn on launch at login.',
+  off: 'Couldn’t turn off launch at login.',
+} as const
 
 /** The size the notch is drawn at: the override when there is one, else the measured one. */
 export function shownSize(state: SettingsState, key: SizeKey): number {
@@ -82,7 +96,7 @@ export function steppedSize(shown: number, key: SizeKey, direction: -1 | 1): num
 export const exportFileName = (now: number) =>
   `ombrel-export-${new Date(now).toISOString().slice(0, 10)}.json`
 
-type Field = Exclude<keyof SettingsState, 'exportConfirmed'>
+type Field = Exclude<keyof SettingsState, 'exportConfirmed' | 'loginError'>
 
 export function createSettingsController(deps: SettingsDeps) {
   const store = createStore<SettingsState>()(() => ({ ...initialSettingsState }))
@@ -113,6 +127,8 @@ export function createSettingsController(deps: SettingsDeps) {
   const scheduleBlockedApps = delayed()
   let confirmationTimer: number | null = null
   let loadStarted = false
+  // Only the latest change of launch at login may report back.
+  let loginRequests = 0
 
   const read = (key: string, field: Field, toPatch: (text: string | null) => Partial<SettingsState>) => {
     deps.getState(key).then(
@@ -178,9 +194,15 @@ export function createSettingsController(deps: SettingsDeps) {
       write(settings.chimesEnabled.key, settings.chimesEnabled.write(on))
     },
 
+    /** Shown at once; when the entry cannot be written, the switch shows what is there and why. */
     setLaunchAtLogin(on: boolean): void {
-      change({ launchAtLogin: on })
-      deps.setLoginItem(on).catch(() => {})
+      const request = ++loginRequests
+      change({ launchAtLogin: on, loginError: null })
+      deps.setLoginItem(on).catch(async () => {
+        const actual = await deps.getLoginItem().catch(() => !on)
+        if (request !== loginRequests) return
+        store.setState({ launchAtLogin: actual, loginError: on ? loginErrors.on : loginErrors.off })
+      })
     },
 
     setPushesEnabled(on: boolean): void {

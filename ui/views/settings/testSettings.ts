@@ -8,7 +8,10 @@ export interface FakeSettingsOptions {
   stored?: Record<string, string>
   geometry?: { menuBarHeight: number; notchWidth: number }
   loginItem?: boolean
-  /** Keys whose reads fail, or "geometry" / "login" / "exportAll" / "exportData" for those requests. */
+  /**
+   * Keys whose reads fail, or "geometry" / "login" (both login requests) / "setLogin" / "exportAll" /
+   * "exportData" for those requests.
+   */
   failing?: string[]
   now?: number
 }
@@ -46,7 +49,7 @@ export function fakeSettings(options: FakeSettingsOptions = {}) {
     getLoginItem: () => (failing.has('login') ? fail('login') : Promise.resolve(options.loginItem ?? false)),
     setLoginItem(on) {
       host.push(`setLoginItem ${on}`)
-      return failing.has('login') ? fail('login') : Promise.resolve()
+      return failing.has('login') || failing.has('setLogin') ? fail('login') : Promise.resolve()
     },
     exportData(filename, json) {
       host.push(`exportData ${filename} ${json}`)

@@ -134,6 +134,7 @@ export function composeMainWindow({ transport, win, now }: PageDeps) {
     onPowerResume: workspace.onPowerResume,
     readyForSleep: workspace.readyForSleep,
     expandSurface: surface.expand,
+    onWritesWaiting: data.status.reportWrites,
   })
   const effects = createSessionEffects({
     timer,

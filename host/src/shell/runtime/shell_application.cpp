@@ -105,6 +105,17 @@ void ShellApplication::emit(std::string name, Json payload) {
   });
 }
 
+void ShellApplication::when_settled(std::string_view label, std::function<void()> done) {
+  // Through the main loop like the events, so it follows every event sent before it.
+  post_to_main([this, label = std::string(label), done = std::move(done)]() mutable {
+    if (WebWindow* window = find_window(label)) {
+      window->when_settled(std::move(done));
+    } else {
+      done();
+    }
+  });
+}
+
 void ShellApplication::emit_to(WebWindow& window, const std::string& name, const Json& payload) {
   window.deliver(event_script(name, payload));
 }

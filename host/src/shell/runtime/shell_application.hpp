@@ -53,6 +53,9 @@ class ShellApplication {
 
   // Sends an event to every window, in send order. Safe from any thread.
   void emit(std::string name, Json payload);
+  // Calls `done` on the main thread once the window has handled every event sent so far and the work
+  // they started without waiting for time to pass (at once when there is no such window).
+  void when_settled(std::string_view label, std::function<void()> done);
   // Sends an event to one window only (main thread).
   void emit_to(WebWindow& window, const std::string& name, const Json& payload);
   // Called when a page has installed its event receiver.

@@ -208,12 +208,40 @@ void WebWindow::deliver(std::string script) {
   run_script(script);
 }
 
+namespace {
+
+// A task, so every promise callback the delivered scripts chained without a timer has run before it.
+constexpr char kSettled[] = "return new Promise((resolve) => setTimeout(resolve, 0))";
+
+void on_settled(GObject* view, GAsyncResult* result, gpointer data) {
+  const std::unique_ptr<std::function<void()>> done(static_cast<std::function<void()>*>(data));
+  GError* error = nullptr;
+  JSCValue* value =
+      webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, &error);
+  if (value != nullptr) g_object_unref(value);
+  if (error != nullptr) g_error_free(error);
+  // A page that failed to answer has nothing more to send either.
+  (*done)();
+}
+
+}  // namespace
+
+void WebWindow::when_settled(std::function<void()> done) {
+  if (!ready_) {
+    settle_waiters_.push_back(std::move(done));
+    return;
+  }
+  webkit_web_view_call_async_javascript_function(view_, kSettled, -1, nullptr, nullptr, nullptr, nullptr,
+                                                 &on_settled, new std::function<void()>(std::move(done)));
+}
+
 void WebWindow::mark_ready() {
   ready_ = true;
   while (!pending_.empty()) {
     run_script(pending_.front());
     pending_.pop_front();
   }
+  for (auto& done : std::exchange(settle_waiters_, {})) when_settled(std::move(done));
 }
 
 void WebWindow::settle(std::function<void()> done) {

@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "shell/runtime/message_reply.hpp"
 
@@ -73,6 +74,9 @@ class WebWindow {
 
   // Runs `script` in the page once its event receiver is ready; scripts keep their order.
   void deliver(std::string script);
+  // Calls `done` (main thread) once the page has run every script delivered so far and the work they
+  // started without waiting for time to pass: after that, the page's messages they caused have arrived.
+  void when_settled(std::function<void()> done);
   void mark_ready();
   // Calls `done` once the page has run every script delivered before and no command it sent waits for a
   // reply (at once for a page that is not ready: it has sent nothing).
@@ -108,6 +112,7 @@ class WebWindow {
   bool ignore_pointer_ = false;
   bool ready_ = false;
   std::deque<std::string> pending_;
+  std::vector<std::function<void()>> settle_waiters_;  // asked before the page was ready
 };
 
 }  // namespace ombrel::shell

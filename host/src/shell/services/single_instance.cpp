@@ -149,8 +149,12 @@ void SingleInstance::on_method_call(GDBusConnection*, const gchar* sender, const
     }
     command = name;
   }
-  if (instance->handler_) instance->handler_(command);
-  g_dbus_method_invocation_return_value(invocation, nullptr);
+  if (!instance->handler_) {
+    g_dbus_method_invocation_return_value(invocation, nullptr);
+    return;
+  }
+  // The caller hears back once the command is carried out: a logout right after it must not lose it.
+  instance->handler_(command, [invocation] { g_dbus_method_invocation_return_value(invocation, nullptr); });
 }
 
 Result<void> send_remote_command(std::string_view name) {

@@ -21,8 +21,9 @@ enum class InstanceRole {
 
 class SingleInstance {
  public:
-  // Called on the main thread with one of the remote command names (a handover arrives as "start").
-  using CommandHandler = std::function<void(std::string_view command)>;
+  // Called on the main thread with one of the remote command names (a handover arrives as "start") and
+  // what answers the caller: the handler calls it once the command has taken effect.
+  using CommandHandler = std::function<void(std::string_view command, std::function<void()> answer)>;
 
   SingleInstance() = default;
   ~SingleInstance();

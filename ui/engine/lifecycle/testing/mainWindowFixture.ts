@@ -7,7 +7,9 @@ import type { TrayCommand } from '../../host/trayClient'
 import type { PushPayload } from '../../host/workspaceClient'
 import { createDb, getRecentSessions, type RecentSession } from '../../database/db'
 import { createOpener } from '../../database/openDatabase'
+import type { SqlService } from '../../database/sqlService'
 import { createRealSqlite } from '../../database/testing/realSqlite'
+import { HostError } from '../../transport'
 import { settings } from '../../settings'
 import { getStats } from '../../stats/getStats'
 import { createFakeClock } from '../../testing/fakeClock'
@@ -30,6 +32,15 @@ export const settle = () => new Promise((resolve) => setTimeout(resolve, 0))
 
 export function createComputer(startAt = at(10, 0)) {
   const sqlite = createRealSqlite()
+  // While closed, the host cannot open the file (locked past its busy timeout, unreadable, read-only).
+  let closed = false
+  const sql: SqlService = {
+    ...sqlite,
+    load: async (db) => {
+      if (closed) throw new HostError('unable to open database file', 'plugin:sql|load')
+      return sqlite.load(db)
+    },
+  }
   const clock = createFakeClock(startAt)
   const storedSetting = (key: string) =>
     (sqlite.raw.prepare('SELECT value FROM settings WHERE key = ?').get(key) as { value: string } | undefined)
@@ -37,7 +48,12 @@ export function createComputer(startAt = at(10, 0)) {
 
   /** `soundHeld`: the sound settings' read waits for it, as a slow database would make it. */
   const launch = async ({ soundHeld = Promise.resolve() }: { soundHeld?: Promise<void> } = {}) => {
-    const open = createOpener(sqlite)
+    // A failed step waits here until the test lets it try again.
+    const retries: (() => void)[] = []
+    const wait = () => new Promise<void>((resolve) => retries.push(resolve))
+    // Each time the session's writes start or stop waiting for a retry.
+    const writesWaiting: boolean[] = []
+    const open = createOpener(sql, { wait })
     const db = createDb({ open, now: clock.now, broadcast: async () => {} })
     const timer = createTimerStore(clock.now)
     const sounds: SoundCall[] = []
@@ -46,8 +62,6 @@ export function createComputer(startAt = at(10, 0)) {
     let expanded = 0
     // What the file held for "activeSession" each time the page told the host it may sleep.
     const sleepReadies: (string | null)[] = []
-    // A failed recording waits here until the test lets it try again.
-    const retries: (() => void)[] = []
     const listeners = new Map<string, Listener[]>()
     const listen = (event: string) => (cb: Listener) => {
       listeners.set(event, [...(listeners.get(event) ?? []), cb])
@@ -85,7 +99,8 @@ export function createComputer(startAt = at(10, 0)) {
       onPowerResume: listen('power:resume'),
       readyForSleep: () => sleepReadies.push(storedSetting(settings.activeSession.key)),
       expandSurface,
-      wait: () => new Promise<void>((resolve) => retries.push(resolve)),
+      wait,
+      onWritesWaiting: (waiting) => writesWaiting.push(waiting),
     })
     const effects = createSessionEffects({
       timer,
@@ -128,12 +143,13 @@ export function createComputer(startAt = at(10, 0)) {
       stop,
       expanded: () => expanded,
       sleepReadies,
+      writesWaiting,
       /** Delivers a host event to this window's listeners. */
       emit(event: string, payload: unknown = null) {
         for (const l of listeners.get(event) ?? []) l(payload)
       },
-      /** Ends the waits of failed recordings, so each is tried again. */
-      retryRecording() {
+      /** Ends the waits of failed steps (opening, reading, writing), so each is tried again. */
+      retryFailed() {
         for (const resolve of retries.splice(0)) resolve()
       },
       /** Forgets what was recorded so far, so a test looks only at what follows. */
@@ -156,6 +172,10 @@ export function createComputer(startAt = at(10, 0)) {
         )
         .all() as RecentSession[],
     setting: storedSetting,
+    /** Whether the host can open the file for the windows launched or retrying from now on. */
+    setClosed(value: boolean) {
+      closed = value
+    },
     /** Runs SQL behind the program's back: rows an older build left, or a trigger that makes a write fail. */
     exec(text: string) {
       sqlite.raw.exec(text)
