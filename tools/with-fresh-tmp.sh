@@ -11,6 +11,9 @@ export OMBREL_SHOTS=$run_dir/shots
 export XDG_RUNTIME_DIR=$run_dir/runtime
 export XDG_CACHE_HOME=$run_dir/cache
 mkdir -p "$TMPDIR" "$XDG_CACHE_HOME"
+# Like /tmp: tests that act as another user (root ignores file modes) must reach their files there.
+chmod 755 "$run_dir"
+chmod 1777 "$TMPDIR"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 cleanup() {

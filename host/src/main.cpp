@@ -182,17 +182,18 @@ Ending run(const LaunchOptions& options, shell::SingleInstance& instance) {
   // Commands from other processes reach the page as the status item's do. The answer waits until the
   // page has handled the command and handed the writes it caused to the database's queue, which the
   // orderly exit finishes.
-  instance.on_command([&app, &tray, &focus_for_composer](std::string_view command, std::function<void()> answer) {
-    std::string status;
-    {
-      const std::lock_guard lock(tray->mutex);
-      status = tray->state.status;
-    }
-    const std::string_view tray_command = tray_command_for(command, status);
-    app.emit("tray:command", std::string{tray_command});
-    focus_for_composer(tray_command);
-    app.when_settled(main_window_config().label, std::move(answer));
-  });
+  instance.on_command(
+      [&app, &tray, &focus_for_composer](std::string_view command, std::function<void()> answer) {
+        std::string status;
+        {
+          const std::lock_guard lock(tray->mutex);
+          status = tray->state.status;
+        }
+        const std::string_view tray_command = tray_command_for(command, status);
+        app.emit("tray:command", std::string{tray_command});
+        focus_for_composer(tray_command);
+        app.when_settled(main_window_config().label, std::move(answer));
+      });
   struct Unhook {
     shell::SingleInstance& instance;
     ~Unhook() { instance.on_command(nullptr); }

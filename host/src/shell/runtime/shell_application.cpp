@@ -139,7 +139,8 @@ void ShellApplication::when_pages_settled(std::function<void()> then, unsigned l
   // Through the main loop, as emit is, so events sent before are in each page's queue first.
   post_to_main([this, settling, limit_ms] {
     settling->waiting += windows_.size();
-    for (auto& [label, window] : windows_) window->settle([settling] { settling->one_done(); });
+    for (auto& [label, window] : windows_)
+      window->when_commands_answered([settling] { settling->one_done(); });
     settling->one_done();
     if (settling->waiting == 0) return;
     auto* held = new std::shared_ptr<Settling>(settling);

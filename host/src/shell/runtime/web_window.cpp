@@ -244,27 +244,17 @@ void WebWindow::mark_ready() {
   for (auto& done : std::exchange(settle_waiters_, {})) when_settled(std::move(done));
 }
 
-void WebWindow::settle(std::function<void()> done) {
+void WebWindow::when_commands_answered(std::function<void()> done) {
   if (!ready_) {
     done();
     return;
   }
   // Scripts run in order, and messages the page sent before reach the host before this answer does.
-  constexpr const char* kSettled =
+  constexpr const char* kNothingInFlight =
       "const s = window.__ombrelShell; return s && s.settled ? s.settled() : null;";
-  auto* pending = new std::function<void()>(std::move(done));
-  webkit_web_view_call_async_javascript_function(
-      view_, kSettled, -1, nullptr, nullptr, nullptr, nullptr,
-      [](GObject* view, GAsyncResult* result, gpointer data) {
-        const std::unique_ptr<std::function<void()>> then(static_cast<std::function<void()>*>(data));
-        GError* error = nullptr;
-        JSCValue* value =
-            webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, &error);
-        if (value != nullptr) g_object_unref(value);
-        if (error != nullptr) g_error_free(error);
-        (*then)();
-      },
-      pending);
+  webkit_web_view_call_async_javascript_function(view_, kNothingInFlight, -1, nullptr, nullptr, nullptr,
+                                                 nullptr, &on_settled,
+                                                 new std::function<void()>(std::move(done)));
 }
 
 void WebWindow::run_script(const std::string& script) {

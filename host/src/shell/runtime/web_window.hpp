@@ -80,7 +80,7 @@ class WebWindow {
   void mark_ready();
   // Calls `done` once the page has run every script delivered before and no command it sent waits for a
   // reply (at once for a page that is not ready: it has sent nothing).
-  void settle(std::function<void()> done);
+  void when_commands_answered(std::function<void()> done);
 
  private:
   static void on_realize(GtkWidget* widget, gpointer self);
