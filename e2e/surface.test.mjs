@@ -185,7 +185,17 @@ async function startSession(task, minutes) {
     { what: 'the composer' },
   )
   await field.sendKeys(task)
-  await button(String(minutes)).click()
+  // The composer the status item opens takes the keyboard as it appears; a click sent in that very moment
+  // can be lost, so the pill is clicked until it is chosen.
+  await waitFor(
+    async () => {
+      const pill = await button(String(minutes))
+      if ((await pill.getAttribute('aria-pressed')) === 'true') return true
+      await pill.click()
+      return false
+    },
+    { what: `the ${minutes} minutes pill to be chosen` },
+  )
   await button('Start Focus').click()
   await zoneIs(310, 38, 6000)
 }

@@ -76,6 +76,8 @@ export function desktopJourneys(windowManager) {
       await helperInFront()
       await movers.xtest(app.stage.display, IN_NOTCH)
       await zoneWidthBecomes(270, 'the notch to widen under the pointer')
+      // A person's click comes a moment after the notch widens, when its resting wings are handed back.
+      await sleep(300)
       await xrun(app.stage.display, 'xdotool', ['click', '1'])
       await zoneWidthBecomes(440, 'the click to open the composer')
       await activeBecomes(scene.notch, 'the notch to have the keyboard')

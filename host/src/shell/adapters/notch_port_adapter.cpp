@@ -15,6 +15,13 @@ void NotchPortAdapter::release_focus(std::string_view window_label) {
 void NotchPortAdapter::zone_set(std::uint32_t width, std::uint32_t height) {
   if (painted_ != nullptr) painted_->follow_zone(height);
   if (shape_ != nullptr) shape_->follow_zone(width, height);
+  // The wings are played only while the shape rests: a new zone (a hover, a card) hands them back at once.
+  // Left on top of a notch that takes clicks, their window kept some window managers (mutter) from
+  // giving the notch the click that opens its card.
+  const bool moved = width != zone_width_ || height != zone_height_;
+  zone_width_ = width;
+  zone_height_ = height;
+  if (moved && wings_ != nullptr) (void)wings_->play(std::nullopt);
 }
 
 namespace {

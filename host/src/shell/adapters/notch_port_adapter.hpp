@@ -33,6 +33,8 @@ class NotchPortAdapter final : public NotchPort {
   PaintedArea* painted_ = nullptr;
   NotchShape* shape_ = nullptr;
   WingLayer* wings_ = nullptr;
+  std::uint32_t zone_width_ = 0;
+  std::uint32_t zone_height_ = 0;
 };
 
 }  // namespace ombrel::shell

@@ -14,6 +14,8 @@ constexpr guint kShrinkDelayMs = 1000;
 // The longest a shrunken view keeps its last frame when its page does not say it has drawn (a page
 // that never draws again); a busy page answers as soon as it has.
 constexpr guint kHoldMaxMs = 1500;
+// Once the page has drawn, its frame still travels to this process: the held one stays that much longer.
+constexpr guint kHandOverMs = 100;
 
 // The page says when it has drawn at a height through a handler of a script world of its own, which the
 // page's own scripts cannot reach.
@@ -110,7 +112,7 @@ void PaintedArea::hold_last_frame(std::uint32_t height) {
     GdkPixbuf* shown =
         gdk_pixbuf_get_from_window(window, 0, 0, static_cast<int>(window_width_), static_cast<int>(height));
     if (shown == nullptr) return;
-    held_ = gdk_cairo_surface_create_from_pixbuf(shown, 1, window);
+    held_ = gdk_cairo_surface_create_from_pixbuf(shown, gdk_window_get_scale_factor(window), window);
     g_object_unref(shown);
   }
   if (thaw_timer_ != 0) g_source_remove(thaw_timer_);
@@ -137,8 +139,11 @@ void PaintedArea::on_frame_shown(WebKitUserContentManager* /*manager*/, WebKitJa
   auto* area = static_cast<PaintedArea*>(self);
   JSCValue* value = webkit_javascript_result_get_js_value(result);
   // An answer for an earlier, replaced hold does not end this one.
-  if (jsc_value_is_number(value) && jsc_value_to_double(value) == static_cast<double>(area->held_for_))
-    area->release_hold();
+  if (!jsc_value_is_number(value) || jsc_value_to_double(value) != static_cast<double>(area->held_for_))
+    return;
+  area->held_for_ = 0;
+  g_source_remove(area->thaw_timer_);
+  area->thaw_timer_ = g_timeout_add(kHandOverMs, on_thaw, area);
 }
 
 void PaintedArea::release_hold() {
