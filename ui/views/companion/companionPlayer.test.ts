@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest'
 import { startCompanionPlayer, type CompanionInputs } from './companionPlayer'
 import { createFakeScheduler } from './fakeScheduler'
+import { IDLE_INPUTS } from './testEnvironment'
 import { gestureFrames, moodFrames, totalMs } from './sprite'
 
 const at = (hours: number, minutes = 0, seconds = 0) =>
@@ -16,16 +17,7 @@ const replay = (...values: number[]) => {
 
 function setup(over: Partial<CompanionInputs> = {}, { start = DAY, random = replay(0.5) } = {}) {
   const clock = createFakeScheduler(start)
-  let inputs: CompanionInputs = {
-    status: 'idle',
-    surface: 'idle',
-    typing: false,
-    hasNotch: false,
-    reducedMotion: false,
-    nonce: 0,
-    gesture: null,
-    ...over,
-  }
+  let inputs: CompanionInputs = { ...IDLE_INPUTS, ...over }
   const player = startCompanionPlayer(inputs, { scheduler: clock, random })
   const view = () => player.view()
   const set = (change: Partial<CompanionInputs>) => {

@@ -2,9 +2,21 @@
 
 import { createGestureStore } from '../../engine/timer/gestureStore'
 import { createTimerStore } from '../../engine/timer/timerStore'
+import type { CompanionInputs } from './companionPlayer'
 import type { CompanionEnvironment } from './environment'
 import { createFakeScheduler } from './fakeScheduler'
 import { createSurfaceStore } from '../notch/surfaceStore'
+
+/** The companion's inputs on an idle, collapsed notch with nothing going on. */
+export const IDLE_INPUTS: CompanionInputs = {
+  status: 'idle',
+  surface: 'idle',
+  typing: false,
+  hasNotch: false,
+  reducedMotion: false,
+  nonce: 0,
+  gesture: null,
+}
 
 export function createTestEnvironment({
   start = new Date(2024, 5, 3, 14).getTime(),

@@ -4,6 +4,7 @@ import { createTimerStore } from '../../engine/timer/timerStore'
 import { startCompanionEngine, type CompanionEngine, type EnginePosition } from '../companion/companionEngine'
 import type { CompanionInputs } from '../companion/companionPlayer'
 import { browserScheduler } from '../companion/scheduler'
+import { IDLE_INPUTS } from '../companion/testEnvironment'
 import { hintBobAt } from './hintBob'
 import { createRestingWings, HORIZON_MS, REST_MS, type WingLayout } from './restingWings'
 
@@ -44,15 +45,7 @@ function setUp({ playable = true, refuse = false } = {}) {
   wings.setMeasure(() => layout)
 
   // The collapsed companion as the view seats it: an engine on the page's clock, stopped while asleep.
-  let inputs: CompanionInputs = {
-    status: 'idle',
-    surface: 'idle',
-    typing: false,
-    hasNotch: false,
-    reducedMotion: false,
-    nonce: 0,
-    gesture: null,
-  }
+  let inputs: CompanionInputs = IDLE_INPUTS
   const read = () => ({ ...inputs, status: timer.getState().status })
   const deps = { scheduler: browserScheduler, random: () => 0.5, size: 20, pixelRatio: 1 }
   let engine: CompanionEngine | null = startCompanionEngine(read(), deps)

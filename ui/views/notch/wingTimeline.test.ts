@@ -3,6 +3,7 @@ import type { TimerRecord } from '../../engine/timer/timerStore'
 import { startCompanionEngine } from '../companion/companionEngine'
 import type { CompanionInputs } from '../companion/companionPlayer'
 import { createFakeScheduler } from '../companion/fakeScheduler'
+import { IDLE_INPUTS } from '../companion/testEnvironment'
 import { countdownKeys, keyOf, runCompanionAhead, type CompanionKey } from './wingTimeline'
 
 const T0 = new Date(2024, 5, 3, 14).getTime()
@@ -73,15 +74,7 @@ describe('countdownKeys', () => {
 })
 
 describe('runCompanionAhead', () => {
-  const inputs: CompanionInputs = {
-    status: 'idle',
-    surface: 'idle',
-    typing: false,
-    hasNotch: true,
-    reducedMotion: false,
-    nonce: 0,
-    gesture: null,
-  }
+  const inputs: CompanionInputs = { ...IDLE_INPUTS, hasNotch: true }
   // Frames hold exactly their length, the first idle gesture comes at 40 s and is a "sidestep".
   const deps = { random: () => 0.5, size: 20, pixelRatio: 1 }
 
