@@ -8,7 +8,7 @@ import { xprobe, xrun } from './harness/display.mjs'
 import { useApp } from './harness/fixture.mjs'
 import { hostValue } from './harness/page.mjs'
 import { waitFor } from './harness/procs.mjs'
-import { pixelAt, screenshot, twoFrames } from './harness/screen.mjs'
+import { lightPixels, pixelAt, screenshot, twoFrames } from './harness/screen.mjs'
 import { findWindow, openHelperWindow, windowGeometry } from './harness/x11.mjs'
 
 const app = useApp({ stage: { withCompositor: false } })
@@ -22,6 +22,8 @@ const BESIDE = [
   { x: 756, y: 60 },
 ]
 const IN_NOTCH = { x: 756, y: 20 }
+// The collapsed notch's left wing, where the companion sits (the notch spans x 629–883).
+const LEFT_WING = { x: 632, y: 2, width: 70, height: 32 }
 
 async function shot(name) {
   await twoFrames(app.webdriver)
@@ -49,6 +51,12 @@ it('shows only the notch while nothing composites, and the whole window once a c
     },
     { timeoutMs: 10000, intervalMs: 300, what: 'the desktop beside the black notch' },
   )
+  // The notch is not only black: the page draws its companion there.
+  await waitFor(async () => (await lightPixels(await shot('companion'), LEFT_WING)) >= 20, {
+    timeoutMs: 10000,
+    intervalMs: 300,
+    what: 'the companion in the notch',
+  })
 
   // The settings window opens centred, partly under the notch window: its page shows there, not black.
   assert.equal(await hostValue(app.webdriver, 'open_secondary', { kind: 'settings' }), null)

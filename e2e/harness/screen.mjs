@@ -39,6 +39,23 @@ export async function pixelAt(path, x, y) {
   return match.slice(1, 4).map(Number)
 }
 
+/** How many pixels of the rectangle { x, y, width, height } of a PNG are lighter than mid-grey. */
+export async function lightPixels(path, { x, y, width, height }) {
+  const { stdout } = await run('convert', [
+    path,
+    '-crop',
+    `${width}x${height}+${x}+${y}`,
+    '-colorspace',
+    'gray',
+    '-threshold',
+    '50%',
+    '-format',
+    '%[fx:round(mean*w*h)]',
+    'info:',
+  ])
+  return Number(stdout.trim())
+}
+
 /**
  * Watches `points` of the screen for `ms` and resolves with every moment one of them was not dark
  * ("<ms> <x>,<y> <r> <g> <b>") and the number of samples taken.
