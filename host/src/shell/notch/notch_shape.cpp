@@ -3,9 +3,12 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 #include "core/shared_state.hpp"
 #include "notch/notch_outline.hpp"
+#include "platform/x_shape.hpp"
 
 namespace ombrel::shell {
 namespace {
@@ -23,12 +26,15 @@ NotchShape::NotchShape(WebWindow& window, std::uint32_t window_width)
       width_(kInitialZoneWidth),
       height_(kInitialZoneHeight) {
   g_signal_connect(screen_, "composited-changed", G_CALLBACK(on_composited_changed), this);
+  // The shape goes to the X window, which exists once the window is realized.
+  g_signal_connect(window.gtk_window(), "realize", G_CALLBACK(on_realize), this);
   apply();
 }
 
 NotchShape::~NotchShape() {
   cancel_shrink();
   g_signal_handlers_disconnect_by_data(screen_, this);
+  if (GtkWindow* window = window_.gtk_window()) g_signal_handlers_disconnect_by_data(window, this);
 }
 
 void NotchShape::follow_zone(std::uint32_t width, std::uint32_t height) {
@@ -66,21 +72,23 @@ void NotchShape::cancel_shrink() {
 
 void NotchShape::on_composited_changed(GdkScreen*, gpointer self) { static_cast<NotchShape*>(self)->apply(); }
 
+void NotchShape::on_realize(GtkWidget*, gpointer self) { static_cast<NotchShape*>(self)->apply(); }
+
 void NotchShape::apply() {
   GtkWindow* window = window_.gtk_window();
-  if (window == nullptr) return;
+  GdkWindow* gdk_window = window != nullptr ? gtk_widget_get_window(GTK_WIDGET(window)) : nullptr;
+  if (gdk_window == nullptr) return;
   // A compositor blends the transparent parts over the desktop: the window keeps its whole area.
   if (gdk_screen_is_composited(screen_)) {
-    gtk_widget_shape_combine_region(GTK_WIDGET(window), nullptr);
+    (void)platform::set_bounding_shape(gdk_window, std::nullopt);
     return;
   }
-  cairo_region_t* region = cairo_region_create();
+  std::vector<platform::ShapeRect> rects;
   for (const OutlineRect& row : notch_outline(window_width_, width_, height_)) {
-    const cairo_rectangle_int_t rect{row.x, row.y, row.width, row.height};
-    cairo_region_union_rectangle(region, &rect);
+    rects.push_back(platform::ShapeRect{row.x, row.y, row.width, row.height});
   }
-  gtk_widget_shape_combine_region(GTK_WIDGET(window), region);
-  cairo_region_destroy(region);
+  // Where the display has no SHAPE extension the window stays whole: black around the notch, but usable.
+  (void)platform::set_bounding_shape(gdk_window, rects);
 }
 
 }  // namespace ombrel::shell

@@ -24,6 +24,7 @@ class NotchShape {
 
  private:
   static void on_composited_changed(GdkScreen* screen, gpointer self);
+  static void on_realize(GtkWidget* window, gpointer self);
   static gboolean on_shrink(gpointer self);
   void cancel_shrink();
   void apply();

@@ -30,9 +30,8 @@ std::string event_script(const std::string& name, const Json& payload) {
 ShellApplication::ShellApplication(ShellOptions options) : options_(options) {
   // Global pointer position, keep-above and input shapes need X11 (XWayland on Wayland desktops).
   gdk_set_allowed_backends("x11");
-  {
-    const CairoDrawnWindows cairo_drawn;
-    if (gtk_init_check(nullptr, nullptr) == FALSE) throw std::runtime_error("cannot open the X display");
+  if (gtk_init_check(nullptr, nullptr) == FALSE) {
+    throw std::runtime_error("cannot open the X display");
   }
   prefer_cpu_raster();  // inherited by the web processes the context starts
   context_ = webkit_web_context_new();
