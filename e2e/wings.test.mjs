@@ -25,11 +25,18 @@ const shots = shotsFolder()
 
 // The 1512-point screen centres the shape at x 756; it is 38 high, 254 wide at rest, 310 in a session.
 // On a first run the hint hangs under it, its top 8 points below the shape.
+// With the user's sizes (a notch 240 wide, a menu bar 32 high) a session's shape is 360 × 32.
 const SHAPE = {
   first: { x: 629, y: 0, width: 254, height: 64 },
   everyday: { x: 629, y: 0, width: 254, height: 38 },
   paused: { x: 601, y: 0, width: 310, height: 38 },
+  running: { x: 601, y: 0, width: 310, height: 38 },
+  break: { x: 601, y: 0, width: 310, height: 38 },
+  resized: { x: 576, y: 0, width: 360, height: 32 },
 }
+// The states that show a countdown, and the companion's part of each photograph (the left wing).
+const COUNTDOWN_STATES = ['paused', 'running', 'break', 'resized']
+const LEFT_WING = { paused: 100, running: 100, break: 100, resized: 110 }
 const AWAY = { x: 200, y: 700 }
 const IN_NOTCH = { x: 756, y: 20 }
 
@@ -60,15 +67,17 @@ async function differingPixels(a, b, fuzz) {
   }
 }
 
-/** The box of the hint's letters under the shape in a first-run crop: the pixels lighter than its background. */
-async function textBox(path) {
+/** The box of the pixels lighter than `threshold` in the `area` of a photograph (ImageMagick geometry). */
+async function lightBox(path, area, threshold) {
   const { stdout } = await run('convert', [
     path,
     '-crop',
-    '254x24+0+40',
+    area,
     '+repage',
+    '-colorspace',
+    'gray',
     '-threshold',
-    '55%',
+    threshold,
     '-format',
     '%@',
     'info:',
@@ -77,8 +86,11 @@ async function textBox(path) {
     .match(/(\d+)x(\d+)\+(\d+)\+(\d+)/)
     .slice(1)
     .map(Number)
-  return { left: x, right: x + width, bottom: y + height }
+  return { left: x, right: x + width, top: y, bottom: y + height }
 }
+
+/** The box of the hint's letters under the shape in a first-run crop: the pixels lighter than its background. */
+const textBox = (path) => lightBox(path, '254x24+0+40', '55%')
 
 const hostPlays = (webdriver) => inPage(webdriver, 'return window.__ombrelWings?.getState() === true')
 
@@ -102,8 +114,17 @@ async function photograph(variant) {
       }
       await sleep(1500)
     }
+    // A running countdown changes every second: just before each photograph the session is set to end
+    // half a second past a whole number of seconds from now, so both photographs read the same text.
+    let endsIn = null
+    const steady = async () => {
+      if (endsIn === null) return
+      await inPage(webdriver, `window.__ombrelTimer.merge({ endsAt: Date.now() + ${endsIn} })`)
+      await sleep(300)
+    }
     const shoot = async (state) => {
       await settle()
+      await steady()
       photos[variant][state] = await crop(`${variant}-${state}`, SHAPE[state])
       if (variant !== 'host') return
       // With the page's own drawing hidden, the screen must not change: what shows is the host's.
@@ -114,6 +135,7 @@ async function photograph(variant) {
         )
       await hide('hidden')
       await sleep(600)
+      await steady()
       const hidden = await crop(`${variant}-${state}-page-hidden`, SHAPE[state])
       hiddenUnchanged[state] = await differingPixels(photos.host[state], hidden, '3%')
       await hide('')
@@ -154,6 +176,42 @@ async function photograph(variant) {
       { timeoutMs: 10000, what: 'the session to fold into the notch' },
     )
     await shoot('paused')
+
+    // Resumed, the countdown runs in the notch.
+    await inPage(webdriver, 'window.__ombrelTimer.resume()')
+    endsIn = 1234500
+    await shoot('running')
+
+    // A break taken from the completion card folds back into the notch with its own countdown.
+    const mode = () => inPage(webdriver, 'return document.querySelector("[data-mode]")?.dataset.mode')
+    await inPage(webdriver, 'window.__ombrelTimer.complete()')
+    await waitFor(async () => (await mode()) === 'expanded-completed', {
+      timeoutMs: 10000,
+      what: 'the completion card',
+    })
+    await inPage(webdriver, 'window.__ombrelTimer.startBreak(5)')
+    endsIn = 299500
+    await waitFor(async () => (await mode()) === 'collapsed-session', {
+      timeoutMs: 10000,
+      what: 'the break to fold into the notch',
+    })
+    await shoot('break')
+
+    // Another notch and menu bar (as on a screen with a camera housing): the layout follows the sizes.
+    await inPage(
+      webdriver,
+      "await bridge.db.setState('notchWidth', '240'); await bridge.db.setState('notchHeight', '32')",
+    )
+    // Once the shape has its new size, the host has handed the old layout back.
+    await waitFor(
+      async () =>
+        (await inPage(
+          webdriver,
+          'const { width, height } = document.querySelector("[data-notch-shape]").getBoundingClientRect(); return `${width}x${height}`',
+        )) === '360x32',
+      { timeoutMs: 10000, what: 'the shape to take the new sizes' },
+    )
+    await shoot('resized')
   } finally {
     await quitApp(app)
     await stage.registry.stopTree(app.driverProcess.pid)
@@ -172,7 +230,14 @@ describe('wings played by the host', () => {
   })
 
   it('paints the resting shape itself: the page hidden beneath changes nothing', () => {
-    assert.deepEqual(hiddenUnchanged, { first: 0, everyday: 0, paused: 0 })
+    assert.deepEqual(hiddenUnchanged, {
+      first: 0,
+      everyday: 0,
+      paused: 0,
+      running: 0,
+      break: 0,
+      resized: 0,
+    })
   })
 
   it('hands the wings back and forth through a hover without the shape going undrawn', () => {
@@ -180,7 +245,7 @@ describe('wings played by the host', () => {
     assert.deepEqual(handOver.lapses, [])
   })
 
-  it('shows the companion exactly as the page draws it, the hint and the paused countdown within antialiasing', async () => {
+  it('shows the companion exactly as the page draws it, the hint and every countdown within antialiasing', async () => {
     // The companion is drawn cell for cell (a face colour may round one level apart); only the
     // countdown's glyph edges may differ a little.
     assert.equal(
@@ -207,16 +272,30 @@ describe('wings played by the host', () => {
       await shapeOnly(photos.page.first, 'page'),
     ]
     assert.equal(await differingPixels(...firstShapes, '1%'), 0, 'first run shape differs')
-    const companionHost = join(shots, 'wings-host-paused-companion.png')
-    const companionPage = join(shots, 'wings-page-paused-companion.png')
-    for (const [from, to] of [
-      [photos.host.paused, companionHost],
-      [photos.page.paused, companionPage],
-    ]) {
-      await run('convert', [from, '-crop', '100x38+0+0', '+repage', to])
+    for (const state of COUNTDOWN_STATES) {
+      const [companionHost, companionPage] = ['host', 'page'].map((variant) =>
+        join(shots, `wings-${variant}-${state}-companion.png`),
+      )
+      const { width, height } = SHAPE[state]
+      const wing = `${LEFT_WING[state]}x${height}+0+0`
+      await run('convert', [photos.host[state], '-crop', wing, '+repage', companionHost])
+      await run('convert', [photos.page[state], '-crop', wing, '+repage', companionPage])
+      assert.equal(await differingPixels(companionHost, companionPage, '1%'), 0, `${state} companion differs`)
+      // The same text in the same place: its letters cover the same box, to a pixel of antialiasing. The
+      // right wing is taken short of the shape's rounded corner, where the desktop shows.
+      const rightWing = `${width / 2 - 14}x${height - 3}+${width / 2}+0`
+      const [hostText, pageText] = await Promise.all(
+        [photos.host[state], photos.page[state]].map((path) => lightBox(path, rightWing, '25%')),
+      )
+      for (const key of ['left', 'right', 'top', 'bottom']) {
+        assert.ok(
+          Math.abs(hostText[key] - pageText[key]) <= 1,
+          `${state} countdown ${key}: host ${JSON.stringify(hostText)}, page ${JSON.stringify(pageText)}`,
+        )
+      }
     }
-    assert.equal(await differingPixels(companionHost, companionPage, '1%'), 0, 'paused companion differs')
-    const textDiff = await differingPixels(photos.host.paused, photos.page.paused, '25%')
-    assert.ok(textDiff <= 12, `${textDiff} pixels of the paused shape differ by more than 25 %`)
+    // The dimmed text of a paused session matches pixel for pixel but for its glyphs' edges.
+    const pausedDiff = await differingPixels(photos.host.paused, photos.page.paused, '25%')
+    assert.ok(pausedDiff <= 12, `${pausedDiff} pixels of the paused shape differ by more than 25 %`)
   })
 })
