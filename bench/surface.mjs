@@ -6,6 +6,9 @@
 //   everyday   collapsed after the first hover: the companion alone (the hint is gone for good)
 //   countdown  a session counting down, collapsed, the pointer away
 //   card       the composer open and nobody touching it (its field has focus)
+//   rain       as countdown, with the rain loop chosen
+//   guarded    as countdown, with apps on the focus guard's list, so it watches the front application
+// The last two have no budget and run only when named with --only.
 // Each launch is fresh; the states are reached as a person reaches them (pointer moved
 // through XTest, clicks, typing), then checked on a screenshot before measuring.
 //
@@ -20,6 +23,7 @@ import { setTimeout as sleep } from 'node:timers/promises'
 import { parseArgs } from 'node:util'
 import { xrun } from '../e2e/harness/display.mjs'
 import { processTree, readStat, waitForLine } from '../e2e/harness/procs.mjs'
+import { databaseFile, writeRows } from '../e2e/harness/database.mjs'
 import { pixelAt, screenshot } from '../e2e/harness/screen.mjs'
 import { appBinary, freshHome, startStage } from '../e2e/harness/stage.mjs'
 import { threadReport, threadSnapshot } from './lib/threadWakes.mjs'
@@ -57,6 +61,28 @@ async function moveTo(display, to) {
 
 const dark = ([r, g, b]) => r < 40 && g < 40 && b < 40
 
+// In the composer of a first run (400 high), the task field and the sound row's "Rain".
+const TASK_FIELD = { x: 756, y: 173 }
+const RAIN_PILL = { x: 657, y: 282 }
+
+/** From the resting notch to a session counting down in it, as a person starts one. */
+async function startSession(stage, { sound } = {}) {
+  await moveTo(stage.display, IN_NOTCH)
+  await sleep(600)
+  await xrun(stage.display, 'xdotool', ['click', '1']) // opens the composer; its field takes the keys
+  await sleep(1500)
+  if (sound) {
+    await moveTo(stage.display, sound)
+    await xrun(stage.display, 'xdotool', ['click', '1'])
+    await moveTo(stage.display, TASK_FIELD) // back to the field, so Return starts the session
+    await xrun(stage.display, 'xdotool', ['click', '1'])
+  }
+  await xrun(stage.display, 'xdotool', ['type', '--delay', '40', 'Benchmark'])
+  await xrun(stage.display, 'xdotool', ['key', 'Return']) // starts the session
+  await moveTo(stage.display, AWAY)
+  await sleep(6000) // the card folds away 2 s after the start (later on a loaded machine)
+}
+
 /** Dark pixels of the screen now: the shape's width shows in the band, a card below it. */
 async function look(stage, name) {
   const path = join(stage.root, `${name}.png`)
@@ -84,18 +110,22 @@ const STATES = {
     },
     expect: { sessionWide: false, card: false },
   },
-  countdown: {
+  countdown: { args: [], reach: (stage) => startSession(stage), expect: { sessionWide: true, card: false } },
+  rain: {
     args: [],
-    reach: async (stage) => {
-      await moveTo(stage.display, IN_NOTCH)
-      await sleep(600)
-      await xrun(stage.display, 'xdotool', ['click', '1']) // opens the composer; its field takes the keys
-      await sleep(1500)
-      await xrun(stage.display, 'xdotool', ['type', '--delay', '40', 'Benchmark'])
-      await xrun(stage.display, 'xdotool', ['key', 'Return']) // starts the session
-      await moveTo(stage.display, AWAY)
-      await sleep(6000) // the card folds away 2 s after the start (later on a loaded machine)
-    },
+    reach: (stage) => startSession(stage, { sound: RAIN_PILL }),
+    expect: { sessionWide: true, card: false },
+  },
+  guarded: {
+    args: [],
+    // What the guard watches for; nothing of the kind runs here, so it only looks.
+    prepare: (dirs) =>
+      writeRows(
+        databaseFile(dirs),
+        `CREATE TABLE settings (key TEXT PRIMARY KEY, value TEXT NOT NULL);
+         INSERT INTO settings VALUES ('blockedApps', 'Slack, Discord, Firefox')`,
+      ),
+    reach: (stage) => startSession(stage),
     expect: { sessionWide: true, card: false },
   },
   card: {
@@ -127,6 +157,7 @@ async function measureOnce(stage, name, index) {
     mkdirSync(join(dirs.config, 'gtk-3.0'), { recursive: true })
     writeFileSync(join(dirs.config, 'gtk-3.0', 'settings.ini'), '[Settings]\ngtk-enable-animations=0\n')
   }
+  await state.prepare?.(dirs)
   await moveTo(stage.display, AWAY)
   const child = stage.registry.spawn(name, binary, ['--report-ready', ...state.args], { env })
   try {
@@ -207,10 +238,12 @@ async function main() {
   let over = false
   for (const name of names.filter((n) => n !== 'floor')) {
     const cpu = medianOf(name, 'cpu')
-    const ok = cpu <= BUDGETS[name]
+    const budget = BUDGETS[name]
+    const ok = budget === undefined || cpu <= budget
     over ||= !ok
+    const verdict = budget === undefined ? '(a figure, no budget)' : `≤ ${budget} % ${ok ? 'ok' : 'OVER'}`
     console.log(
-      `${name.padEnd(10)} ${cpu.toFixed(2).padStart(6)} ${(cpu - floor).toFixed(2).padStart(8)} ${beside(name)}  ≤ ${BUDGETS[name]} % ${ok ? 'ok' : 'OVER'}`,
+      `${name.padEnd(10)} ${cpu.toFixed(2).padStart(6)} ${(cpu - floor).toFixed(2).padStart(8)} ${beside(name)}  ${verdict}`,
     )
   }
   if (options.strict && over) process.exitCode = 1
