@@ -11,38 +11,40 @@
 #include <string_view>
 #include <vector>
 
-#include "app/app_config.hpp"
 #include "app/launch_options.hpp"
 #include "app/remote_command.hpp"
 #include "app/setup_app.hpp"
+#include "app/tray_actions.hpp"
 #include "app/update_config.hpp"
 #include "commands/program_commands.hpp"
-#include "core/shared_state.hpp"
-#include "shell/adapters/downloads_export.hpp"
-#include "shell/adapters/frontmost_windows.hpp"
-#include "shell/adapters/main_thread_reply.hpp"
-#include "shell/adapters/notch_port_adapter.hpp"
-#include "shell/adapters/secondary_windows.hpp"
-#include "shell/adapters/startup_platform.hpp"
-#include "shell/adapters/xdg_autostart.hpp"
+#include "core/app_config.hpp"
+#include "core/config_paths.hpp"
+#include "core/wire_events.hpp"
+#include "notch/zone.hpp"
+#include "shell/desktop/curl_https.hpp"
+#include "shell/desktop/downloads_export.hpp"
+#include "shell/desktop/frontmost_windows.hpp"
+#include "shell/desktop/logind_power.hpp"
+#include "shell/desktop/notification_service.hpp"
+#include "shell/desktop/popup_menu_service.hpp"
+#include "shell/desktop/single_instance.hpp"
+#include "shell/desktop/xdg_autostart.hpp"
 #include "shell/notch/notch_panel.hpp"
+#include "shell/notch/notch_port_adapter.hpp"
 #include "shell/notch/notch_shape.hpp"
 #include "shell/notch/painted_area.hpp"
 #include "shell/notch/wing_layer.hpp"
+#include "shell/runtime/automation_service.hpp"
 #include "shell/runtime/main_thread.hpp"
+#include "shell/runtime/main_thread_reply.hpp"
+#include "shell/runtime/page_link_service.hpp"
+#include "shell/runtime/process_service.hpp"
+#include "shell/runtime/secondary_windows.hpp"
 #include "shell/runtime/shell_application.hpp"
-#include "shell/services/automation_service.hpp"
-#include "shell/services/curl_https.hpp"
-#include "shell/services/logind_power.hpp"
-#include "shell/services/notification_service.hpp"
-#include "shell/services/page_link_service.hpp"
-#include "shell/services/popup_menu_service.hpp"
-#include "shell/services/process_service.hpp"
-#include "shell/services/single_instance.hpp"
+#include "shell/startup/startup_port.hpp"
 #include "shell/tray/status_item.hpp"
-#include "storage/config_paths.hpp"
 #include "storage/sql_service.hpp"
-#include "tray/tray_actions.hpp"
+#include "tray/tray_state.hpp"
 #include "update/install_in_place.hpp"
 
 namespace ombrel {
@@ -176,7 +178,8 @@ Ending run(const LaunchOptions& options, shell::SingleInstance& instance) {
     notch.follow_zone_with(painted.emplace(main_window, config.width, config.height));
     notch.shape_with(shape.emplace(main_window, config.width));
     // Near the end of a horizon the page is asked for the next one.
-    notch.play_wings_with(wings.emplace(main_window, [&app] { app.emit("wings:horizon", nullptr); }));
+    notch.play_wings_with(
+        wings.emplace(main_window, [&app] { app.emit(std::string{wire_events::wings_horizon}, nullptr); }));
   }
 
   // Commands from other processes reach the page as the status item's do. The answer waits until the
@@ -190,7 +193,7 @@ Ending run(const LaunchOptions& options, shell::SingleInstance& instance) {
           status = tray->state.status;
         }
         const std::string_view tray_command = tray_command_for(command, status);
-        app.emit("tray:command", std::string{tray_command});
+        app.emit(std::string{wire_events::tray_command}, std::string{tray_command});
         focus_for_composer(tray_command);
         app.when_settled(main_window_config().label, std::move(answer));
       });
@@ -199,7 +202,9 @@ Ending run(const LaunchOptions& options, shell::SingleInstance& instance) {
     ~Unhook() { instance.on_command(nullptr); }
   } unhook{instance};
 
-  shell::ShellStartupPlatform platform(app, panel, status_item, &power, &updates);
+  shell::ShellStartupPort platform(app, panel, status_item, &power, &updates,
+                                   options.blind_hover_poll ? HoverPacing::blind_poll() : HoverPacing{},
+                                   [&notch] { notch.pointer_arriving(); });
   const int code = app.run([&] { return setup_app(platform, zone, *tray); });
   return Ending{code, process.restart_requested()};
 }
@@ -209,11 +214,12 @@ Ending run(const LaunchOptions& options, shell::SingleInstance& instance) {
 
 int main(int argc, char** argv) {
   ombrel::shell::remember_command_line(argc, argv);
-  const auto options = ombrel::parse_launch_options(std::vector<std::string>(argv + 1, argv + argc));
+  auto options = ombrel::parse_launch_options(std::vector<std::string>(argv + 1, argv + argc));
   if (!options) {
     std::fprintf(stderr, "ombrel: %s\n%s\n", options.error().text.c_str(), ombrel::kLaunchUsage);
     return 2;
   }
+  ombrel::read_launch_environment(*options, ombrel::process_env());
   if (options->command) {
     const auto sent = ombrel::shell::send_remote_command(*options->command);
     if (sent) return 0;

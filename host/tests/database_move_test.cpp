@@ -136,14 +136,20 @@ TEST(DatabaseMove, IgnoresEveryFailure) {
 }
 
 // Start-up runs the copy before it looks for the main window, with the platform's folders.
-class FolderPlatform : public StartupPlatform {
+class FolderPlatform : public StartupPort {
  public:
   explicit FolderPlatform(const Folders& folders) : folders_(folders) {}
-  void set_accessory_policy() override {}
   bool has_window(std::string_view) override { return false; }
   std::optional<MonitorInfo> primary_monitor() override { return std::nullopt; }
   bool move_window(std::string_view, int, int) override { return false; }
   bool set_ignore_pointer(std::string_view, bool) override { return false; }
+  // Start-up stops at the missing main window, before any of these.
+  void setup_notch_panel(std::string_view) override {}
+  bool start_hover_watcher(std::string_view, const std::shared_ptr<Zone>&) override { return false; }
+  Result<void> create_status_item() override { return Error{ErrorKind::platform, "no status item here"}; }
+  TrayMenuPort* status_item() override { return nullptr; }
+  void observe_power_events() override {}
+  void spawn_update_checks() override {}
   std::optional<fs::path> app_config_dir() override { return folders_.app; }
   std::optional<fs::path> user_config_dir() override { return folders_.user; }
 

@@ -100,7 +100,7 @@ std::vector<Happening> glide(int from_ms, double x0, double y0, double x1, doubl
 }
 
 // The loop's world on a simulated clock: the script is played as the loop sleeps.
-class SimulatedDisplay final : public HoverPlatform {
+class SimulatedDisplay final : public HoverPort {
  public:
   SimulatedDisplay(Zone& zone, PointerPoint start, std::vector<Happening> script, int end_ms,
                    bool raw_motion = true)

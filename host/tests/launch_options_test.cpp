@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ombrel {
@@ -66,6 +68,21 @@ TEST(LaunchOptions, CommandTakesOneKnownSessionCommand) {
     EXPECT_EQ(seen, c.expected);
   }
   EXPECT_FALSE(parse_launch_options({"--automation"})->command.has_value());
+}
+
+TEST(LaunchOptions, OnlyBlindFromTheEnvironmentMakesTheHoverWatcherPollBlindly) {
+  const struct {
+    std::optional<std::string> value;
+    bool blind;
+  } cases[] = {{std::nullopt, false}, {"blind", true}, {"", false}, {"Blind", false}, {"blind ", false}};
+  for (const auto& c : cases) {
+    LaunchOptions options;
+    options.blind_hover_poll = !c.blind;  // whatever it held is replaced
+    read_launch_environment(options, [&](const char* name) {
+      return std::string_view{name} == "OMBREL_HOVER_POLL" ? c.value : std::nullopt;
+    });
+    EXPECT_EQ(options.blind_hover_poll, c.blind) << c.value.value_or("(unset)");
+  }
 }
 
 }  // namespace

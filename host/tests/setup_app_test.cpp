@@ -23,7 +23,7 @@ bool held(std::mutex& mutex) {
 }
 
 // Records every call in order; answers come from the fields.
-class RecordingPlatform : public StartupPlatform, public TrayMenuPort {
+class RecordingPlatform : public StartupPort, public TrayMenuPort {
  public:
   SharedTrayState* tray = nullptr;
   bool item_created = true;
@@ -35,7 +35,6 @@ class RecordingPlatform : public StartupPlatform, public TrayMenuPort {
   std::shared_ptr<Zone> hover_zone;
   std::vector<std::string> calls;
 
-  void set_accessory_policy() override { calls.push_back("accessory"); }
   bool has_window(std::string_view label) override {
     calls.push_back("has_window " + std::string{label});
     return has_main && label == "main";
@@ -74,6 +73,9 @@ class RecordingPlatform : public StartupPlatform, public TrayMenuPort {
     hover_zone = zone;
     return hover_starts;
   }
+  // No folders: the one-time database copy is skipped.
+  std::optional<std::filesystem::path> app_config_dir() override { return std::nullopt; }
+  std::optional<std::filesystem::path> user_config_dir() override { return std::nullopt; }
 };
 
 struct SetupCase {
@@ -84,19 +86,18 @@ struct SetupCase {
 };
 
 TEST(SetupApp, RunsItsStepsInOrderAndStopsOnlyWithoutTheMainWindow) {
-  const std::vector<std::string> full_run = {"accessory",       "has_window main",   "primary_monitor",
-                                             "move main 496,0", "notch_panel main",  "ignore_pointer main on",
-                                             "status_item",     "menu start locked", "power_events",
-                                             "update_checks",   "hover_watcher main"};
+  const std::vector<std::string> full_run = {
+      "has_window main", "primary_monitor",   "move main 496,0", "notch_panel main", "ignore_pointer main on",
+      "status_item",     "menu start locked", "power_events",    "update_checks",    "hover_watcher main"};
   const std::vector<std::string> not_moved = {
-      "accessory",   "has_window main",   "primary_monitor", "notch_panel main", "ignore_pointer main on",
-      "status_item", "menu start locked", "power_events",    "update_checks",    "hover_watcher main"};
+      "has_window main",   "primary_monitor", "notch_panel main", "ignore_pointer main on", "status_item",
+      "menu start locked", "power_events",    "update_checks",    "hover_watcher main"};
   const SetupCase cases[] = {
       {"everything works", [](RecordingPlatform&) {}, std::nullopt, full_run},
       {"no main window",
        [](RecordingPlatform& p) { p.has_main = false; },
        "main window",
-       {"accessory", "has_window main"}},
+       {"has_window main"}},
       {"no primary monitor", [](RecordingPlatform& p) { p.monitor.reset(); }, std::nullopt, not_moved},
       {"zero scale factor", [](RecordingPlatform& p) { p.monitor->scale_factor = 0; }, std::nullopt,
        not_moved},
@@ -109,15 +110,14 @@ TEST(SetupApp, RunsItsStepsInOrderAndStopsOnlyWithoutTheMainWindow) {
          p.monitor = MonitorInfo{1513, 982, 1.0};
        },
        std::nullopt,
-       {"accessory", "has_window main", "primary_monitor", "move main 497,0", "notch_panel main",
-        "ignore_pointer main on", "status_item", "menu start locked", "power_events", "update_checks",
-        "hover_watcher main"}},
+       {"has_window main", "primary_monitor", "move main 497,0", "notch_panel main", "ignore_pointer main on",
+        "status_item", "menu start locked", "power_events", "update_checks", "hover_watcher main"}},
       {"primary monitor right of and below another",
        [](RecordingPlatform& p) {
          p.monitor = MonitorInfo{3024, 1964, 2.0, 1920, 1080};
        },
        std::nullopt,
-       {"accessory", "has_window main", "primary_monitor", "move main 2416,1080", "notch_panel main",
+       {"has_window main", "primary_monitor", "move main 2416,1080", "notch_panel main",
         "ignore_pointer main on", "status_item", "menu start locked", "power_events", "update_checks",
         "hover_watcher main"}},
       {"move fails", [](RecordingPlatform& p) { p.move_succeeds = false; }, std::nullopt, full_run},
@@ -133,8 +133,8 @@ TEST(SetupApp, RunsItsStepsInOrderAndStopsOnlyWithoutTheMainWindow) {
       {"no status item",
        [](RecordingPlatform& p) { p.item_created = false; },
        "status item",
-       {"accessory", "has_window main", "primary_monitor", "move main 496,0", "notch_panel main",
-        "ignore_pointer main on", "status_item"}},
+       {"has_window main", "primary_monitor", "move main 496,0", "notch_panel main", "ignore_pointer main on",
+        "status_item"}},
       {"no hover thread", [](RecordingPlatform& p) { p.hover_starts = false; }, "hover watcher thread",
        full_run},
   };

@@ -9,7 +9,7 @@ namespace ombrel {
 namespace {
 
 // Records what the gate asked of the desktop, in order; deadlines are fired by the test.
-class RecordingSleepPlatform final : public SleepPlatform {
+class RecordingSleepPlatform final : public SleepPort {
  public:
   std::vector<std::string> calls;
   std::vector<std::uint64_t> tickets;

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "commands/sql_commands.hpp"
+#include "core/config_paths.hpp"
 #include "core/json.hpp"
 #include "reply_recorder.hpp"
-#include "storage/config_paths.hpp"
 #include "storage/serial_worker.hpp"
 #include "storage/sql_requests.hpp"
 #include "temp_dir.hpp"

@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "app/tray_actions.hpp"
 #include "fake_ports.hpp"
-#include "tray/tray_actions.hpp"
 #include "tray/tray_status.hpp"
 
 namespace ombrel {

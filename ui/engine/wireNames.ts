@@ -30,6 +30,7 @@ export const commands = {
   sqlSelect: 'shell:sql.select',
 } as const
 
+/** Events the host sends the pages (the host's own table: host/src/core/wire_events.hpp). */
 export const events = {
   notchHover: 'notch:hover',
   wingsHorizon: 'wings:horizon',
@@ -37,6 +38,11 @@ export const events = {
   powerResume: 'power:resume',
   trayCommand: 'tray:command',
   pushShow: 'push:show',
-  stateChanged: 'state:changed',
   windowBlur: 'shell:blur',
+  appRestarting: 'app:restarting',
+} as const
+
+/** Events a page sends every window through `commands.emit`; the host passes them on unread. */
+export const pageEvents = {
+  stateChanged: 'state:changed',
 } as const

@@ -47,4 +47,8 @@ Result<LaunchOptions> parse_launch_options(const std::vector<std::string>& argum
   return options;
 }
 
+void read_launch_environment(LaunchOptions& options, const EnvLookup& env) {
+  options.blind_hover_poll = env("OMBREL_HOVER_POLL") == std::optional<std::string>{"blind"};
+}
+
 }  // namespace ombrel

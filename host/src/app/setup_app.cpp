@@ -4,8 +4,8 @@
 #include <mutex>
 #include <utility>
 
-#include "app/app_config.hpp"
 #include "app/database_move.hpp"
+#include "core/app_config.hpp"
 #include "notch/placement.hpp"
 
 namespace ombrel {
@@ -17,7 +17,7 @@ bool usable(const MonitorInfo& monitor) {
   return std::isfinite(monitor.scale_factor) && monitor.scale_factor > 0;
 }
 
-void place_at_top_centre(StartupPlatform& platform, std::string_view label, int window_width) {
+void place_at_top_centre(StartupPort& platform, std::string_view label, int window_width) {
   const std::optional<MonitorInfo> monitor = platform.primary_monitor();
   if (!monitor || !usable(*monitor)) return;
   const WindowPosition at =
@@ -28,10 +28,8 @@ void place_at_top_centre(StartupPlatform& platform, std::string_view label, int 
 
 }  // namespace
 
-Result<void> setup_app(StartupPlatform& platform, const std::shared_ptr<Zone>& zone, SharedTrayState& tray) {
+Result<void> setup_app(StartupPort& platform, const std::shared_ptr<Zone>& zone, SharedTrayState& tray) {
   constexpr WindowConfig main_window = main_window_config();
-
-  platform.set_accessory_policy();
 
   // Copy "ombrel.db" once from the older "ombrel" folder; every failure is ignored.
   if (const auto app_dir = platform.app_config_dir()) move_database_once(app_dir, platform.user_config_dir());

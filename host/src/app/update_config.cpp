@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "app/app_config.hpp"
+#include "core/app_config.hpp"
 
 namespace ombrel {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "storage/config_paths.hpp"
+#include "core/config_paths.hpp"
 #include "update/update_checks.hpp"
 #include "update/updater.hpp"
 

@@ -3,7 +3,8 @@
 // shell:automation.state reads host state from outside, shell:automation.open_probe opens a second view.
 
 #include "commands/command_registry.hpp"
-#include "core/shared_state.hpp"
+#include "notch/zone.hpp"
+#include "tray/tray_state.hpp"
 
 namespace ombrel {
 

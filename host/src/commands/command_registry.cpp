@@ -5,10 +5,6 @@
 
 namespace ombrel {
 
-Error not_available_yet(std::string_view command) {
-  return Error{ErrorKind::not_available, std::string{command} + ": not available yet"};
-}
-
 void CommandRegistry::dispatch(std::string_view name, const Json& args, CommandCall call) const {
   const auto entry =
       std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.name == name; });

@@ -26,9 +26,6 @@ enum class CommandAudience {
   automation,  // only the end-to-end tests send it; registered only with --automation
 };
 
-// A command whose feature has not landed: it decodes its arguments, then refuses.
-Error not_available_yet(std::string_view command);
-
 // For commands that take no arguments (whatever the page sends is ignored).
 struct NoArgs {};
 inline Result<NoArgs> no_args(const ArgReader&) { return NoArgs{}; }

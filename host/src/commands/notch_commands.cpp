@@ -1,7 +1,8 @@
 #include "commands/notch_commands.hpp"
 
+#include "commands/wing_timeline_args.hpp"
 #include "notch/set_zone.hpp"
-#include "notch/wing_sprite.hpp"
+#include "sprite/sprite_sheet.hpp"
 
 namespace ombrel {
 

@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "commands/command_registry.hpp"
-#include "core/shared_state.hpp"
 #include "notch/notch_geometry.hpp"
 #include "notch/wing_timeline.hpp"
+#include "notch/zone.hpp"
 
 namespace ombrel {
 

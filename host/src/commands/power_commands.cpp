@@ -1,6 +1,6 @@
 #include "commands/power_commands.hpp"
 
-#include "app/app_config.hpp"
+#include "core/app_config.hpp"
 
 namespace ombrel {
 

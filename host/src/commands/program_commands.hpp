@@ -13,8 +13,9 @@
 #include "commands/sql_commands.hpp"
 #include "commands/window_commands.hpp"
 #include "commands/workspace_commands.hpp"
-#include "core/shared_state.hpp"
+#include "notch/zone.hpp"
 #include "tray/tray_menu.hpp"
+#include "tray/tray_state.hpp"
 
 namespace ombrel {
 

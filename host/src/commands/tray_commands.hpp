@@ -2,8 +2,8 @@
 // The status item's commands: tray_status and set_tray_title.
 
 #include "commands/command_registry.hpp"
-#include "core/shared_state.hpp"
 #include "tray/tray_menu.hpp"
+#include "tray/tray_state.hpp"
 
 namespace ombrel {
 

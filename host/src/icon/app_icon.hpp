@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "icon/sprite_cells.hpp"
+#include "sprite/sprite_cells.hpp"
 
 namespace ombrel {
 

@@ -4,8 +4,7 @@
 
 namespace ombrel {
 
-void hover_watcher(HoverPlatform& platform, const Zone& zone, double screen_width,
-                   const HoverPacing& pacing) {
+void hover_watcher(HoverPort& platform, const Zone& zone, double screen_width, const HoverPacing& pacing) {
   bool inside = false;
   HoverClock::time_point next_overlay = platform.now() + pacing.overlay_period;
   // When the last sample that followed motion was taken; pacing counts from there only, so a pointer that

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <optional>
 
-#include "core/shared_state.hpp"
+#include "notch/zone.hpp"
 
 namespace ombrel {
 
@@ -22,15 +22,15 @@ enum class HoverWake { timeout, motion, zone_changed, stop };
 // What may cut a sleep short. A timeout always ends it.
 enum class WakeOn { nothing, zone, motion_or_zone };
 
-class HoverPlatform {
+class HoverPort {
  public:
-  virtual ~HoverPlatform() = default;
+  virtual ~HoverPort() = default;
   virtual HoverClock::time_point now() = 0;
   // nullopt: this sample could not be taken; the loop skips it.
   virtual std::optional<PointerPoint> pointer() = 0;
   // Whether a wait on motion_or_zone ends when the pointer moves (false: a server without raw motion).
   virtual bool reports_motion() const = 0;
-  // Sleeps at most `limit`; `stop` ends the loop (tests only: the real watcher runs for the whole process).
+  // Sleeps at most `limit`; `stop` ends the loop (the program stops its watcher on the way out).
   virtual HoverWake wait(HoverClock::duration limit, WakeOn wake_on) = 0;
   // The three effects of the loop; each hands its work on and returns at once, and a failure is ignored.
   virtual void set_click_through(bool ignore) = 0;
@@ -61,7 +61,7 @@ struct HoverPacing {
 // Runs until the platform's wait says stop. Starts with the pointer taken to be outside, so nothing is sent
 // while it stays there; each crossing first switches click-through, then reports the new state.
 // `screen_width` is the main display's width in points, read once by the caller.
-void hover_watcher(HoverPlatform& platform, const Zone& zone, double screen_width,
+void hover_watcher(HoverPort& platform, const Zone& zone, double screen_width,
                    const HoverPacing& pacing = HoverPacing{});
 
 }  // namespace ombrel

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/app_config.hpp"
+#include "core/app_config.hpp"
 
 namespace ombrel {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "core/shared_state.hpp"
+#include "notch/zone.hpp"
 
 namespace ombrel {
 

@@ -1,4 +1,5 @@
 #include "power/sleep_gate.hpp"
+#include "core/wire_events.hpp"
 
 namespace ombrel {
 
@@ -11,14 +12,14 @@ void SleepGate::prepare_for_sleep(bool sleeping) {
     asleep_ = true;
     waiting_for_page_ = true;
     platform_.arm_deadline(++ticket_, bound_);
-    platform_.send("power:suspend");
+    platform_.send(wire_events::power_suspend);
     return;
   }
   if (!asleep_) return;
   asleep_ = false;
   // A wake before the page answered (sleep aborted): the old lock goes, a fresh one follows.
   let_go();
-  platform_.send("power:resume");
+  platform_.send(wire_events::power_resume);
   platform_.take_lock();
 }
 

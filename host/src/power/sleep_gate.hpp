@@ -12,9 +12,9 @@
 namespace ombrel {
 
 // What the gate needs from the desktop; the shell implements it over logind.
-class SleepPlatform {
+class SleepPort {
  public:
-  virtual ~SleepPlatform() = default;
+  virtual ~SleepPort() = default;
   // Asks for a delay lock; it may arrive later or never (no login manager): the gate does not wait for it.
   virtual void take_lock() = 0;
   // Lets the lock go if one is held; sleep may then proceed.
@@ -29,7 +29,7 @@ inline constexpr std::chrono::milliseconds kSleepSaveBound{3000};
 
 class SleepGate final : public PowerPort {
  public:
-  explicit SleepGate(SleepPlatform& platform, std::chrono::milliseconds bound = kSleepSaveBound)
+  explicit SleepGate(SleepPort& platform, std::chrono::milliseconds bound = kSleepSaveBound)
       : platform_(platform), bound_(bound) {}
 
   // Takes the first lock.
@@ -43,7 +43,7 @@ class SleepGate final : public PowerPort {
  private:
   void let_go();
 
-  SleepPlatform& platform_;
+  SleepPort& platform_;
   std::chrono::milliseconds bound_;
   bool waiting_for_page_ = false;  // sleep announced, lock still held
   bool asleep_ = false;            // between the announcement and the wake

@@ -1,7 +1,7 @@
 #include "tray/tray_icon.hpp"
 
-#include "icon/sprite_cells.hpp"
-#include "tray/sprite_data.hpp"
+#include "sprite/sprite_cells.hpp"
+#include "sprite/sprite_data.hpp"
 
 namespace ombrel {
 

@@ -1,4 +1,5 @@
 #include "tray/tray_menu.hpp"
+#include "core/wire_events.hpp"
 
 #include <mutex>
 #include <utility>
@@ -50,7 +51,7 @@ void handle_tray_menu_event(TrayActionsPort& actions, const std::string& id) {
   if (id == "quit") {
     actions.quit();
   } else if (id == "update") {
-    actions.emit("app:restarting", nullptr);
+    actions.emit(std::string{wire_events::app_restarting}, nullptr);
     actions.restart_to_update();
   } else if (id == "statistics" || id == "settings") {
     actions.open_secondary(id);
@@ -58,7 +59,7 @@ void handle_tray_menu_event(TrayActionsPort& actions, const std::string& id) {
     actions.check_for_update();
   } else {
     // Session entries mean something only to the page's lifecycle.
-    actions.emit("tray:command", id);
+    actions.emit(std::string{wire_events::tray_command}, id);
   }
 }
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/json.hpp"
-#include "core/shared_state.hpp"
+#include "tray/tray_state.hpp"
 
 namespace ombrel {
 

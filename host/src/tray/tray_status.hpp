@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "core/shared_state.hpp"
 #include "tray/tray_menu.hpp"
+#include "tray/tray_state.hpp"
 
 namespace ombrel {
 

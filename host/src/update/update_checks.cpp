@@ -1,4 +1,5 @@
 #include "update/update_checks.hpp"
+#include "core/wire_events.hpp"
 
 #include <chrono>
 #include <utility>
@@ -36,7 +37,7 @@ AttemptResult install_ready_update(const UpdateCheckPorts& ports) {
 }
 
 void announce_update(const UpdateCheckPorts& ports, const std::string& version) {
-  ports.page_link.emit("push:show", update_push_payload(version));
+  ports.page_link.emit(std::string{wire_events::push_show}, update_push_payload(version));
   ports.notifications.post(std::string{kUpdateNotificationTitle}, update_notification_body(version), [] {});
 }
 
@@ -129,7 +130,8 @@ AttemptResult UpdateTasks::run_attempt() {
 }
 
 void UpdateTasks::answer_menu(UpdateOutcome outcome) {
-  if (auto payload = update_check_answer(outcome)) ports_.page_link.emit("push:show", std::move(*payload));
+  if (auto payload = update_check_answer(outcome))
+    ports_.page_link.emit(std::string{wire_events::push_show}, std::move(*payload));
 }
 
 void UpdateTasks::spawn_update_checks() {

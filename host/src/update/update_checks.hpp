@@ -17,8 +17,8 @@
 #include "commands/page_link_commands.hpp"
 #include "core/json.hpp"
 #include "core/result.hpp"
-#include "core/shared_state.hpp"
 #include "tray/tray_menu.hpp"
+#include "tray/tray_state.hpp"
 #include "update/updater.hpp"
 
 namespace ombrel {

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/config_paths.hpp"
 #include "core/result.hpp"
-#include "storage/config_paths.hpp"
 
 namespace ombrel {
 

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import { createBridge } from '../bridge'
+import { createBridge } from '../host/bridge'
 import { HostError } from '../transport'
 import { createFakeTransport, type FakeTransport } from '../testing/fakeTransport'
 import { createDataLayer } from './dataLayer'

@@ -2,7 +2,7 @@
 // the statistics and the recent sessions, all on the one handle the window opens on first use.
 
 import type { StorageClient } from '../host/storageClient'
-import { getStats, type FocusStats } from '../stats/getStats'
+import { getStats, type FocusStats } from './getStats'
 import { createDb, getRecentSessions, type Db, type RecentSession } from './db'
 import { createOpener } from './openDatabase'
 import { createStorageStatus, type StorageStatus } from './storageStatus'

@@ -3,10 +3,10 @@ import { tmpdir } from 'node:os'
 import { join } from 'node:path'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { settingKeys } from '../settings'
-import { getStats } from '../stats/getStats'
+import { getStats } from './getStats'
 import { createDb, getRecentSessions, type Db, type SessionRecord } from './db'
 import { createOpener } from './openDatabase'
-import type { SqlService } from './sqlService'
+import type { SqlService } from '../host/sqlService'
 import { createRealSqlite, type RealSqlite } from './testing/realSqlite'
 
 const NOW = Date.UTC(2026, 11, 14, 15, 45, 18, 123)

@@ -2,7 +2,7 @@
 
 import { retryDelayMs, waitMs } from './retryDelay'
 import { connectionText, createTables } from './schema'
-import type { ExecuteResult, Row, SqlService } from './sqlService'
+import type { ExecuteResult, Row, SqlService } from '../host/sqlService'
 
 export interface Database {
   execute(query: string, values?: readonly unknown[]): Promise<ExecuteResult>

@@ -1,8 +1,8 @@
 // The host's SQL service and the "state:changed" announcements that follow settings writes. The
 // database operations over it are put together by the window's composition root.
 
-import { createHostSql, type SqlService } from '../database/sqlService'
-import { commands, events } from '../wireNames'
+import { createHostSql, type SqlService } from './sqlService'
+import { commands, pageEvents } from '../wireNames'
 import type { HostChannel } from './channel'
 
 export interface StorageClient {
@@ -15,7 +15,7 @@ export interface StorageClient {
 export function createStorageClient({ call, subscribe }: HostChannel): StorageClient {
   return {
     sql: createHostSql(call),
-    announceStateChanged: (key) => call(commands.emit, { event: events.stateChanged, payload: key }).then(() => {}),
-    onStateChanged: (cb) => subscribe<string>(events.stateChanged, cb),
+    announceStateChanged: (key) => call(commands.emit, { event: pageEvents.stateChanged, payload: key }).then(() => {}),
+    onStateChanged: (cb) => subscribe<string>(pageEvents.stateChanged, cb),
   }
 }

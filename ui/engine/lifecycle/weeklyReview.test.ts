@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest'
 import { createDb } from '../database/db'
 import { createOpener } from '../database/openDatabase'
 import { createRealSqlite } from '../database/testing/realSqlite'
-import { getStats } from '../stats/getStats'
+import { getStats } from '../database/getStats'
 import { formatFocusDuration, isoWeekKey, runWeeklyReview } from './weeklyReview'
 
 describe('isoWeekKey', () => {

@@ -1,7 +1,7 @@
 // Once per ISO week, on the first start of the main window that is not on a Sunday, tells the
 // user how long they focused in the last seven-day window.
 
-import type { FocusStats } from '../stats/getStats'
+import type { FocusStats } from '../database/getStats'
 import { settings } from '../settings'
 import { DAY_MS, MINUTE_MS } from '../time'
 

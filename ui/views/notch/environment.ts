@@ -3,7 +3,7 @@
 
 import { createContext, useContext } from 'react'
 import type { TaskStore } from '../../engine/database/taskStore'
-import type { GeometryReader } from '../../engine/geometry'
+import type { GeometryReader } from '../../engine/notch/geometry'
 import type { SecondaryWindow } from '../../engine/host/workspaceClient'
 import type { GestureStore } from '../../engine/timer/gestureStore'
 import type { TimerStore } from '../../engine/timer/timerStore'

@@ -1,6 +1,6 @@
 // How the statistics window writes durations and days.
 
-import { localMidnight } from '../../engine/stats/getStats'
+import { localMidnight } from '../../engine/database/getStats'
 import { DAY_MS, MINUTE_MS } from '../../engine/time'
 
 /** Whole minutes, halves up: 30,000 → "1m", 3,600,000 → "1h", 5,400,000 → "1h 30m". */

@@ -3,7 +3,7 @@
 // once (strict mode does), so the once-only guard lives here rather than in the view.
 
 import type { RecentSession } from '../../engine/database/db'
-import type { FocusStats } from '../../engine/stats/getStats'
+import type { FocusStats } from '../../engine/database/getStats'
 
 export const RECENT_LIMIT = 30
 

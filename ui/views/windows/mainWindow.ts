@@ -2,10 +2,10 @@
 // focus engine are made here, once per page, and handed down to the views through their
 // environments. Nothing is started until `start` (the root view's first showing).
 
-import { createBridge } from '../../engine/bridge'
+import { createBridge } from '../../engine/host/bridge'
 import { createDataLayer } from '../../engine/database/dataLayer'
 import { createTaskStore } from '../../engine/database/taskStore'
-import { createGeometryReader } from '../../engine/geometry'
+import { createGeometryReader } from '../../engine/notch/geometry'
 import { startFocusGuard } from '../../engine/guard/focusGuard'
 import { startMainWindow } from '../../engine/lifecycle/mainStart'
 import { createSessionEffects } from '../../engine/lifecycle/sessionEffects'

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import { createBridge } from '../../engine/bridge'
+import { createBridge } from '../../engine/host/bridge'
 import { createDataLayer } from '../../engine/database/dataLayer'
 import { createFakeTransport } from '../../engine/testing/fakeTransport'
 import { driverBridge, exposeToDriver, type PageWindow } from './page'

@@ -1,7 +1,7 @@
 // What every window's composition root starts from: the page's one transport, the browser
 // window around it and the clock; and what a WebDriver-driven page lets the driver reach.
 
-import type { Bridge } from '../../engine/bridge'
+import type { Bridge } from '../../engine/host/bridge'
 import type { DataLayer } from '../../engine/database/dataLayer'
 import type { Transport } from '../../engine/transport'
 

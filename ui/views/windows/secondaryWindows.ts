@@ -1,7 +1,7 @@
 // The composition roots of the settings and statistics windows: each makes the host clients and
 // the database layer (a driven page reaches the database through them), and what its view needs.
 
-import { createBridge } from '../../engine/bridge'
+import { createBridge } from '../../engine/host/bridge'
 import { createDataLayer } from '../../engine/database/dataLayer'
 import { createSettingsController } from '../settings/settingsController'
 import { driverBridge, type PageDeps } from './page'

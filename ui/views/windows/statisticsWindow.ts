@@ -2,7 +2,7 @@
 // once-only loader and a companion environment of its own. The window runs no timer and no notch
 // surface, so those stores are made here and stay idle.
 
-import type { Bridge } from '../../engine/bridge'
+import type { Bridge } from '../../engine/host/bridge'
 import type { DataLayer } from '../../engine/database/dataLayer'
 import { createGestureStore } from '../../engine/timer/gestureStore'
 import { createTimerStore } from '../../engine/timer/timerStore'

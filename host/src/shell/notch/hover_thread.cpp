@@ -11,6 +11,7 @@
 #include <thread>
 #include <utility>
 
+#include "core/wire_events.hpp"
 #include "notch/hover_watcher.hpp"
 #include "platform/wake_signal.hpp"
 #include "platform/x_pointer_watch.hpp"
@@ -21,12 +22,15 @@ namespace {
 
 using std::chrono::milliseconds;
 
-class XHoverPlatform final : public HoverPlatform {
+class XHoverPort final : public HoverPort {
  public:
-  XHoverPlatform(platform::XPointerWatch watch, std::shared_ptr<platform::WakeSignal> zone_changed,
-                 MainScreen screen, ShellApplication& app, NotchPanel& panel, WebWindow& main)
+  XHoverPort(platform::XPointerWatch watch, std::shared_ptr<platform::WakeSignal> zone_changed,
+             std::shared_ptr<platform::WakeSignal> stop, MainScreen screen, ShellApplication& app,
+             NotchPanel& panel, WebWindow& main, std::function<void()> arriving)
       : watch_(std::move(watch)),
         zone_changed_(std::move(zone_changed)),
+        stop_(std::move(stop)),
+        arriving_(std::move(arriving)),
         screen_(screen),
         app_(app),
         panel_(panel),
@@ -48,8 +52,10 @@ class XHoverPlatform final : public HoverPlatform {
     const bool on_motion = wake_on == WakeOn::motion_or_zone && watch_.reports_motion();
     for (;;) {
       if (on_motion && watch_.motion_received()) return HoverWake::motion;
-      std::array<pollfd, 2> fds{};
+      // The stop signal first: whatever else the sleep waits for, it ends at once.
+      std::array<pollfd, 3> fds{};
       nfds_t count = 0;
+      fds[count++] = pollfd{stop_->fd(), POLLIN, 0};
       if (wake_on != WakeOn::nothing) fds[count++] = pollfd{zone_changed_->fd(), POLLIN, 0};
       if (on_motion) fds[count++] = pollfd{watch_.fd(), POLLIN, 0};
       const HoverClock::duration remaining = deadline - now();
@@ -59,7 +65,8 @@ class XHoverPlatform final : public HoverPlatform {
       const int ready = poll(fds.data(), count, static_cast<int>(timeout));
       if (ready < 0 && errno == EINTR) continue;
       if (ready <= 0) return HoverWake::timeout;
-      if (wake_on != WakeOn::nothing && (fds[0].revents & POLLIN) != 0 && zone_changed_->lower()) {
+      if ((fds[0].revents & POLLIN) != 0) return HoverWake::stop;
+      if (wake_on != WakeOn::nothing && (fds[1].revents & POLLIN) != 0 && zone_changed_->lower()) {
         return HoverWake::zone_changed;
       }
       // Otherwise a part of an event arrived, or the signal was taken already: sleep on.
@@ -68,10 +75,13 @@ class XHoverPlatform final : public HoverPlatform {
 
   void set_click_through(bool ignore) override {
     WebWindow* main = &main_;
-    post_to_main([main, ignore] { main->set_ignore_pointer(ignore); });
+    post_to_main([main, ignore, arriving = arriving_] {
+      if (!ignore && arriving) arriving();
+      main->set_ignore_pointer(ignore);
+    });
   }
 
-  void send_hover(bool inside) override { app_.emit("notch:hover", inside); }
+  void send_hover(bool inside) override { app_.emit(std::string{wire_events::notch_hover}, inside); }
 
   void reassert_overlay() override {
     NotchPanel* panel = &panel_;
@@ -82,6 +92,8 @@ class XHoverPlatform final : public HoverPlatform {
  private:
   platform::XPointerWatch watch_;
   std::shared_ptr<platform::WakeSignal> zone_changed_;
+  std::shared_ptr<platform::WakeSignal> stop_;
+  std::function<void()> arriving_;
   MainScreen screen_;
   ShellApplication& app_;
   NotchPanel& panel_;
@@ -99,34 +111,37 @@ MainScreen screen_or_root() {
 
 }  // namespace
 
-bool start_hover_watcher(ShellApplication& app, NotchPanel& panel, WebWindow& main,
-                         const std::shared_ptr<Zone>& zone) {
+HoverThread::HoverThread(ShellApplication& app, NotchPanel& panel, WebWindow& main,
+                         const std::shared_ptr<Zone>& zone, HoverPacing pacing,
+                         std::function<void()> arriving)
+    : zone_(zone), stop_(std::make_shared<platform::WakeSignal>()) {
   const MainScreen screen = screen_or_root();
   const std::string display_name = gdk_display_get_name(gdk_display_get_default());
-  const char* poll_mode = g_getenv("OMBREL_HOVER_POLL");
-  const bool blind = poll_mode != nullptr && std::string(poll_mode) == "blind";
-  const HoverPacing pacing = blind ? HoverPacing::blind_poll() : HoverPacing{};
-
-  std::shared_ptr<platform::WakeSignal> zone_changed;
+  auto zone_changed = std::make_shared<platform::WakeSignal>();
+  zone->on_change = [zone_changed] { zone_changed->raise(); };
   try {
-    zone_changed = std::make_shared<platform::WakeSignal>();
-    zone->on_change = [zone_changed] { zone_changed->raise(); };
-    std::thread([&app, &panel, &main, zone, zone_changed, screen, display_name, pacing] {
+    thread_ = std::thread([&app, &panel, &main, zone, zone_changed, stop = stop_, screen, display_name,
+                           pacing, arriving = std::move(arriving)] {
       pthread_setname_np(pthread_self(), "ombrel-hover");
       try {
         auto watch = platform::XPointerWatch::open(display_name, pacing.wake_early);
         if (!watch) return;  // hover stays off; the panel stays click-through
-        XHoverPlatform platform(std::move(*watch), zone_changed, screen, app, panel, main);
+        XHoverPort platform(std::move(*watch), zone_changed, stop, screen, app, panel, main, arriving);
         hover_watcher(platform, *zone, screen.bounds.width, pacing);
       } catch (...) {
         // Nothing may escape a thread; a watcher that failed leaves the panel as it was.
       }
-    }).detach();
-  } catch (const std::system_error&) {
+    });
+  } catch (...) {
     zone->on_change = nullptr;
-    return false;
+    throw;
   }
-  return true;
+}
+
+HoverThread::~HoverThread() {
+  zone_->on_change = nullptr;
+  stop_->raise();
+  thread_.join();
 }
 
 }  // namespace ombrel::shell

@@ -6,8 +6,8 @@
 #include <optional>
 #include <vector>
 
-#include "core/shared_state.hpp"
 #include "notch/notch_outline.hpp"
+#include "notch/zone.hpp"
 #include "platform/x_shape.hpp"
 
 namespace ombrel::shell {

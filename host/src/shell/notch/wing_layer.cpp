@@ -6,7 +6,7 @@
 #include <cmath>
 #include <utility>
 
-#include "notch/wing_sprite.hpp"
+#include "sprite/sprite_sheet.hpp"
 
 namespace ombrel::shell {
 namespace {

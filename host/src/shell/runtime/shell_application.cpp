@@ -9,8 +9,9 @@
 #include <stdexcept>
 #include <utility>
 
-#include "app/app_config.hpp"
+#include "core/app_config.hpp"
 #include "core/json_surrogates.hpp"
+#include "core/wire_events.hpp"
 #include "shell/runtime/asset_scheme.hpp"
 #include "shell/runtime/frugal_rendering.hpp"
 #include "shell/runtime/main_thread.hpp"
@@ -66,7 +67,8 @@ WebWindow& ShellApplication::create_window(const std::string& label, const std::
                            MessageReply reply) { on_page_message(sender, json_text, std::move(reply)); },
       .on_window_event =
           [this](WebWindow& window, WindowEvent event) {
-            if (event == WindowEvent::unfocused) emit_to(window, "shell:blur", nullptr);
+            if (event == WindowEvent::unfocused)
+              emit_to(window, std::string{wire_events::window_blur}, nullptr);
             if (window_event_handler_) window_event_handler_(window, event);
           },
       .on_close_request = close,

@@ -8,7 +8,7 @@ import BetterSqlite3 from 'better-sqlite3'
 import { HostError } from '../../transport'
 import { commands } from '../../wireNames'
 import { connectionText } from '../schema'
-import type { ExecuteResult, SqlService } from '../sqlService'
+import type { ExecuteResult, SqlService } from '../../host/sqlService'
 
 export interface RealSqlite extends SqlService {
   /** The connection underneath, for a test to look at the tables directly. */

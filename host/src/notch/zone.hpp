@@ -1,0 +1,23 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+
+namespace ombrel {
+
+// The zone the program starts with: the collapsed notch on a screen without one.
+inline constexpr std::uint32_t kInitialZoneWidth = 254;
+inline constexpr std::uint32_t kInitialZoneHeight = 38;
+
+// The hover zone, in points. Shared with the hover thread without a lock: each field is atomic on its own,
+// and a reader that sees a new width with an old height is corrected by its next sample.
+struct Zone {
+  std::atomic<std::uint32_t> width{kInitialZoneWidth};
+  std::atomic<std::uint32_t> height{kInitialZoneHeight};
+  // Called on the main thread after each change, so a sleeping hover watcher applies the new zone at once.
+  // Installed once, on the main thread, before anything changes the zone.
+  std::function<void()> on_change;
+};
+
+}  // namespace ombrel

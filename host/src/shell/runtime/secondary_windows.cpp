@@ -1,0 +1,29 @@
+#include "shell/runtime/secondary_windows.hpp"
+
+namespace ombrel::shell {
+
+void SecondaryWindows::open_secondary(const SecondaryWindowConfig& config) {
+  WebWindow* window = app_.find_window(config.label);
+  if (window == nullptr) {
+    WindowSpec spec;
+    spec.title = config.title;
+    spec.width = config.width;
+    spec.height = config.height;
+    spec.resizable = false;
+    spec.minimizable = false;
+    spec.maximizable = false;
+    spec.centered = true;
+    spec.client_frame = true;
+    window = &app_.create_window(config.label, config.page, spec);
+    window->load();
+  }
+  window->show();
+  // The program has no other presence in front: without this the window would open behind the active one.
+  window->present();
+}
+
+void SecondaryWindows::start_window_drag(std::string_view label) {
+  if (WebWindow* window = app_.find_window(label)) window->begin_move();
+}
+
+}  // namespace ombrel::shell
