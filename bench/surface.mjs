@@ -18,7 +18,7 @@
 //
 //   node bench/surface.mjs [--runs N] [--settle S] [--window S] [--bin PATH] [--only a,b] [--reduced-motion] [--threads] [--strict]
 import { existsSync, mkdirSync, rmSync, writeFileSync } from 'node:fs'
-import { join } from 'node:path'
+import { dirname, join } from 'node:path'
 import { setTimeout as sleep } from 'node:timers/promises'
 import { parseArgs } from 'node:util'
 import { xrun } from '../e2e/harness/display.mjs'
@@ -119,12 +119,14 @@ const STATES = {
   guarded: {
     args: [],
     // What the guard watches for; nothing of the kind runs here, so it only looks.
-    prepare: (dirs) =>
-      writeRows(
+    prepare: (dirs) => {
+      mkdirSync(dirname(databaseFile(dirs)), { recursive: true })
+      return writeRows(
         databaseFile(dirs),
         `CREATE TABLE settings (key TEXT PRIMARY KEY, value TEXT NOT NULL);
          INSERT INTO settings VALUES ('blockedApps', 'Slack, Discord, Firefox')`,
-      ),
+      )
+    },
     reach: (stage) => startSession(stage),
     expect: { sessionWide: true, card: false },
   },
