@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(Files, HeaderCheck,
 // would fail. The open itself must fail, so the page keeps trying and says so. Root writes anything,
 // so the file is opened by another user then.
 TEST(SqlDatabaseDeathTest, AFileThatCanOnlyBeReadFailsToOpen) {
-  const TempDir dir{"ombrel-db"};
+  const TempDir dir{"ombrel-db", temp_folder_for_every_user()};
   const auto file = dir.path() / "ombrel.db";
   sqlite3* raw = nullptr;
   ASSERT_EQ(sqlite3_open(file.c_str(), &raw), SQLITE_OK);
