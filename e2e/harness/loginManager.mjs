@@ -5,7 +5,7 @@ import { join } from 'node:path'
 import { fileURLToPath } from 'node:url'
 import { startBus } from './bus.mjs'
 import { databaseFile } from './database.mjs'
-import { waitFor, waitForLine } from './procs.mjs'
+import { collectRecords, waitFor, waitForLine } from './procs.mjs'
 
 const managerScript = fileURLToPath(new URL('./login_manager.py', import.meta.url))
 
@@ -24,15 +24,8 @@ export async function startLoginManager(stage) {
     [managerScript, databaseFile(stage.dirs)],
     { env: stage.env, stdio: ['pipe', 'pipe', 'pipe'] },
   )
+  const events = collectRecords(child.stdout)
   await waitForLine(child, child.stdout, /^ready$/, 10000, 'login manager')
-  const events = []
-  let buffer = ''
-  child.stdout.on('data', (chunk) => {
-    buffer += chunk
-    const lines = buffer.split('\n')
-    buffer = lines.pop()
-    for (const line of lines) if (line.startsWith('{')) events.push(JSON.parse(line))
-  })
   const announce = (what) =>
     new Promise((resolve, reject) => child.stdin.write(`${what}\n`, (e) => (e ? reject(e) : resolve())))
   return {

@@ -1,7 +1,7 @@
 // A notification server of the tests' own on the stage's private session bus: it answers like a
 // desktop's notification daemon and records every notification it is asked to show.
 import { fileURLToPath } from 'node:url'
-import { waitFor, waitForLine } from './procs.mjs'
+import { onLines, waitFor, waitForLine } from './procs.mjs'
 
 const serverScript = fileURLToPath(new URL('./notification_server.py', import.meta.url))
 
@@ -27,18 +27,12 @@ export async function startNotificationServer(stage, { capabilities = [] } = {})
     { env: stage.env },
   )
   const received = []
-  await waitForLine(child, child.stdout, /^ready$/, 10000, 'notification server')
-  let buffer = ''
-  child.stdout.on('data', (chunk) => {
-    buffer += chunk
-    const lines = buffer.split('\n')
-    buffer = lines.pop()
-    for (const line of lines) {
-      if (!line.startsWith('{')) continue
-      const { app, icon, desktopEntry, summary, body } = JSON.parse(line)
-      received.push({ app, icon, desktopEntry, summary, body })
-    }
+  onLines(child.stdout, (line) => {
+    if (!line.startsWith('{')) return
+    const { app, icon, desktopEntry, summary, body } = JSON.parse(line)
+    received.push({ app, icon, desktopEntry, summary, body })
   })
+  await waitForLine(child, child.stdout, /^ready$/, 10000, 'notification server')
   return {
     received,
     /** Waits until a notification with this summary has arrived; returns all received so far. */

@@ -172,37 +172,57 @@ export class ProcessRegistry {
   }
 }
 
+/**
+ * Calls `onLine` with every whole line `stream` prints from now on; returns a function that stops it. Readers
+ * that want the lines after a "ready" line attach before waiting for it: a helper that prints "ready" and its
+ * first record at once hands both over in one chunk, and a reader attached later would never see the record.
+ */
+export function onLines(stream, onLine) {
+  let buffer = ''
+  const onData = (chunk) => {
+    buffer += chunk
+    const lines = buffer.split('\n')
+    buffer = lines.pop()
+    for (const line of lines) onLine(line)
+  }
+  stream.setEncoding('utf8')
+  stream.on('data', onData)
+  return () => stream.off('data', onData)
+}
+
+/** Collects into `records` the JSON records `stream` prints, one a line, from now on; other lines are skipped. */
+export function collectRecords(stream, records = []) {
+  onLines(stream, (line) => {
+    if (line.startsWith('{')) records.push(JSON.parse(line))
+  })
+  return records
+}
+
 /** Resolves with the first line of `stream` that matches `pattern`. */
 export function waitForLine(child, stream, pattern, timeoutMs, what) {
   return new Promise((resolve, reject) => {
-    let buffer = ''
+    let settled = false
     const timer = setTimeout(
       () => finish(new Error(`${what}: no matching line within ${timeoutMs} ms`)),
       timeoutMs,
     )
-    const onData = (chunk) => {
-      buffer += chunk
-      let newline
-      while ((newline = buffer.indexOf('\n')) >= 0) {
-        const line = buffer.slice(0, newline)
-        buffer = buffer.slice(newline + 1)
-        const match = line.match(pattern)
-        if (match) return finish(null, match)
-      }
-    }
+    const stop = onLines(stream, (line) => {
+      const match = line.match(pattern)
+      if (match) finish(null, match)
+    })
     const onExit = (code, sig) =>
       finish(
         new Error(`${what} exited (code ${code}, signal ${sig}) before ready: ${child.stderrText ?? ''}`),
       )
     function finish(error, match) {
+      if (settled) return
+      settled = true
       clearTimeout(timer)
-      stream.off('data', onData)
+      stop()
       child.off('exit', onExit)
       if (error) reject(error)
       else resolve(match)
     }
-    stream.setEncoding('utf8')
-    stream.on('data', onData)
     child.once('exit', onExit)
   })
 }

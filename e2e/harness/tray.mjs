@@ -3,7 +3,7 @@
 import { execFile } from 'node:child_process'
 import { fileURLToPath } from 'node:url'
 import { promisify } from 'node:util'
-import { waitFor, waitForLine } from './procs.mjs'
+import { collectRecords, waitFor, waitForLine } from './procs.mjs'
 
 const run = promisify(execFile)
 const watcherScript = fileURLToPath(new URL('./tray_watcher.py', import.meta.url))
@@ -15,15 +15,9 @@ const probeScript = fileURLToPath(new URL('./tray_probe.py', import.meta.url))
  */
 export async function startTrayWatcher(stage) {
   const child = stage.registry.spawn('tray watcher', '/usr/bin/python3', [watcherScript], { env: stage.env })
+  // A program already running registers the moment the name is taken, often in the same chunk as "ready".
+  const items = collectRecords(child.stdout)
   await waitForLine(child, child.stdout, /^ready$/, 10000, 'tray watcher')
-  const items = []
-  let buffer = ''
-  child.stdout.on('data', (chunk) => {
-    buffer += chunk
-    const lines = buffer.split('\n')
-    buffer = lines.pop()
-    for (const line of lines) if (line.startsWith('{')) items.push(JSON.parse(line))
-  })
   return {
     items,
     /**

@@ -1,7 +1,7 @@
 // Reading and driving the X display from outside the app, the way a person
 // (or another application) sees it.
 import { fileURLToPath } from 'node:url'
-import { waitFor, waitForLine } from './procs.mjs'
+import { onLines, waitFor, waitForLine } from './procs.mjs'
 import { xrun } from './display.mjs'
 
 const helperScript = fileURLToPath(new URL('./helper_window.py', import.meta.url))
@@ -91,22 +91,19 @@ export async function openHelperWindow(stage, { x, y, width, height, wmClass }) 
   )
   const seen = []
   const keys = []
-  const ready = waitForLine(
+  onLines(child.stdout, (line) => {
+    const click = line.match(/^click (-?\d+) (-?\d+)$/)
+    if (click) seen.push({ x: Number(click[1]), y: Number(click[2]) })
+    const key = line.match(/^key (\S+)$/)
+    if (key) keys.push(key[1])
+  })
+  const match = await waitForLine(
     child,
     child.stdout,
     /^ready (\d+) (-?\d+) (-?\d+) (\d+) (\d+)$/,
     10000,
     'helper window',
   )
-  const match = await ready
-  child.stdout.on('data', (chunk) => {
-    for (const line of chunk.split('\n')) {
-      const click = line.match(/^click (-?\d+) (-?\d+)$/)
-      if (click) seen.push({ x: Number(click[1]), y: Number(click[2]) })
-      const key = line.match(/^key (\S+)$/)
-      if (key) keys.push(key[1])
-    }
-  })
   const [, id, gx, gy, gw, gh] = match.map(Number)
   return { id, x: gx, y: gy, width: gw, height: gh, clicks: () => [...seen], keys: () => [...keys] }
 }
