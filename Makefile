@@ -50,10 +50,11 @@ test-ui: ui/node_modules/.ci-stamp
 test-e2e: host e2e/node_modules/.ci-stamp
 	cd e2e && OMBREL_BIN=../$(BIN) $(FRESH) npm test
 
-# Formatting and lint of every source: the host's folders include only downwards; clang-format and clang-tidy
+# Formatting and lint of every source: the host's and the interface's folders include only downwards; clang-format and clang-tidy
 # for the host, ESLint and Prettier for the scripts.
 lint: node_modules/.ci-stamp configure
 	tools/check-layers.py host
+	tools/check-layers.py ui
 	tools/lint-host.sh $(BUILD) $(JOBS)
 	npx eslint --max-warnings 0 .
 	npx prettier --check --log-level warn .

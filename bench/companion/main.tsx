@@ -22,7 +22,7 @@ import { moodFrames } from '../../ui/views/companion/sprite'
 import { CompanionEnvironmentContext, type CompanionEnvironment } from '../../ui/views/companion/environment'
 import { createNotchPresence } from '../../ui/views/companion/notchPresence'
 import { browserScheduler } from '../../ui/views/companion/scheduler'
-import { createSurfaceStore, type SurfaceState } from '../../ui/views/notch/surfaceStore'
+import { createSurfaceStore, type SurfaceState } from '../../ui/engine/notch/surfaceStore'
 
 const variant: string = import.meta.env.VITE_COMPANION_VARIANT ?? 'stepped'
 

@@ -1,5 +1,6 @@
 import { useEffect } from 'react'
 import { CompanionEnvironmentContext } from './companion/environment'
+import { ComposerEnvironmentContext } from './composer/environment'
 import { NotchEnvironmentContext } from './notch/environment'
 import { NotchView } from './notch/NotchView'
 import { useSessionTicker } from './timer/useSessionTicker'
@@ -12,11 +13,13 @@ export function MainRoot({ main }: { main: MainWindow }) {
   useEffect(() => main.start(), [main])
   return (
     <CompanionEnvironmentContext.Provider value={main.companion}>
-      <NotchEnvironmentContext.Provider value={main.notch}>
-        <div className="main-root" data-window="main">
-          <NotchView ticker={ticker} />
-        </div>
-      </NotchEnvironmentContext.Provider>
+      <ComposerEnvironmentContext.Provider value={main.notch}>
+        <NotchEnvironmentContext.Provider value={main.notch}>
+          <div className="main-root" data-window="main">
+            <NotchView ticker={ticker} />
+          </div>
+        </NotchEnvironmentContext.Provider>
+      </ComposerEnvironmentContext.Provider>
     </CompanionEnvironmentContext.Provider>
   )
 }

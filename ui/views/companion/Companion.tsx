@@ -1,9 +1,9 @@
 import { useLayoutEffect, useState, type MouseEvent, type Ref } from 'react'
-import type { RestingWings } from '../notch/restingWings'
 import { startCompanionEngine, type CompanionEngine, type CompanionPicture } from './companionEngine'
 import type { CompanionInputs } from './companionPlayer'
 import { CompanionSprite } from './CompanionSprite'
 import { useCompanionEnvironment, type CompanionEnvironment } from './environment'
+import type { CompanionSeating } from './seat'
 import { moodOpacity, spriteFrame } from './sprite'
 
 export interface CompanionProps {
@@ -12,7 +12,7 @@ export interface CompanionProps {
   /** A pokeable companion takes clicks for itself and answers them with "poke". */
   poke?: boolean
   /** The collapsed notch's companion: played by the host while the shape rests, the page asleep. */
-  wings?: RestingWings
+  wings?: CompanionSeating
   /** The image's box, for measuring where it is drawn. */
   boxRef?: Ref<HTMLDivElement>
 }
@@ -70,7 +70,7 @@ export function Companion({ size, poke = false, wings, boxRef }: CompanionProps)
 function useCompanionPicture(
   env: CompanionEnvironment,
   { reducedMotion, size, pixelRatio }: { reducedMotion: boolean; size: number; pixelRatio: number },
-  wings: RestingWings | undefined,
+  wings: CompanionSeating | undefined,
 ): CompanionPicture | null {
   const [picture, setPicture] = useState<CompanionPicture | null>(null)
   useLayoutEffect(() => {

@@ -2,7 +2,7 @@
 // and the night check. Pure apart from the injected clock and random source.
 
 import type { TimerStatus } from '../../engine/timer/timerStore'
-import type { SurfaceState } from '../notch/surfaceStore'
+import type { SurfaceState } from '../../engine/notch/surfaceStore'
 import { currentMood, isNight } from './mood'
 import { TimerSlot, type Scheduler } from './scheduler'
 import {

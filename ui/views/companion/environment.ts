@@ -4,7 +4,7 @@
 
 import { createContext, useContext } from 'react'
 import type { TimerStatus } from '../../engine/timer/timerStore'
-import type { SurfaceState } from '../notch/surfaceStore'
+import type { SurfaceState } from '../../engine/notch/surfaceStore'
 import type { NotchPresence } from './notchPresence'
 import type { Scheduler } from './scheduler'
 

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest'
 import type { TimerStatus } from '../../engine/timer/timerStore'
-import type { SurfaceState } from '../notch/surfaceStore'
+import type { SurfaceState } from '../../engine/notch/surfaceStore'
 import { currentMood, isNight } from './mood'
 
 describe('currentMood', () => {

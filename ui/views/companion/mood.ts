@@ -1,7 +1,7 @@
 // Which mood the companion shows, from the session, the notch surface and the time of day.
 
 import type { TimerStatus } from '../../engine/timer/timerStore'
-import type { SurfaceState } from '../notch/surfaceStore'
+import type { SurfaceState } from '../../engine/notch/surfaceStore'
 import type { Mood } from './sprite'
 
 export interface MoodInputs {

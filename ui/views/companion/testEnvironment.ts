@@ -5,7 +5,7 @@ import { createTimerStore } from '../../engine/timer/timerStore'
 import type { CompanionInputs } from './companionPlayer'
 import type { CompanionEnvironment } from './environment'
 import { createFakeScheduler } from './fakeScheduler'
-import { createSurfaceStore } from '../notch/surfaceStore'
+import { createSurfaceStore } from '../../engine/notch/surfaceStore'
 
 /** The companion's inputs on an idle, collapsed notch with nothing going on. */
 export const IDLE_INPUTS: CompanionInputs = {

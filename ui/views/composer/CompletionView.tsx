@@ -1,9 +1,9 @@
 import { motion } from 'motion/react'
 import { useEffect, useState } from 'react'
 import { Companion } from '../companion/Companion'
-import { useNotchEnvironment } from '../notch/environment'
-import { secondaryAt } from '../notch/tokens'
-import { useSelect } from '../notch/useSelect'
+import { useComposerEnvironment } from './environment'
+import { secondaryAt } from '../kit/tokens'
+import { useSelect } from '../kit/useSelect'
 import { BREAKS } from './durations'
 import { formatMinutes, formatTodayTotal } from './formatMinutes'
 import { PrimaryPillButton } from './PrimaryPillButton'
@@ -13,7 +13,7 @@ export const TODAY_DELAY_MS = 400
 
 /** The finished session's card: praise, today's total, another session or a break. */
 export function CompletionView({ reducedMotion }: { reducedMotion: boolean }) {
-  const env = useNotchEnvironment()
+  const env = useComposerEnvironment()
   const planned = useSelect(env.timer, (s) => s.durationMinutes)
   const todayMs = useTodayMs()
 
@@ -98,7 +98,7 @@ export function CompletionView({ reducedMotion }: { reducedMotion: boolean }) {
 
 /** Today's focused time, asked 400 ms after the card appears; null until answered or when asking fails. */
 function useTodayMs(): number | null {
-  const env = useNotchEnvironment()
+  const env = useComposerEnvironment()
   const [todayMs, setTodayMs] = useState<number | null>(null)
   useEffect(() => {
     let live = true

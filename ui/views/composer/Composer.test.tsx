@@ -1,8 +1,8 @@
 import { act, cleanup, fireEvent, screen } from '@testing-library/react'
 import { afterEach, describe, expect, it, vi } from 'vitest'
-import { renderIn } from '../notch/renderNotch'
-import { createTestNotchEnvironment } from '../notch/testEnvironment'
 import { Composer } from './Composer'
+import { renderCardIn } from './renderComposer'
+import { createTestComposerEnvironment } from './testEnvironment'
 
 afterEach(() => {
   cleanup()
@@ -19,12 +19,12 @@ const pressedChips = () =>
 const type = (input: HTMLInputElement, value: string) => fireEvent.change(input, { target: { value } })
 
 function show({ lastDurationMinutes = 25, reducedMotion = true } = {}) {
-  const setup = createTestNotchEnvironment()
+  const setup = createTestComposerEnvironment()
   if (lastDurationMinutes !== 25) {
     setup.env.timer.start('Earlier', lastDurationMinutes)
     setup.env.timer.dismiss()
   }
-  return renderIn(setup, <Composer reducedMotion={reducedMotion} />)
+  return renderCardIn(setup, <Composer reducedMotion={reducedMotion} />)
 }
 
 describe('Composer', () => {

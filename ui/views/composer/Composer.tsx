@@ -2,8 +2,8 @@ import { Plus } from 'lucide-react'
 import { AnimatePresence, motion } from 'motion/react'
 import { useEffect, useRef, useState, type KeyboardEvent } from 'react'
 import { Companion } from '../companion/Companion'
-import { useNotchEnvironment } from '../notch/environment'
-import { useSelect } from '../notch/useSelect'
+import { useComposerEnvironment } from './environment'
+import { useSelect } from '../kit/useSelect'
 import type { SoundChoice } from '../sound/soundChoices'
 import { isSoundChoice } from '../sound/soundChoices'
 import { choiceFor, type DurationChoice } from './durations'
@@ -20,7 +20,7 @@ export const MAX_TASK_LENGTH = 60
 
 /** The card for starting a session: what, how long, which sound. */
 export function Composer({ reducedMotion }: { reducedMotion: boolean }) {
-  const env = useNotchEnvironment()
+  const env = useComposerEnvironment()
   const [greeting] = useState(() => greetingFor(new Date(env.now()).getHours()))
   const [text, setText] = useState('')
   const [choice, setChoice] = useState<DurationChoice>(() =>

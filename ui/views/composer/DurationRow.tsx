@@ -1,5 +1,5 @@
 import { motion } from 'motion/react'
-import { contentSpring } from '../notch/motionPresets'
+import { contentSpring } from '../kit/motionPresets'
 import { PRESETS, selectedItem, typeCustom, type DurationChoice } from './durations'
 
 const pill = (

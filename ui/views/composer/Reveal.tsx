@@ -1,6 +1,6 @@
 import { motion, type MotionStyle } from 'motion/react'
 import type { ReactNode } from 'react'
-import { itemReveal } from '../notch/motionPresets'
+import { itemReveal } from '../kit/motionPresets'
 
 /** One row of a card, revealed after `delay` seconds (at once when motion is reduced). */
 export function Reveal({

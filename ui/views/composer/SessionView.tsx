@@ -2,12 +2,12 @@ import { motion } from 'motion/react'
 import { useSyncExternalStore } from 'react'
 import { MINUTE_MS } from '../../engine/time'
 import { Companion } from '../companion/Companion'
-import { noRemaining, useNotchEnvironment, type RemainingSource } from '../notch/environment'
-import { formatCountdown } from '../notch/formatCountdown'
-import { countdownReveal } from '../notch/motionPresets'
-import { PixelDigits } from '../notch/PixelDigits'
-import { secondaryAt } from '../notch/tokens'
-import { useSelect } from '../notch/useSelect'
+import { noRemaining, useComposerEnvironment, type RemainingSource } from './environment'
+import { formatCountdown } from '../kit/formatCountdown'
+import { countdownReveal } from '../kit/motionPresets'
+import { PixelDigits } from '../kit/PixelDigits'
+import { secondaryAt } from '../kit/tokens'
+import { useSelect } from '../kit/useSelect'
 import { PrimaryPillButton } from './PrimaryPillButton'
 import { Reveal } from './Reveal'
 import { TaskList } from './TaskList'
@@ -27,7 +27,7 @@ export function SessionView({
   reducedMotion: boolean
   ticker: RemainingSource | null
 }) {
-  const env = useNotchEnvironment()
+  const env = useComposerEnvironment()
   const task = useSelect(env.timer, (s) => s.task)
   const paused = useSelect(env.timer, (s) => s.status === 'paused')
   const hasTasks = useSelect(env.tasks, (s) => s.tasks.length > 0)
@@ -110,7 +110,7 @@ export function SessionView({
 
 /** Digits and progress bar: re-rendered only when the shown second changes. */
 function BigCountdown({ ticker }: { ticker: RemainingSource | null }) {
-  const env = useNotchEnvironment()
+  const env = useComposerEnvironment()
   const source = ticker ?? noRemaining
   const duration = useSelect(env.timer, (s) => s.durationMinutes)
   // The bar follows whole seconds too, so both change on the same repaint.

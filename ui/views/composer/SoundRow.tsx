@@ -1,6 +1,6 @@
 import { motion } from 'motion/react'
-import { contentSpring } from '../notch/motionPresets'
-import { secondaryAt } from '../notch/tokens'
+import { contentSpring } from '../kit/motionPresets'
+import { secondaryAt } from '../kit/tokens'
 import { soundChoices, type SoundChoice } from '../sound/soundChoices'
 import { soundIcons } from './soundIcons'
 

@@ -1,10 +1,10 @@
 import { Check, X } from 'lucide-react'
 import { AnimatePresence, motion } from 'motion/react'
 import type { Task } from '../../engine/database/db'
-import { useNotchEnvironment } from '../notch/environment'
-import { contentSpring } from '../notch/motionPresets'
-import { secondaryAt, whiteAt } from '../notch/tokens'
-import { useSelect } from '../notch/useSelect'
+import { useComposerEnvironment } from './environment'
+import { contentSpring } from '../kit/motionPresets'
+import { secondaryAt, whiteAt } from '../kit/tokens'
+import { useSelect } from '../kit/useSelect'
 
 export interface TaskListProps {
   onPick?: (title: string, estimatedMinutes: number | null) => void
@@ -13,7 +13,7 @@ export interface TaskListProps {
 
 /** Today's tasks: tick, pick and delete. */
 export function TaskList({ onPick, compact = false }: TaskListProps) {
-  const env = useNotchEnvironment()
+  const env = useComposerEnvironment()
   const tasks = useSelect(env.tasks, (s) => s.tasks)
   if (tasks.length === 0) return null
   return (
@@ -33,7 +33,7 @@ export function TaskList({ onPick, compact = false }: TaskListProps) {
 }
 
 function TaskRow({ task, onPick }: { task: Task; onPick: TaskListProps['onPick'] }) {
-  const env = useNotchEnvironment()
+  const env = useComposerEnvironment()
   return (
     <motion.div
       role="listitem"

@@ -1,9 +1,10 @@
 import { memo, useLayoutEffect, useRef, useSyncExternalStore, type RefObject } from 'react'
 import { Companion } from '../companion/Companion'
-import { noRemaining, useNotchEnvironment, type RemainingSource } from './environment'
-import { formatCountdown } from './formatCountdown'
+import { noRemaining, type RemainingSource } from '../composer/environment'
+import { useNotchEnvironment } from './environment'
+import { formatCountdown } from '../kit/formatCountdown'
 import { TimerText } from './TimerText'
-import { secondaryAt } from './tokens'
+import { secondaryAt } from '../kit/tokens'
 import type { WingBox } from '../../engine/host/notchClient'
 import type { WingLayout } from './restingWings'
 

@@ -5,8 +5,8 @@ import { browserScheduler } from '../companion/scheduler'
 import { useNotchEnvironment } from './environment'
 import { HINT_STEP_MS, hintBobAt } from './hintBob'
 import { runSteppedLoop } from './steppedLoop'
-import { secondaryAt } from './tokens'
-import { useSelect } from './useSelect'
+import { secondaryAt } from '../kit/tokens'
+import { useSelect } from '../kit/useSelect'
 
 const HINT_TEXT = '↑ click the notch'
 const HINT_SIZE = 9

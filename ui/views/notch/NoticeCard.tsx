@@ -5,8 +5,8 @@ import { Companion } from '../companion/Companion'
 import { PrimaryPillButton } from '../composer/PrimaryPillButton'
 import { Reveal } from '../composer/Reveal'
 import { useNotchEnvironment } from './environment'
-import { secondaryAt, whiteAt } from './tokens'
-import { useSelect } from './useSelect'
+import { secondaryAt, whiteAt } from '../kit/tokens'
+import { useSelect } from '../kit/useSelect'
 
 /** The notice being shown: the companion, its title and body, and the buttons for its kind. */
 export function NoticeCard({ reducedMotion }: { reducedMotion: boolean }) {

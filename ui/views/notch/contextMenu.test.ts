@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest'
 import { createTimerStore } from '../../engine/timer/timerStore'
 import { contextMenuItems, showContextMenu, type PopupItem } from './contextMenu'
-import { createSurfaceStore } from './surfaceStore'
+import { createSurfaceStore } from '../../engine/notch/surfaceStore'
 
 const restartEnabled = (items: PopupItem[]) =>
   items.find((item): item is Extract<PopupItem, { id: string }> => 'id' in item && item.id === 'ctx-restart')!

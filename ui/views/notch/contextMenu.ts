@@ -2,7 +2,7 @@
 
 import type { PopupMenuItem } from '../../engine/host/notchClient'
 import type { TimerStore } from '../../engine/timer/timerStore'
-import type { SurfaceStore } from './surfaceStore'
+import type { SurfaceStore } from '../../engine/notch/surfaceStore'
 
 export type PopupItem = PopupMenuItem
 

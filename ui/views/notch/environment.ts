@@ -2,27 +2,14 @@
 // record. The window's composition root builds it; tests build their own.
 
 import { createContext, useContext } from 'react'
-import type { TaskStore } from '../../engine/database/taskStore'
 import type { GeometryReader } from '../../engine/notch/geometry'
 import type { SecondaryWindow } from '../../engine/host/workspaceClient'
-import type { GestureStore } from '../../engine/timer/gestureStore'
-import type { TimerStore } from '../../engine/timer/timerStore'
-import type { ProfileStore } from '../composer/profileStore'
-import type { SoundStore } from '../sound/soundStore'
+import type { ComposerEnvironment, ComposerHost } from '../composer/environment'
 import type { PopupItem } from './contextMenu'
 import type { NoticeSource } from './notices'
-import type { SurfaceStore } from './surfaceStore'
 import type { RestingWings } from './restingWings'
 
-export interface RemainingSource {
-  subscribe(listener: () => void): () => void
-  remainingMs(): number
-}
-
-/** Stands in for a ticker that has not started yet. */
-export const noRemaining: RemainingSource = { subscribe: () => () => {}, remainingMs: () => 0 }
-
-export interface NotchHost {
+export interface NotchHost extends ComposerHost {
   setZone(width: number, height: number): void
   releaseFocus(): void
   openWindow(kind: SecondaryWindow): void
@@ -33,25 +20,17 @@ export interface NotchHost {
   quit(): void
   /** Restarts into the installed update; the window goes with it. */
   restartToUpdate(): void
-  getTodayMs(): Promise<number>
   getSetting(key: string): Promise<string | null>
   setSetting(key: string, value: string | null): Promise<void>
 }
 
-export interface NotchEnvironment {
-  surface: SurfaceStore
-  timer: TimerStore
-  gestures: Pick<GestureStore, 'trigger'>
-  tasks: Pick<TaskStore, 'getState' | 'subscribe' | 'add' | 'toggle' | 'remove'>
-  sound: Pick<SoundStore, 'getState' | 'subscribe' | 'setAmbient'>
-  profiles: ProfileStore
+export interface NotchEnvironment extends ComposerEnvironment {
   notices: NoticeSource
   geometry: Pick<GeometryReader, 'getState' | 'subscribe' | 'start'>
   /** Who draws the collapsed wings: the page, or the host while the shape rests. */
   wings: RestingWings
   host: NotchHost
   prefersReducedMotion(): boolean
-  now(): number
 }
 
 export const NotchEnvironmentContext = createContext<NotchEnvironment | null>(null)

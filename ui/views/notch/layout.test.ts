@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest'
 import type { TimerStatus } from '../../engine/timer/timerStore'
 import { layoutModeFor, shapeSize, type LayoutMode } from './layout'
-import type { SurfaceState } from './surfaceStore'
+import type { SurfaceState } from '../../engine/notch/surfaceStore'
 
 describe('layoutModeFor', () => {
   it.each<[boolean, SurfaceState, TimerStatus, LayoutMode]>([

@@ -1,7 +1,7 @@
 // Which layout the notch takes, and the shape's size for it.
 
 import type { TimerStatus } from '../../engine/timer/timerStore'
-import type { SurfaceState } from './surfaceStore'
+import type { SurfaceState } from '../../engine/notch/surfaceStore'
 
 export type LayoutMode =
   | 'collapsed-idle'

@@ -8,8 +8,8 @@
 import { createStore } from 'zustand/vanilla'
 import type { WingBox, WingHintPlace, WingTimeline } from '../../engine/host/notchClient'
 import type { TimerRecord } from '../../engine/timer/timerStore'
-import type { EnginePosition } from '../companion/companionEngine'
 import type { CompanionInputs } from '../companion/companionPlayer'
+import type { CompanionSeat, CompanionSeating } from '../companion/seat'
 import { HINT_STEP_MS, steppedChanges } from './hintBob'
 import { countdownKeys, runCompanionAhead, type CompanionAhead } from './wingTimeline'
 
@@ -24,17 +24,6 @@ export interface WingLayout {
   radius: number
   companionBox: WingBox | null
   countdown: { centerX: number; baseline: number; fontSize: number } | null
-}
-
-/** The collapsed notch's companion, as the wings see it. */
-export interface CompanionSeat {
-  inputs(): CompanionInputs
-  size: number
-  pixelRatio: number
-  /** Stops the page's own engine (its last picture stays drawn); where it stood, or null if none ran. */
-  sleep(): EnginePosition | null
-  /** Runs the page's engine again, carrying on from `from` as it stood with `inputs`. */
-  wake(from: EnginePosition, inputs: CompanionInputs): void
 }
 
 /** The first-run hint, as the wings see it. */
@@ -64,7 +53,7 @@ export interface RestingWingsDeps {
   clearTimeout(id: number): void
 }
 
-export interface RestingWings {
+export interface RestingWings extends CompanionSeating {
   /** True while the host plays the wings and the page sleeps. */
   getState(): boolean
   subscribe(listener: () => void): () => void
@@ -75,12 +64,8 @@ export interface RestingWings {
   setResting(key: string | null): void
   /** The collapsed view's measurement of where it draws; returns its removal. */
   setMeasure(fn: () => WingLayout | null): () => void
-  /** The collapsed companion takes its seat; returns its leaving. */
-  seat(seat: CompanionSeat): () => void
   /** The first-run hint shows under the shape; returns its going. A hint that comes or goes is a new layout. */
   hint(seat: HintSeat): () => void
-  /** What the seated companion plays for changed while it sleeps. */
-  companionChanged(): void
   /** The page draws the wings from now on, for good (its view is going away). */
   stop(): void
 }

@@ -2,7 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { createTimerStore, type TimerStatus } from '../../engine/timer/timerStore'
 import type { NoticeSource } from './notices'
 import { createSurfaceController, type KeyInput } from './surfaceController'
-import { createSurfaceStore } from './surfaceStore'
+import { createSurfaceStore } from '../../engine/notch/surfaceStore'
 
 function setup() {
   const surface = createSurfaceStore()

@@ -2,7 +2,7 @@
 
 import type { TimerStatus, TimerStore } from '../../engine/timer/timerStore'
 import type { NoticeSource } from './notices'
-import type { SurfaceStore } from './surfaceStore'
+import type { SurfaceStore } from '../../engine/notch/surfaceStore'
 
 export const HOVER_OUT_COLLAPSE_MS = 3000
 export const COMPLETION_HOLD_MS = 8000

@@ -14,7 +14,7 @@ import {
 import { moodOpacity } from '../companion/sprite'
 import { horizontalSpring, springPositionAfter, verticalSpring } from '../companion/spring'
 import { createVirtualScheduler } from '../companion/virtualScheduler'
-import { formatCountdown } from './formatCountdown'
+import { formatCountdown } from '../kit/formatCountdown'
 
 export type CompanionKey = WingCompanionKey
 export type CountdownKey = WingCountdownKey

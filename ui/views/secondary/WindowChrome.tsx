@@ -2,7 +2,7 @@
 // the small capitalised heading over a group.
 
 import { createContext, useContext, type MouseEvent, type ReactNode } from 'react'
-import { secondaryAt } from '../notch/tokens'
+import { secondaryAt } from '../kit/tokens'
 
 /** How the window is moved from its header: the host's move, started while the button is down. */
 export const WindowMoveContext = createContext<() => void>(() => {})

@@ -1,5 +1,5 @@
 import { useId } from 'react'
-import { secondaryAt } from '../notch/tokens'
+import { secondaryAt } from '../kit/tokens'
 import { SettingsRow } from './SettingsRow'
 import { SettingsSection } from './SettingsSection'
 import { ToggleSwitch } from './ToggleSwitch'

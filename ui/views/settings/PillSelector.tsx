@@ -1,6 +1,6 @@
 import { motion } from 'motion/react'
 import { useId } from 'react'
-import { contentSpring } from '../notch/motionPresets'
+import { contentSpring } from '../kit/motionPresets'
 
 export interface PillOption<T> {
   value: T

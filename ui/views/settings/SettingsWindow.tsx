@@ -4,7 +4,7 @@
 import { useEffect, useSyncExternalStore } from 'react'
 import { WindowHeader } from '../secondary/WindowChrome'
 import { soundChoices } from '../sound/soundChoices'
-import { secondaryAt } from '../notch/tokens'
+import { secondaryAt } from '../kit/tokens'
 import { ExportButton } from './ExportButton'
 import { FocusGuardSection } from './FocusGuardSection'
 import { PillSelector } from './PillSelector'

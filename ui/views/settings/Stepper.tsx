@@ -1,7 +1,7 @@
 import { Minus, Plus } from 'lucide-react'
 import { motion } from 'motion/react'
 import { useLayoutEffect, useRef, type ReactNode, type Ref } from 'react'
-import { whiteAt } from '../notch/tokens'
+import { whiteAt } from '../kit/tokens'
 
 function StepButton({
   label,

@@ -1,5 +1,5 @@
 import { motion } from 'motion/react'
-import { whiteAt } from '../notch/tokens'
+import { whiteAt } from '../kit/tokens'
 
 const knobSpring = { type: 'spring', stiffness: 500, damping: 32 } as const
 

@@ -1,4 +1,4 @@
-import { whiteAt } from '../notch/tokens'
+import { whiteAt } from '../kit/tokens'
 import { GOAL_SEGMENTS } from './figures'
 
 /** Today against the goal as a row of 24 segments, the first `lit` of them white. */

@@ -1,5 +1,5 @@
 import type { RecentSession } from '../../engine/database/db'
-import { secondaryAt } from '../notch/tokens'
+import { secondaryAt } from '../kit/tokens'
 import { formatRelativeDay, formatShortDuration } from './format'
 
 /** One finished session: its task, its focused time and the day it ended. */

@@ -1,5 +1,5 @@
-import { PixelDigits } from '../notch/PixelDigits'
-import { secondaryAt } from '../notch/tokens'
+import { PixelDigits } from '../kit/PixelDigits'
+import { secondaryAt } from '../kit/tokens'
 
 /** One figure in the pixel font over its label. */
 export function StatTile({ label, value }: { label: string; value: string }) {

@@ -1,4 +1,4 @@
-import { secondaryAt } from '../notch/tokens'
+import { secondaryAt } from '../kit/tokens'
 import { weekChangePercent } from './figures'
 import { formatShortDuration } from './format'
 
