@@ -36,7 +36,7 @@ const FILL = `
 // Runs each probe `runs` times in the page and returns the times in ms.
 const MEASURE = `
   const { runs } = args;
-  const db = await bridge.db.getState('dailyGoalMinutes').then(() => 'sqlite:ombrel.db');
+  const db = await bridge.db.getSetting('dailyGoalMinutes').then(() => 'sqlite:ombrel.db');
   const call = (cmd, a) => window.webkit.messageHandlers.ombrel.postMessage({ cmd, args: a });
   const windowStart = (() => { const d = new Date(); d.setHours(0, 0, 0, 0); return d.getTime() - 90 * 86400000; })();
   const probes = {

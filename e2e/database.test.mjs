@@ -83,9 +83,9 @@ describe('the database file', () => {
     const last = await inPage(
       app.webdriver,
       `const writes = [];
-       for (let n = 1; n <= 40; n++) writes.push(bridge.db.setState('lastDurationMinutes', String(n)));
+       for (let n = 1; n <= 40; n++) writes.push(bridge.db.setSetting('lastDurationMinutes', String(n)));
        await Promise.all(writes);
-       return bridge.db.getState('lastDurationMinutes');`,
+       return bridge.db.getSetting('lastDurationMinutes');`,
     )
     assert.equal(last, '40')
     assert.deepEqual(await readRows(file(), "SELECT value FROM settings WHERE key = 'lastDurationMinutes'"), [
@@ -115,7 +115,7 @@ describe('two views of the page', () => {
       })
       assert.match(await webdriver.executeScript('return location.href'), /index\.html\?window=settings$/)
       await inPage(webdriver, listen)
-      await inPage(webdriver, "await bridge.db.setState('hardBlock', '1')")
+      await inPage(webdriver, "await bridge.db.setSetting('hardBlock', '1')")
       await waitFor(
         async () => (await webdriver.executeScript('return window.__e2eKeys')).includes('hardBlock'),
         {
@@ -134,7 +134,7 @@ describe('two views of the page', () => {
     )
     assert.deepEqual(keys, ['hardBlock'])
     // Both views use the one file: the main view reads what the probe wrote.
-    assert.equal(await inPage(webdriver, "return bridge.db.getState('hardBlock')"), '1')
+    assert.equal(await inPage(webdriver, "return bridge.db.getSetting('hardBlock')"), '1')
   })
 })
 

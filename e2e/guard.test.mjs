@@ -34,7 +34,7 @@ it('calls the user back from a listed application, and with hard block on hides 
   await waitFor(() => inPage(webdriver, 'return Boolean(window.__ombrelTimer)'), {
     what: 'the main window to start',
   })
-  await inPage(webdriver, "await bridge.db.setState('blockedApps', 'Slack, probe chat')")
+  await inPage(webdriver, "await bridge.db.setSetting('blockedApps', 'Slack, probe chat')")
   await inPage(webdriver, 'window.__ombrelTimer.start("Write", 25)')
 
   const chat = await openHelperWindow(app.stage, {
@@ -59,7 +59,7 @@ it('calls the user back from a listed application, and with hard block on hides 
   assert.match(notice.text, /Back to work\?Probe Chat can wait — you're focusing\.Back to focus/)
   assert.equal(await wmState(display, chat.id), 'Normal')
 
-  await inPage(webdriver, "await bridge.db.setState('hardBlock', '1')")
+  await inPage(webdriver, "await bridge.db.setSetting('hardBlock', '1')")
   const switched = Date.now()
   await waitFor(async () => (await wmState(display, chat.id)) === 'Iconic', {
     timeoutMs: 2000,

@@ -109,7 +109,7 @@ describe('a session across restarts', () => {
       ctx.app.webdriver,
       `const now = Date.now();
        const session = { status: 'running', task: 'Short one', durationMinutes: 1, endsAt: now + 2000, pausedRemainingMs: 0, startedAt: now - 58000 };
-       await bridge.db.setState('activeSession', JSON.stringify(session));
+       await bridge.db.setSetting('activeSession', JSON.stringify(session));
        return session;`,
     )
     await kill()
@@ -137,7 +137,7 @@ describe('a session across restarts', () => {
     await start()
     // The host answers one window's statements in order: once this read is back, so are
     // recovery's; what recovery would do with them takes a moment more.
-    await inPage(ctx.app.webdriver, "await bridge.db.getState('activeSession')")
+    await inPage(ctx.app.webdriver, "await bridge.db.getSetting('activeSession')")
     await new Promise((resolve) => setTimeout(resolve, 1500))
     assert.equal((await timer('return timer.getState()')).status, 'idle')
     assert.deepEqual(await sessions(), once)

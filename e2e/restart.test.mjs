@@ -46,7 +46,7 @@ const LISTEN = `
   const emit = shell.emit.bind(shell)
   shell.emit = (name, payload) => {
     if (name === 'app:restarting') {
-      bridge.db.setState('e2eHeard', 'restarting').then(() => bridge.db.setState('e2eQueued', 'landed'))
+      bridge.db.setSetting('e2eHeard', 'restarting').then(() => bridge.db.setSetting('e2eQueued', 'landed'))
     }
     return emit(name, payload)
   }

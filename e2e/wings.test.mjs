@@ -200,7 +200,7 @@ async function photograph(variant) {
     // Another notch and menu bar (as on a screen with a camera housing): the layout follows the sizes.
     await inPage(
       webdriver,
-      "await bridge.db.setState('notchWidth', '240'); await bridge.db.setState('notchHeight', '32')",
+      "await bridge.db.setSetting('notchWidth', '240'); await bridge.db.setSetting('notchHeight', '32')",
     )
     // Once the shape has its new size, the host has handed the old layout back.
     await waitFor(

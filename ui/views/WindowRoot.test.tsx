@@ -60,7 +60,7 @@ describe('WindowRoot', () => {
     '%j reaches the database through its own host clients',
     async (search) => {
       const composed = compose(search)
-      await expect(composed.data.db.getState('hardBlock')).rejects.toMatchObject({
+      await expect(composed.data.db.getSetting('hardBlock')).rejects.toMatchObject({
         name: 'HostError',
         message: 'no host message handler',
         command: 'shell:sql.load',

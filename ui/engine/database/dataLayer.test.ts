@@ -20,8 +20,8 @@ describe('database layer wiring', () => {
   it('opens "sqlite:ombrel.db" once, then setState writes before it announces the key', async () => {
     const transport = host()
     const data = dataOver(transport, () => 5)
-    await data.db.setState('hardBlock', '1')
-    await data.db.setState('hardBlock', null)
+    await data.db.setSetting('hardBlock', '1')
+    await data.db.setSetting('hardBlock', null)
     expect(transport.calls.map((c) => [c.cmd, c.args.values ?? c.args.payload ?? c.args.db])).toEqual([
       ['shell:sql.load', 'sqlite:ombrel.db'],
       ['shell:sql.execute', []],

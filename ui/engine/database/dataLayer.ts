@@ -26,7 +26,7 @@ export function createDataLayer(
   const db = createDb({ open, now, broadcast: storage.announceStateChanged })
   return {
     db,
-    getStats: () => getStats({ open, getState: db.getState, now }),
+    getStats: () => getStats({ open, getSetting: db.getSetting, now }),
     getRecentSessions: (limit = 20) => getRecentSessions(open, limit),
     status,
   }

@@ -57,7 +57,7 @@ describe('opening', () => {
       const fileSql = createRealSqlite(join(dir, 'ombrel.db'))
       const fileDb = createDb({ open: createOpener(fileSql), now: () => NOW, broadcast: async () => {} })
       expect(await fileDb.listTasks()).toEqual([])
-      for (const key of settingKeys) expect(await fileDb.getState(key), key).toBeNull()
+      for (const key of settingKeys) expect(await fileDb.getSetting(key), key).toBeNull()
       const tables = fileSql.raw
         .prepare(
           "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY rowid",
@@ -73,7 +73,7 @@ describe('opening', () => {
   it('loads once per window, also for calls made while opening is under way', async () => {
     const first = open()
     const during = open()
-    await Promise.all([db.listTasks(), db.getState('hardBlock'), first, during])
+    await Promise.all([db.listTasks(), db.getSetting('hardBlock'), first, during])
     expect(await open()).toBe(await first)
     expect(sql.loads).toBe(1)
   })
@@ -183,8 +183,8 @@ describe('settings', () => {
       ['1', '1'],
     ]
     for (const [value, expected] of steps) {
-      await db.setState('soundVolume', value)
-      expect(await db.getState('soundVolume')).toBe(expected)
+      await db.setSetting('soundVolume', value)
+      expect(await db.getSetting('soundVolume')).toBe(expected)
       expect(sql.raw.prepare("SELECT count(*) AS n FROM settings WHERE key = 'soundVolume'").get()).toEqual({
         n: expected === null ? 0 : 1,
       })
@@ -194,14 +194,14 @@ describe('settings', () => {
 
   it('a failed announcement does not fail the write', async () => {
     const quiet = createDb({ open, now: () => NOW, broadcast: () => Promise.reject('no host') })
-    await expect(quiet.setState('hardBlock', '1')).resolves.toBeUndefined()
+    await expect(quiet.setSetting('hardBlock', '1')).resolves.toBeUndefined()
     expect(stored('hardBlock')).toBe('1')
   })
 
   it('a failed write rejects and announces nothing', async () => {
     await open()
     sql.raw.exec('DROP TABLE settings')
-    await expect(db.setState('hardBlock', '1')).rejects.toThrow('no such table: settings')
+    await expect(db.setSetting('hardBlock', '1')).rejects.toThrow('no such table: settings')
     expect(broadcasts).toEqual([])
   })
 })
@@ -260,7 +260,7 @@ describe('session rows another program spoiled', () => {
 
     const recent = await getRecentSessions(open)
     expect(recent.map((r) => [r.task, r.focused_ms])).toEqual([['Write', 1_500_000]])
-    const stats = await getStats({ open, getState: db.getState, now: () => NOW })
+    const stats = await getStats({ open, getSetting: db.getSetting, now: () => NOW })
     expect([stats.todayMs, stats.sessionsToday]).toEqual(counted ? [1_501_000, 2] : [1_500_000, 1])
   })
 })
@@ -280,7 +280,7 @@ describe('exportAll', () => {
     await db.toggleTask(earlier.id, true)
     await db.recordSession(session({ task: 'second', startedAt: 2_000, endedAt: 3_000, completed: false }))
     await db.recordSession(session({ task: 'first', startedAt: 1_000, endedAt: 9_000 }))
-    await db.setState('activeSession', '{"status":"running"}')
+    await db.setSetting('activeSession', '{"status":"running"}')
     const doc = await db.exportAll()
     expect(doc.tasks).toEqual([
       { id: 2, title: 'earlier', completed: 1, estimated_minutes: null, note: null, created_at: 100 },

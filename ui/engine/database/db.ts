@@ -147,14 +147,14 @@ COMMIT;`,
       await broadcast(key).catch(() => {})
     },
 
-    async getState(key: string): Promise<string | null> {
+    async getSetting(key: string): Promise<string | null> {
       const rows = await select<{ value: unknown }>('SELECT value FROM settings WHERE key = $1', [key])
       const value = rows[0]?.value
       return typeof value === 'string' ? value : value == null ? null : String(value)
     },
 
     /** null deletes the key. Every window hears about the write once it has finished, even when nothing changed. */
-    async setState(key: string, value: string | null): Promise<void> {
+    async setSetting(key: string, value: string | null): Promise<void> {
       if (value === null) {
         await execute('DELETE FROM settings WHERE key = $1', [key])
       } else {

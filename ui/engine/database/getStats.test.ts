@@ -213,7 +213,7 @@ describe('getStats', () => {
     await record(daysBack(1), 25 * MIN, true)
     await record(daysBack(8), 45 * MIN, true)
     await record(daysBack(400), 60 * MIN, true)
-    await db.setState('dailyGoalMinutes', '180')
+    await db.setSetting('dailyGoalMinutes', '180')
 
     const queries: unknown[][] = []
     const select = sql.select
@@ -222,7 +222,7 @@ describe('getStats', () => {
       return select(name, query, values)
     }
 
-    expect(await getStats({ open, getState: db.getState, now: () => NOW })).toEqual({
+    expect(await getStats({ open, getSetting: db.getSetting, now: () => NOW })).toEqual({
       todayMs: 28 * MIN,
       sessionsToday: 2,
       weekMs: 53 * MIN,

@@ -104,7 +104,7 @@ export function computeStats(
 
 export async function getStats(deps: {
   open: () => Promise<Database>
-  getState: (key: string) => Promise<string | null>
+  getSetting: (key: string) => Promise<string | null>
   now: () => number
 }): Promise<FocusStats> {
   const now = deps.now()
@@ -114,7 +114,7 @@ export async function getStats(deps: {
       `SELECT focused_ms, ended_at FROM sessions WHERE ended_at >= $1 AND ${countableSession}`,
       [windowStart(now)],
     ),
-    deps.getState(settings.dailyGoalMinutes.key),
+    deps.getSetting(settings.dailyGoalMinutes.key),
   ])
   return computeStats(rows, now, goal)
 }

@@ -20,7 +20,7 @@ type Unsubscribe = () => void
 
 export interface PersistenceDeps {
   timer: Pick<TimerStore, 'getState' | 'subscribe' | 'merge' | 'pause'>
-  db: Pick<Db, 'getState' | 'setState' | 'recordSessionClearing'>
+  db: Pick<Db, 'getSetting' | 'setSetting' | 'recordSessionClearing'>
   recentSessions: (limit: number) => Promise<RecentSession[]>
   now: () => number
   onPowerSuspend: (cb: () => void) => Unsubscribe
@@ -55,11 +55,11 @@ export function createSessionPersistence(deps: PersistenceDeps) {
 
   // Not the session itself, only the composer's next suggestion: a failed write is lost.
   const write = (key: string, value: string | null) => {
-    lastWrite = db.setState(key, value).catch(() => {})
+    lastWrite = db.setSetting(key, value).catch(() => {})
   }
   const recorder = createSessionStateWriter({
     commit: (s) => db.recordSessionClearing(s, settings.activeSession.key),
-    setActive: (value) => db.setState(settings.activeSession.key, value),
+    setActive: (value) => db.setSetting(settings.activeSession.key, value),
     wait,
     onWaiting: deps.onWritesWaiting,
   })
@@ -92,7 +92,7 @@ export function createSessionPersistence(deps: PersistenceDeps) {
   }
 
   const readStored = () =>
-    Promise.all([db.getState(settings.lastDurationMinutes.key), db.getState(settings.activeSession.key)])
+    Promise.all([db.getSetting(settings.lastDurationMinutes.key), db.getSetting(settings.activeSession.key)])
 
   /** Reads until the database answers: a start that found it closed recovers once it opens. */
   const readStoredUntilDone = async () => {

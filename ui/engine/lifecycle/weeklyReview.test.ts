@@ -54,9 +54,9 @@ describe('runWeeklyReview', () => {
     const review = () =>
       runWeeklyReview({
         now: () => now,
-        getState: db.getState,
-        setState: db.setState,
-        getStats: () => getStats({ open, getState: db.getState, now: () => now }),
+        getSetting: db.getSetting,
+        setSetting: db.setSetting,
+        getStats: () => getStats({ open, getSetting: db.getSetting, now: () => now }),
         notify: (title, body) => notified.push([title, body]),
       })
     const seed = async () => {
@@ -97,7 +97,7 @@ describe('runWeeklyReview', () => {
     await w.seed()
     await w.review()
     expect(w.notified).toEqual([['Your week in focus', 'Last week you focused for 1h 30m.']])
-    expect(await w.db.getState('lastWeeklyReview')).toBe('2026-W11')
+    expect(await w.db.getSetting('lastWeeklyReview')).toBe('2026-W11')
 
     w.moveTo(new Date(2026, 2, 13, 18, 0))
     await w.review()
@@ -105,34 +105,34 @@ describe('runWeeklyReview', () => {
 
     w.moveTo(new Date(2026, 2, 16, 9, 0))
     await w.review()
-    expect(await w.db.getState('lastWeeklyReview')).toBe('2026-W12')
+    expect(await w.db.getSetting('lastWeeklyReview')).toBe('2026-W12')
   })
 
   it('on a Sunday neither posts nor writes; the Monday after runs for its week', async () => {
     const w = world([[new Date(2026, 2, 4, 10, 0), 25]], new Date(2026, 2, 15, 20, 0))
     await w.seed()
     await w.review()
-    expect([w.notified, await w.db.getState('lastWeeklyReview')]).toEqual([[], null])
+    expect([w.notified, await w.db.getSetting('lastWeeklyReview')]).toEqual([[], null])
 
     w.moveTo(new Date(2026, 2, 16, 8, 0))
     await w.review()
     expect(w.notified).toEqual([['Your week in focus', 'Last week you focused for 25 minutes.']])
-    expect(await w.db.getState('lastWeeklyReview')).toBe('2026-W12')
+    expect(await w.db.getSetting('lastWeeklyReview')).toBe('2026-W12')
   })
 
   it('with nothing last week it posts nothing but still marks the week', async () => {
     const w = world([[new Date(2026, 2, 9, 8, 0), 50]], monday)
     await w.seed()
     await w.review()
-    expect([w.notified, await w.db.getState('lastWeeklyReview')]).toEqual([[], '2026-W11'])
+    expect([w.notified, await w.db.getSetting('lastWeeklyReview')]).toEqual([[], '2026-W11'])
   })
 
   it('when the statistics cannot be read it ends without marking the week', async () => {
     const written: string[] = []
     const run = runWeeklyReview({
       now: () => monday.getTime(),
-      getState: async () => null,
-      setState: async (key) => {
+      getSetting: async () => null,
+      setSetting: async (key) => {
         written.push(key)
       },
       getStats: () => Promise.reject('database is locked'),

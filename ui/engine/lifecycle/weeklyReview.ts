@@ -28,8 +28,8 @@ export function formatFocusDuration(ms: number): string {
 
 export interface WeeklyReviewDeps {
   now: () => number
-  getState: (key: string) => Promise<string | null>
-  setState: (key: string, value: string | null) => Promise<void>
+  getSetting: (key: string) => Promise<string | null>
+  setSetting: (key: string, value: string | null) => Promise<void>
   getStats: () => Promise<Pick<FocusStats, 'lastWeekMs'>>
   notify: (title: string, body: string) => void
 }
@@ -40,10 +40,10 @@ export async function runWeeklyReview(deps: WeeklyReviewDeps): Promise<void> {
   const today = new Date(deps.now())
   if (today.getDay() === 0) return
   const week = isoWeekKey(today)
-  if ((await deps.getState(settings.lastWeeklyReview.key)) === week) return
+  if ((await deps.getSetting(settings.lastWeeklyReview.key)) === week) return
   // Statistics that cannot be read end the review unwritten: it is tried again at the next start.
   const { lastWeekMs } = await deps.getStats()
-  deps.setState(settings.lastWeeklyReview.key, week).catch(() => {})
+  deps.setSetting(settings.lastWeeklyReview.key, week).catch(() => {})
   if (lastWeekMs > 0) {
     deps.notify(weeklyReviewTitle, `Last week you focused for ${formatFocusDuration(lastWeekMs)}.`)
   }

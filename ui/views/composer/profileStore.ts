@@ -2,14 +2,9 @@
 
 import { createStore } from 'zustand/vanilla'
 import { settings } from '../../engine/settings'
-import { usableProfiles } from './usableProfiles'
+import { usableProfiles, type Profile } from './usableProfiles'
 
-export interface Profile {
-  name: string
-  task: string
-  minutes: number
-  sound: string
-}
+export type { Profile }
 
 export const MAX_PROFILES = 6
 const stored = settings.focusProfiles

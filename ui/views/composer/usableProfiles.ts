@@ -4,7 +4,6 @@
 
 import { z } from 'zod'
 import { isSessionMinutes } from '../../engine/sessionMinutes'
-import type { Profile } from './profileStore'
 
 const profileSchema = z.object({
   name: z.string(),
@@ -12,6 +11,9 @@ const profileSchema = z.object({
   minutes: z.number().refine(isSessionMinutes),
   sound: z.string(),
 })
+
+/** A quick-launch profile: a named task, its minutes and its sound. */
+export type Profile = z.infer<typeof profileSchema>
 
 export function usableProfiles(list: readonly unknown[]): Profile[] {
   return list.flatMap((element) => {

@@ -1,8 +1,14 @@
-const size = 10
+const SHOULDER_SIZE = 10
 
 /** The two pieces that curve the body's sides out into the top edge, like the notch's own shoulders. */
 export function Shoulders() {
-  const piece = { position: 'absolute', top: 0, width: size, height: size, pointerEvents: 'none' } as const
+  const piece = {
+    position: 'absolute',
+    top: 0,
+    width: SHOULDER_SIZE,
+    height: SHOULDER_SIZE,
+    pointerEvents: 'none',
+  } as const
   return (
     <>
       <div
@@ -10,7 +16,7 @@ export function Shoulders() {
         data-shoulder="left"
         style={{
           ...piece,
-          left: -size,
+          left: -SHOULDER_SIZE,
           background: 'radial-gradient(circle at 0 100%, transparent 9.5px, #000 10px)',
         }}
       />
@@ -19,7 +25,7 @@ export function Shoulders() {
         data-shoulder="right"
         style={{
           ...piece,
-          right: -size,
+          right: -SHOULDER_SIZE,
           background: 'radial-gradient(circle at 100% 100%, transparent 9.5px, #000 10px)',
         }}
       />

@@ -58,8 +58,8 @@ describe('a database locked while the program starts', () => {
     })
     const started = Date.now()
 
-    const first = db.setState('hardBlock', '1')
-    const read = db.getState('hardBlock')
+    const first = db.setSetting('hardBlock', '1')
+    const read = db.getSetting('hardBlock')
     await expect(read).rejects.toBe('database is locked')
     expect(notice.getState().active).toEqual(STORAGE_NOTICE)
 
@@ -69,7 +69,7 @@ describe('a database locked while the program starts', () => {
     await Promise.all([first, second])
 
     expect(loads.map((at) => at - started)).toEqual([0, 500, 1500])
-    expect(await db.getState('hardBlock')).toBe('1')
+    expect(await db.getSetting('hardBlock')).toBe('1')
     expect((await db.listTasks()).map((t) => t.title)).toEqual(['Plan'])
     expect([notice.getState().active, collapsed]).toEqual([null, 1])
   })

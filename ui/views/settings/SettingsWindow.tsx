@@ -10,12 +10,12 @@ import { FocusGuardSection } from './FocusGuardSection'
 import { PillSelector } from './PillSelector'
 import { SettingsRow } from './SettingsRow'
 import { SettingsSection } from './SettingsSection'
-import { goalChoices, shownSize, sizeBounds, type SettingsController } from './settingsController'
+import { GOAL_CHOICES, shownSize, sizeBounds, type SettingsController } from './settingsController'
 import { Stepper } from './Stepper'
 import { ToggleSwitch } from './ToggleSwitch'
 import './settings.css'
 
-const goalOptions = goalChoices.map((minutes) => ({ value: minutes, label: `${minutes / 60}h` }))
+const goalOptions = GOAL_CHOICES.map((minutes) => ({ value: minutes, label: `${minutes / 60}h` }))
 
 export function SettingsWindow({ controller }: { controller: SettingsController }) {
   const state = useSyncExternalStore(controller.subscribe, controller.getState)

@@ -70,7 +70,7 @@ describe('settings loading', () => {
     const { controller, deps } = await loaded({ stored, failing: [...keys, 'geometry', 'login'] })
     expect(controller.getState()).toEqual(initialSettingsState)
 
-    const reads = vi.spyOn(deps, 'getState')
+    const reads = vi.spyOn(deps, 'getSetting')
     controller.load()
     expect(reads).not.toHaveBeenCalled()
   })
@@ -189,7 +189,7 @@ describe('settings writes', () => {
 
   it('a failed write keeps the value the user chose', async () => {
     const fake = fakeSettings()
-    fake.deps.setState = () => Promise.reject(new Error('disk full'))
+    fake.deps.setSetting = () => Promise.reject(new Error('disk full'))
     const controller = createSettingsController(fake.deps)
     controller.setHardBlock(true)
     await settle()

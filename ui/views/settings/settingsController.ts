@@ -5,6 +5,7 @@
 import { createStore } from 'zustand/vanilla'
 import type { ExportDocument } from '../../engine/database/db'
 import type { NotchGeometry } from '../../engine/host/notchClient'
+import { defaultGeometry, type SizeKey } from '../../engine/notch/geometry'
 import {
   notchHeightRange,
   notchWidthRange,
@@ -14,9 +15,9 @@ import {
 } from '../../engine/settings'
 
 export interface SettingsDeps {
-  getState(key: string): Promise<string | null>
+  getSetting(key: string): Promise<string | null>
   /** null deletes the key. */
-  setState(key: string, value: string | null): Promise<void>
+  setSetting(key: string, value: string | null): Promise<void>
   exportAll(): Promise<ExportDocument>
   getGeometry(): Promise<NotchGeometry>
   getLoginItem(): Promise<boolean>
@@ -45,18 +46,16 @@ export interface SettingsState {
   loginError: string | null
 }
 
-export type SizeKey = 'notchWidth' | 'notchHeight'
-
 export const sizeBounds: Readonly<Record<SizeKey, { min: number; max: number; step: number }>> = {
   notchWidth: { ...notchWidthRange, step: 4 },
   notchHeight: { ...notchHeightRange, step: 1 },
 }
 
-export const goalChoices = [60, 120, 180, 240] as const
+export const GOAL_CHOICES = [60, 120, 180, 240] as const
 
-export const volumeWriteDelayMs = 120
-export const blockedAppsWriteDelayMs = 300
-export const exportConfirmationMs = 2500
+export const VOLUME_WRITE_DELAY_MS = 120
+export const BLOCKED_APPS_WRITE_DELAY_MS = 300
+export const EXPORT_CONFIRMATION_MS = 2500
 
 export const initialSettingsState: Readonly<SettingsState> = {
   dailyGoalMinutes: settings.dailyGoalMinutes.fallback,
@@ -67,7 +66,7 @@ export const initialSettingsState: Readonly<SettingsState> = {
   pushesEnabled: settings.pushesEnabled.fallback,
   blockedAppsText: settings.blockedApps.fallback,
   hardBlock: settings.hardBlock.fallback,
-  measured: { menuBarHeight: 38, notchWidth: 190 },
+  measured: { menuBarHeight: defaultGeometry.menuBarHeight, notchWidth: defaultGeometry.notchWidth },
   widthOverride: null,
   heightOverride: null,
   exportConfirmed: false,
@@ -111,7 +110,7 @@ export function createSettingsController(deps: SettingsDeps) {
   }
   // A failed write is not reported: the view keeps what the user chose.
   const write = (key: string, value: string | null) => {
-    deps.setState(key, value).catch(() => {})
+    deps.setSetting(key, value).catch(() => {})
   }
   const delayed = () => {
     let id: number | null = null
@@ -131,7 +130,7 @@ export function createSettingsController(deps: SettingsDeps) {
   let loginRequests = 0
 
   const read = (key: string, field: Field, toPatch: (text: string | null) => Partial<SettingsState>) => {
-    deps.getState(key).then(
+    deps.getSetting(key).then(
       (text) => {
         loaded(field, toPatch(text))
       },
@@ -185,7 +184,7 @@ export function createSettingsController(deps: SettingsDeps) {
       change({ volume })
       scheduleVolume(
         () => write(settings.soundVolume.key, settings.soundVolume.write(volume)),
-        volumeWriteDelayMs,
+        VOLUME_WRITE_DELAY_MS,
       )
     },
 
@@ -214,7 +213,7 @@ export function createSettingsController(deps: SettingsDeps) {
       change({ blockedAppsText: text })
       scheduleBlockedApps(
         () => write(settings.blockedApps.key, settings.blockedApps.write(text)),
-        blockedAppsWriteDelayMs,
+        BLOCKED_APPS_WRITE_DELAY_MS,
       )
     },
 
@@ -248,7 +247,7 @@ export function createSettingsController(deps: SettingsDeps) {
       confirmationTimer = deps.setTimeout(() => {
         confirmationTimer = null
         store.setState({ exportConfirmed: false })
-      }, exportConfirmationMs)
+      }, EXPORT_CONFIRMATION_MS)
     },
   }
 }

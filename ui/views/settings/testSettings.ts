@@ -31,8 +31,8 @@ export function fakeSettings(options: FakeSettingsOptions = {}) {
   const fail = (what: string) => Promise.reject(new Error(`${what} failed`))
 
   const deps: SettingsDeps = {
-    getState: (key) => (failing.has(key) ? fail(key) : Promise.resolve(stored.get(key) ?? null)),
-    setState(key, value) {
+    getSetting: (key) => (failing.has(key) ? fail(key) : Promise.resolve(stored.get(key) ?? null)),
+    setSetting(key, value) {
       writes.push([key, value])
       if (value === null) stored.delete(key)
       else stored.set(key, value)

@@ -32,7 +32,7 @@ export const recordings: Readonly<Record<RecordedKind, { url: string; loopGain: 
   fire: { url: fireUrl, loopGain: 0.4 },
 }
 
-export const noiseLoopGain = 0.12
+export const NOISE_LOOP_GAIN = 0.12
 
 export function isSoundChoice(value: unknown): value is SoundChoice {
   return (ambientChoices as readonly unknown[]).includes(value)

@@ -11,7 +11,7 @@ import {
 } from './audioGraph'
 import { playChimeTones } from './chimes'
 import { createNoiseBuffer } from './noise'
-import { isRecordedKind, noiseLoopGain, recordings, type RecordedKind } from './soundChoices'
+import { isRecordedKind, NOISE_LOOP_GAIN, recordings, type RecordedKind } from './soundChoices'
 
 const FADE_IN_S = 2
 const FADE_OUT_S = 1.5
@@ -133,7 +133,7 @@ export function createSoundEngine(overrides: Partial<SoundEngineDeps> = {}) {
     const source = ctx.createBufferSource()
     source.buffer = createNoiseBuffer(ctx, deps.random)
     source.loop = true
-    startSource(ctx, output, source, noiseLoopGain, 0)
+    startSource(ctx, output, source, NOISE_LOOP_GAIN, 0)
   }
 
   const stopAmbient = (): void => {

@@ -32,8 +32,8 @@ export function composeMainWindow({ transport, win, now }: PageDeps) {
   const { notch: host, tray, storage, workspace } = bridge
   const data = createDataLayer(storage, now)
   const { db } = data
-  const getSetting = (key: string) => db.getState(key)
-  const setSetting = (key: string, value: string | null) => db.setState(key, value)
+  const getSetting = (key: string) => db.getSetting(key)
+  const setSetting = (key: string, value: string | null) => db.setSetting(key, value)
 
   const timer = createTimerStore(now)
   const gestures = createGestureStore()
@@ -183,8 +183,8 @@ export function composeMainWindow({ transport, win, now }: PageDeps) {
         weeklyReview: () =>
           runWeeklyReview({
             now,
-            getState: db.getState,
-            setState: db.setState,
+            getSetting: db.getSetting,
+            setSetting: db.setSetting,
             getStats: data.getStats,
             notify: workspace.notify,
           }),

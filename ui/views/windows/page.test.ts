@@ -27,8 +27,16 @@ describe('driverBridge', () => {
       (b: ReturnType<typeof driverBridge>) => b.db.createTask('Write report', 45),
     ],
     ['db.listTasks', 'shell:sql.select', (b: ReturnType<typeof driverBridge>) => b.db.listTasks()],
-    ['db.setState', 'shell:emit', (b: ReturnType<typeof driverBridge>) => b.db.setState('hardBlock', '1')],
-    ['db.getState', 'shell:sql.select', (b: ReturnType<typeof driverBridge>) => b.db.getState('hardBlock')],
+    [
+      'db.setSetting',
+      'shell:emit',
+      (b: ReturnType<typeof driverBridge>) => b.db.setSetting('hardBlock', '1'),
+    ],
+    [
+      'db.getSetting',
+      'shell:sql.select',
+      (b: ReturnType<typeof driverBridge>) => b.db.getSetting('hardBlock'),
+    ],
     [
       'db.recordSession',
       'shell:sql.execute',

@@ -37,7 +37,7 @@ export function exposeToDriver(
 }
 
 /**
- * The one flat object the driver's scripts call (`bridge.db.setState`, `bridge.emit`, `bridge.getStats`, …):
+ * The one flat object the driver's scripts call (`bridge.db.setSetting`, `bridge.emit`, `bridge.getStats`, …):
  * the host clients' members side by side with the window's database layer.
  */
 export function driverBridge(bridge: Bridge, data: DataLayer) {

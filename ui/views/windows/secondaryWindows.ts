@@ -21,8 +21,8 @@ export function composeSettingsWindow(page: PageDeps) {
   const window = composeSecondaryWindow('settings', 'Settings', page)
   const { bridge, data } = window
   const settings = createSettingsController({
-    getState: data.db.getState,
-    setState: data.db.setState,
+    getSetting: data.db.getSetting,
+    setSetting: data.db.setSetting,
     exportAll: data.db.exportAll,
     getGeometry: bridge.notch.getGeometry,
     getLoginItem: bridge.workspace.getLoginItem,

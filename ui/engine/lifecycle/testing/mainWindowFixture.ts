@@ -80,7 +80,7 @@ export function createComputer(startAt = at(10, 0)) {
       getState: () => ({ ambient }),
       load: async () => {
         await soundHeld
-        ambient = settings.ambientSound.read(await db.getState(settings.ambientSound.key)) ?? ambient
+        ambient = settings.ambientSound.read(await db.getSetting(settings.ambientSound.key)) ?? ambient
       },
     }
     const expandSurface = () => {
@@ -123,9 +123,9 @@ export function createComputer(startAt = at(10, 0)) {
       weeklyReview: () =>
         runWeeklyReview({
           now: clock.now,
-          getState: db.getState,
-          setState: db.setState,
-          getStats: () => getStats({ open, getState: db.getState, now: clock.now }),
+          getSetting: db.getSetting,
+          setSetting: db.setSetting,
+          getStats: () => getStats({ open, getSetting: db.getSetting, now: clock.now }),
           notify,
         }),
       onPush: listen('push:show') as (cb: (p: PushPayload) => void) => () => void,
