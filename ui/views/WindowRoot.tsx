@@ -7,13 +7,10 @@ import { SettingsWindow } from './settings/SettingsWindow'
 import { StatisticsWindow } from './statistics/StatisticsWindow'
 import { composeMainWindow, type MainWindow } from './windows/mainWindow'
 import type { PageDeps } from './windows/page'
-import {
-  composeSettingsWindow,
-  composeStatisticsWindow,
-  type SecondaryWindow,
-} from './windows/secondaryWindows'
+import { composeSettingsWindow, type SettingsWindowRoot } from './windows/settingsWindow'
+import { composeStatisticsWindow, type StatisticsWindowRoot } from './windows/statisticsWindow'
 
-export type ComposedWindow = MainWindow | SecondaryWindow
+export type ComposedWindow = MainWindow | SettingsWindowRoot | StatisticsWindowRoot
 
 /** Builds the window the query names; every other page, with or without a "window", is the notch. */
 export function composeWindow(search: string, page: PageDeps): ComposedWindow {

@@ -235,8 +235,7 @@ function useController() {
       timer: env.timer,
       notices: env.notices,
       releaseFocus: env.host.releaseFocus,
-      setTimeout: (fn, ms) => window.setTimeout(fn, ms),
-      clearTimeout: (id) => window.clearTimeout(id),
+      ...env.timers,
     })
     ref.current = controller
     const onKey = (event: KeyboardEvent) =>

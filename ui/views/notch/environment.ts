@@ -30,6 +30,11 @@ export interface NotchEnvironment extends ComposerEnvironment {
   /** Who draws the collapsed wings: the page, or the host while the shape rests. */
   wings: RestingWings
   host: NotchHost
+  /** The window's one-shot timers. */
+  timers: {
+    setTimeout(fn: () => void, ms: number): number
+    clearTimeout(id: number): void
+  }
   prefersReducedMotion(): boolean
 }
 

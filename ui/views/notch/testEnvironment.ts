@@ -37,6 +37,10 @@ export function createTestNotchEnvironment({
       getSetting: composer.getSetting,
       setSetting: composer.setSetting,
     },
+    timers: {
+      setTimeout: (fn, ms) => window.setTimeout(fn, ms),
+      clearTimeout: (id) => window.clearTimeout(id),
+    },
     prefersReducedMotion: () => reducedMotion,
   }
   return {

@@ -15,9 +15,6 @@ import { createNoticeStore } from '../../engine/notices/noticeStore'
 import { createGestureStore } from '../../engine/timer/gestureStore'
 import { startSessionTicker, type SessionTicker } from '../../engine/timer/sessionTicker'
 import { createTimerStore } from '../../engine/timer/timerStore'
-import type { CompanionEnvironment } from '../companion/environment'
-import { createNotchPresence } from '../companion/notchPresence'
-import { browserScheduler } from '../companion/scheduler'
 import { createProfileStore } from '../composer/profileStore'
 import type { NotchEnvironment } from '../notch/environment'
 import { followStorageStatus } from '../notch/storageNotice'
@@ -25,13 +22,21 @@ import { createSurfaceStore } from '../../engine/notch/surfaceStore'
 import { createRestingWings } from '../notch/restingWings'
 import { createSoundEngine } from '../sound/soundEngine'
 import { createSoundStore } from '../sound/soundStore'
-import { driverBridge, exposeToDriver, prefersReducedMotion, type PageDeps } from './page'
+import {
+  driverBridge,
+  exposeToDriver,
+  pageCompanion,
+  pageTimers,
+  prefersReducedMotion,
+  type PageDeps,
+} from './page'
 
 export function composeMainWindow({ transport, win, now }: PageDeps) {
   const bridge = createBridge(transport)
   const { notch: host, tray, storage, workspace } = bridge
   const data = createDataLayer(storage, now)
   const { db } = data
+  const timers = pageTimers(win)
   const getSetting = (key: string) => db.getSetting(key)
   const setSetting = (key: string, value: string | null) => db.setSetting(key, value)
 
@@ -48,8 +53,7 @@ export function composeMainWindow({ transport, win, now }: PageDeps) {
     expand: () => surface.expand(),
     collapse: () => surface.collapse(),
     now,
-    setTimeout: (fn, ms) => win.setTimeout(fn, ms),
-    clearTimeout: (id) => win.clearTimeout(id),
+    ...timers,
   })
   followStorageStatus({ status: data.status, notices })
   const geometry = createGeometryReader({
@@ -78,8 +82,7 @@ export function composeMainWindow({ transport, win, now }: PageDeps) {
         win.clearTimeout(timer)
       }
     },
-    setTimeout: (fn, ms) => win.setTimeout(fn, ms),
-    clearTimeout: (id) => win.clearTimeout(id),
+    ...timers,
   })
 
   const notch: NotchEnvironment = {
@@ -109,20 +112,12 @@ export function composeMainWindow({ transport, win, now }: PageDeps) {
       getSetting,
       setSetting,
     },
+    timers,
     prefersReducedMotion: () => prefersReducedMotion(win),
     now,
   }
 
-  const companion: CompanionEnvironment = {
-    timer,
-    gestures,
-    surface,
-    notch: createNotchPresence(host.getGeometry),
-    scheduler: browserScheduler,
-    random: Math.random,
-    prefersReducedMotion: () => prefersReducedMotion(win),
-    devicePixelRatio: () => win.devicePixelRatio || 1,
-  }
+  const companion = pageCompanion(win, { timer, gestures, surface }, host.getGeometry)
 
   // Their start runs at most once per page, however often the root view mounts.
   const persistence = createSessionPersistence({
@@ -162,8 +157,7 @@ export function composeMainWindow({ transport, win, now }: PageDeps) {
         now,
         setInterval: (fn, ms) => win.setInterval(fn, ms),
         clearInterval: (id) => win.clearInterval(id),
-        setTimeout: (fn, ms) => win.setTimeout(fn, ms),
-        clearTimeout: (id) => win.clearTimeout(id),
+        ...timers,
         // While the host plays the countdown, the page samples only when it has something to do.
         quiet: wings,
       }),

@@ -3,7 +3,7 @@
 
 import { afterEach, describe, expect, it, vi } from 'vitest'
 import { createBroadcastingHost } from './testing/broadcastingHost'
-import { composeSettingsWindow } from './secondaryWindows'
+import { composeSettingsWindow } from './settingsWindow'
 import { composeMainWindow } from './mainWindow'
 
 let stops: (() => void)[] = []

@@ -3,7 +3,11 @@
 
 import type { Bridge } from '../../engine/host/bridge'
 import type { DataLayer } from '../../engine/database/dataLayer'
+import type { NotchGeometry } from '../../engine/host/notchClient'
 import type { Transport } from '../../engine/transport'
+import type { CompanionEnvironment } from '../companion/environment'
+import { createNotchPresence } from '../companion/notchPresence'
+import { browserScheduler } from '../companion/scheduler'
 
 /** The parts of the browser window the roots use; tests may pass the test page's own window. */
 export interface PageWindow {
@@ -26,6 +30,30 @@ export interface PageDeps {
 
 export const prefersReducedMotion = (win: PageWindow) =>
   win.matchMedia?.('(prefers-reduced-motion: reduce)').matches === true
+
+/** The window's one-shot timers, for the stores and controllers that take them injected. */
+export function pageTimers(win: PageWindow) {
+  return {
+    setTimeout: (fn: () => void, ms: number) => win.setTimeout(fn, ms),
+    clearTimeout: (id: number) => win.clearTimeout(id),
+  }
+}
+
+/** A companion drawn in this window, moved by `stores`, placed by the host's notch geometry. */
+export function pageCompanion(
+  win: PageWindow,
+  stores: Pick<CompanionEnvironment, 'timer' | 'gestures' | 'surface'>,
+  getGeometry: () => Promise<NotchGeometry>,
+): CompanionEnvironment {
+  return {
+    ...stores,
+    notch: createNotchPresence(getGeometry),
+    scheduler: browserScheduler,
+    random: Math.random,
+    prefersReducedMotion: () => prefersReducedMotion(win),
+    devicePixelRatio: () => win.devicePixelRatio || 1,
+  }
+}
 
 /** On a page driven by WebDriver (end-to-end tests, benchmarks), puts `value` where the driver finds it. */
 export function exposeToDriver(

@@ -5,7 +5,7 @@
 import { afterEach, describe, expect, it, vi } from 'vitest'
 import { createBroadcastingHost } from './testing/broadcastingHost'
 import { composeMainWindow } from './mainWindow'
-import { composeSettingsWindow } from './secondaryWindows'
+import { composeSettingsWindow } from './settingsWindow'
 
 let stops: (() => void)[] = []
 afterEach(() => {

@@ -1,35 +1,29 @@
-// What the statistics window's view needs beyond the host clients and the database layer: its
-// once-only loader and a companion environment of its own. The window runs no timer and no notch
-// surface, so those stores are made here and stay idle.
+// The statistics window's composition root: its host clients and database layer, its once-only loader
+// and a companion of its own. The window runs no timer and no notch surface, so those stores are made
+// here and stay idle.
 
-import type { Bridge } from '../../engine/host/bridge'
-import type { DataLayer } from '../../engine/database/dataLayer'
+import { createSurfaceStore } from '../../engine/notch/surfaceStore'
 import { createGestureStore } from '../../engine/timer/gestureStore'
 import { createTimerStore } from '../../engine/timer/timerStore'
-import { createNotchPresence } from '../companion/notchPresence'
-import { browserScheduler } from '../companion/scheduler'
-import { createSurfaceStore } from '../../engine/notch/surfaceStore'
 import type { StatisticsEnvironment } from '../statistics/environment'
 import { createStatisticsLoader } from '../statistics/statisticsLoader'
-import { prefersReducedMotion, type PageDeps } from './page'
+import { pageCompanion, type PageDeps } from './page'
+import { composeSecondaryWindow } from './secondaryWindow'
 
-export function composeStatisticsView(
-  bridge: Bridge,
-  data: DataLayer,
-  { win, now }: PageDeps,
-): StatisticsEnvironment {
-  return {
-    loader: createStatisticsLoader(data),
-    companion: {
-      timer: createTimerStore(now),
-      gestures: createGestureStore(),
-      surface: createSurfaceStore(),
-      notch: createNotchPresence(bridge.notch.getGeometry),
-      scheduler: browserScheduler,
-      random: Math.random,
-      prefersReducedMotion: () => prefersReducedMotion(win),
-      devicePixelRatio: () => win.devicePixelRatio || 1,
-    },
-    now,
+export function composeStatisticsWindow(page: PageDeps) {
+  const window = composeSecondaryWindow('statistics', 'Statistics', page)
+  const { bridge, data } = window
+  const stores = {
+    timer: createTimerStore(page.now),
+    gestures: createGestureStore(),
+    surface: createSurfaceStore(),
   }
+  const statistics: StatisticsEnvironment = {
+    loader: createStatisticsLoader(data),
+    companion: pageCompanion(page.win, stores, bridge.notch.getGeometry),
+    now: page.now,
+  }
+  return { ...window, statistics }
 }
+
+export type StatisticsWindowRoot = ReturnType<typeof composeStatisticsWindow>
