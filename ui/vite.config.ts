@@ -14,8 +14,18 @@ export default defineConfig({
     assetsInlineLimit: 0,
   },
   test: {
-    environment: 'happy-dom',
-    include: ['engine/**/*.test.ts', 'views/**/*.test.{ts,tsx}'],
-    setupFiles: ['testing/setup.ts'],
+    projects: [
+      // The engine has no DOM: its tests run without one, so a DOM reached from it fails here.
+      { extends: true, test: { name: 'engine', environment: 'node', include: ['engine/**/*.test.ts'] } },
+      {
+        extends: true,
+        test: {
+          name: 'views',
+          environment: 'happy-dom',
+          include: ['views/**/*.test.{ts,tsx}'],
+          setupFiles: ['testing/setup.ts'],
+        },
+      },
+    ],
   },
 })

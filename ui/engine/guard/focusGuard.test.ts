@@ -3,6 +3,7 @@ import { createStore } from 'zustand/vanilla'
 import type { Notice } from '../notices/noticeStore'
 import type { TimerStatus } from '../timer/timerStore'
 import { startFocusGuard } from './focusGuard'
+import { globalTimers } from '../testing/globalTimers'
 
 beforeEach(() => vi.useFakeTimers({ now: new Date(2025, 0, 6, 10) }))
 afterEach(() => vi.useRealTimers())
@@ -30,8 +31,8 @@ function setup({ apps = 'Slack', hard = '0', front = 'Slack', status = 'running'
     hideFrontmostApp: async () => hides.push(Date.now() - started),
     showNotice: (n) => notices.push({ ...n, at: Date.now() - started }),
     now: Date.now,
-    setInterval: (fn, ms) => window.setInterval(fn, ms),
-    clearInterval: (id) => window.clearInterval(id),
+    setInterval: globalTimers.setInterval,
+    clearInterval: globalTimers.clearInterval,
   })
   const setSetting = async (key: string, value: string | null) => {
     if (value === null) settings.delete(key)
@@ -151,8 +152,8 @@ describe('the focus guard', () => {
       hideFrontmostApp: async () => hides.push('hide'),
       showNotice: () => hides.push('notice'),
       now: Date.now,
-      setInterval: (fn, ms) => window.setInterval(fn, ms),
-      clearInterval: (id) => window.clearInterval(id),
+      setInterval: globalTimers.setInterval,
+      clearInterval: globalTimers.clearInterval,
     })
     await advance(1000)
     timer.setState({ status: 'paused' })
@@ -173,8 +174,8 @@ describe('the focus guard', () => {
       hideFrontmostApp: () => Promise.reject(new Error('cannot hide')),
       showNotice: (n) => shown.push(n.title),
       now: Date.now,
-      setInterval: (fn, ms) => window.setInterval(fn, ms),
-      clearInterval: (id) => window.clearInterval(id),
+      setInterval: globalTimers.setInterval,
+      clearInterval: globalTimers.clearInterval,
     })
     await advance(2000)
     expect([calls, shown]).toEqual([2, ['Not now']])

@@ -1,5 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { createNoticeStore, STORAGE_NOTICE_KIND, type Notice } from './noticeStore'
+import { globalTimers } from '../testing/globalTimers'
 
 beforeEach(() => vi.useFakeTimers({ now: new Date(2025, 0, 6, 10) }))
 afterEach(() => vi.useRealTimers())
@@ -16,8 +17,8 @@ function setup(settings: Record<string, string> = {}) {
     expand: () => log.push('expand'),
     collapse: () => log.push('collapse'),
     now: Date.now,
-    setTimeout: (fn, ms) => window.setTimeout(fn, ms),
-    clearTimeout: (id) => window.clearTimeout(id),
+    setTimeout: globalTimers.setTimeout,
+    clearTimeout: globalTimers.clearTimeout,
   })
   const shown = () => store.getState().active?.title ?? null
   return { store, log, shown }
@@ -55,8 +56,8 @@ describe('the pop-ups switch', () => {
       expand: () => {},
       collapse: () => {},
       now: Date.now,
-      setTimeout: (fn, ms) => window.setTimeout(fn, ms),
-      clearTimeout: (id) => window.clearTimeout(id),
+      setTimeout: globalTimers.setTimeout,
+      clearTimeout: globalTimers.clearTimeout,
     })
     await expect(failing.loadEnabled()).rejects.toThrow('locked')
     expect(failing.getState().enabled).toBe(true)

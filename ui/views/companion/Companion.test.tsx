@@ -4,7 +4,7 @@ import { afterEach, describe, expect, it } from 'vitest'
 import type { TimerStatus } from '../../engine/timer/timerStore'
 import { Companion } from './Companion'
 import { CompanionEnvironmentContext } from './environment'
-import { createTestEnvironment } from './testEnvironment'
+import { createTestEnvironment } from './testing/testEnvironment'
 
 Object.assign(globalThis, { IS_REACT_ACT_ENVIRONMENT: true })
 

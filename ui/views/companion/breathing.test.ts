@@ -10,7 +10,7 @@ import {
   type BreathCycle,
   type BreathScale,
 } from './breathing'
-import { createFakeScheduler } from './fakeScheduler'
+import { createFakeScheduler } from './testing/fakeScheduler'
 import type { Mood } from './sprite'
 
 /** Device pixels the top edge rises and each side comes in, for a scale on a sprite of `size` points. */

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest'
 import { startCompanionPlayer, type CompanionInputs } from './companionPlayer'
-import { createFakeScheduler } from './fakeScheduler'
-import { IDLE_INPUTS } from './testEnvironment'
+import { createFakeScheduler } from './testing/fakeScheduler'
+import { IDLE_INPUTS } from './testing/testEnvironment'
 import { gestureFrames, moodFrames, totalMs } from './sprite'
 
 const at = (hours: number, minutes = 0, seconds = 0) =>

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import { createFakeScheduler } from './fakeScheduler'
+import { createFakeScheduler } from './testing/fakeScheduler'
 import {
   horizontalSpring,
   playSteppedSpring,

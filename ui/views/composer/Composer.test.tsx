@@ -1,8 +1,8 @@
 import { act, cleanup, fireEvent, screen } from '@testing-library/react'
 import { afterEach, describe, expect, it, vi } from 'vitest'
 import { Composer } from './Composer'
-import { renderCardIn } from './renderComposer'
-import { createTestComposerEnvironment } from './testEnvironment'
+import { renderCardIn } from './testing/renderComposer'
+import { createTestComposerEnvironment } from './testing/testEnvironment'
 
 afterEach(() => {
   cleanup()

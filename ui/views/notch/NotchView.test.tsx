@@ -3,7 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import type { TimerStatus } from '../../engine/timer/timerStore'
 import type { NotchEnvironment } from './environment'
 import { NotchView } from './NotchView'
-import { renderNotch } from './renderNotch'
+import { renderNotch } from './testing/renderNotch'
 
 beforeEach(() => vi.useFakeTimers({ now: new Date(2025, 0, 6, 10) }))
 afterEach(() => {

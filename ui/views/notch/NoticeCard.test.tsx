@@ -2,8 +2,8 @@ import { act, cleanup, fireEvent, screen } from '@testing-library/react'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { createNoticeStore, STORAGE_NOTICE_KIND, type Notice } from '../../engine/notices/noticeStore'
 import { NotchView } from './NotchView'
-import { renderIn } from './renderNotch'
-import { createTestNotchEnvironment } from './testEnvironment'
+import { renderIn } from './testing/renderNotch'
+import { createTestNotchEnvironment } from './testing/testEnvironment'
 
 beforeEach(() => vi.useFakeTimers({ now: new Date(2025, 0, 6, 10) }))
 afterEach(() => {

@@ -4,7 +4,7 @@ import { createTimerStore } from '../../engine/timer/timerStore'
 import { startCompanionEngine, type CompanionEngine, type EnginePosition } from '../companion/companionEngine'
 import type { CompanionInputs } from '../companion/companionPlayer'
 import { browserScheduler } from '../companion/scheduler'
-import { IDLE_INPUTS } from '../companion/testEnvironment'
+import { IDLE_INPUTS } from '../companion/testing/testEnvironment'
 import { hintBobAt } from './hintBob'
 import { createRestingWings, HORIZON_MS, REST_MS, type WingLayout } from './restingWings'
 

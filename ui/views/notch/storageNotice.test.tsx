@@ -6,10 +6,10 @@ import type { SqlService } from '../../engine/host/sqlService'
 import { createStorageStatus } from '../../engine/database/storageStatus'
 import { createRealSqlite } from '../../engine/database/testing/realSqlite'
 import { NotchView } from './NotchView'
-import { renderIn } from './renderNotch'
+import { renderIn } from './testing/renderNotch'
 import { createNoticeStore } from '../../engine/notices/noticeStore'
 import { followStorageStatus, STORAGE_NOTICE } from './storageNotice'
-import { createTestNotchEnvironment } from './testEnvironment'
+import { createTestNotchEnvironment } from './testing/testEnvironment'
 
 beforeEach(() => vi.useFakeTimers({ now: new Date(2025, 0, 6, 10) }))
 afterEach(() => {

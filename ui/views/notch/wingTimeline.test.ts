@@ -2,8 +2,8 @@ import { describe, expect, it } from 'vitest'
 import type { TimerRecord } from '../../engine/timer/timerStore'
 import { startCompanionEngine } from '../companion/companionEngine'
 import type { CompanionInputs } from '../companion/companionPlayer'
-import { createFakeScheduler } from '../companion/fakeScheduler'
-import { IDLE_INPUTS } from '../companion/testEnvironment'
+import { createFakeScheduler } from '../companion/testing/fakeScheduler'
+import { IDLE_INPUTS } from '../companion/testing/testEnvironment'
 import { countdownKeys, keyOf, runCompanionAhead, type CompanionKey } from './wingTimeline'
 
 const T0 = new Date(2024, 5, 3, 14).getTime()

@@ -1,7 +1,7 @@
 import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { SettingsWindow } from './SettingsWindow'
-import { fakeSettings, type FakeSettingsOptions } from './testSettings'
+import { fakeSettings, type FakeSettingsOptions } from './testing/testSettings'
 
 beforeEach(() => vi.useFakeTimers())
 afterEach(() => {

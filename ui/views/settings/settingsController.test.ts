@@ -5,7 +5,7 @@ import {
   initialSettingsState,
   type SettingsState,
 } from './settingsController'
-import { exportDocument, fakeSettings } from './testSettings'
+import { exportDocument, fakeSettings } from './testing/testSettings'
 
 beforeEach(() => vi.useFakeTimers())
 afterEach(() => vi.useRealTimers())

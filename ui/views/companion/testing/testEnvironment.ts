@@ -1,11 +1,11 @@
 // A companion environment for tests: fresh stores, a manual clock and a fixed random source.
 
-import { createGestureStore } from '../../engine/timer/gestureStore'
-import { createTimerStore } from '../../engine/timer/timerStore'
-import type { CompanionInputs } from './companionPlayer'
-import type { CompanionEnvironment } from './environment'
+import { createGestureStore } from '../../../engine/timer/gestureStore'
+import { createTimerStore } from '../../../engine/timer/timerStore'
+import type { CompanionInputs } from '../companionPlayer'
+import type { CompanionEnvironment } from '../environment'
 import { createFakeScheduler } from './fakeScheduler'
-import { createSurfaceStore } from '../../engine/notch/surfaceStore'
+import { createSurfaceStore } from '../../../engine/notch/surfaceStore'
 
 /** The companion's inputs on an idle, collapsed notch with nothing going on. */
 export const IDLE_INPUTS: CompanionInputs = {

@@ -2,8 +2,8 @@
 
 import { render } from '@testing-library/react'
 import type { ReactNode } from 'react'
-import { withCardEnvironments } from '../composer/renderComposer'
-import { NotchEnvironmentContext } from './environment'
+import { withCardEnvironments } from '../../composer/testing/renderComposer'
+import { NotchEnvironmentContext } from '../environment'
 import { createTestNotchEnvironment } from './testEnvironment'
 
 export type NotchSetup = ReturnType<typeof createTestNotchEnvironment>

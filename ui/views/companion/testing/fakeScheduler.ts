@@ -1,7 +1,7 @@
 // A manual clock for tests: timers fire only when the test moves time, in due order.
 
-import type { Scheduler } from './scheduler'
-import { createVirtualScheduler } from './virtualScheduler'
+import type { Scheduler } from '../scheduler'
+import { createVirtualScheduler } from '../virtualScheduler'
 
 export interface FakeScheduler extends Scheduler {
   advance(ms: number): void

@@ -2,9 +2,9 @@
 
 import { render } from '@testing-library/react'
 import type { ReactNode } from 'react'
-import { CompanionEnvironmentContext } from '../companion/environment'
-import { createTestEnvironment } from '../companion/testEnvironment'
-import { ComposerEnvironmentContext, type ComposerEnvironment } from './environment'
+import { CompanionEnvironmentContext } from '../../companion/environment'
+import { createTestEnvironment } from '../../companion/testing/testEnvironment'
+import { ComposerEnvironmentContext, type ComposerEnvironment } from '../environment'
 import type { createTestComposerEnvironment } from './testEnvironment'
 
 // happy-dom's Web Animations reject their promises when cancelled, which the real engine does not

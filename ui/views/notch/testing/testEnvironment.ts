@@ -1,9 +1,9 @@
 // A notch environment for view tests: the composer's test environment and a recording host.
 
-import { createTestComposerEnvironment } from '../composer/testEnvironment'
-import type { NotchEnvironment } from './environment'
-import { noNotices } from './notices'
-import { pageDrawnWings } from './restingWings'
+import { createTestComposerEnvironment } from '../../composer/testing/testEnvironment'
+import type { NotchEnvironment } from '../environment'
+import { noNotices } from '../notices'
+import { pageDrawnWings } from '../restingWings'
 
 export function createTestNotchEnvironment({
   hour = 10,

@@ -1,8 +1,8 @@
 // A fake data layer and host for the settings window's tests: stored texts in a map, every write and
 // host request recorded, and the page's timers from the test's (fake) clock.
 
-import type { ExportDocument } from '../../engine/database/db'
-import { createSettingsController, type SettingsDeps } from './settingsController'
+import type { ExportDocument } from '../../../engine/database/db'
+import { createSettingsController, type SettingsDeps } from '../settingsController'
 
 export interface FakeSettingsOptions {
   stored?: Record<string, string>

@@ -1,14 +1,14 @@
 // A composer environment for card tests: fresh stores, an in-memory task table and settings kept in a map.
 
 import { createStore } from 'zustand/vanilla'
-import type { Task } from '../../engine/database/db'
-import { createTaskStore } from '../../engine/database/taskStore'
-import { createSurfaceStore } from '../../engine/notch/surfaceStore'
-import { createGestureStore } from '../../engine/timer/gestureStore'
-import { createTimerStore } from '../../engine/timer/timerStore'
-import type { SoundChoice } from '../sound/soundChoices'
-import type { ComposerEnvironment } from './environment'
-import { createProfileStore } from './profileStore'
+import type { Task } from '../../../engine/database/db'
+import { createTaskStore } from '../../../engine/database/taskStore'
+import { createSurfaceStore } from '../../../engine/notch/surfaceStore'
+import { createGestureStore } from '../../../engine/timer/gestureStore'
+import { createTimerStore } from '../../../engine/timer/timerStore'
+import type { SoundChoice } from '../../sound/soundChoices'
+import type { ComposerEnvironment } from '../environment'
+import { createProfileStore } from '../profileStore'
 
 export function createTestComposerEnvironment({ hour = 10, settings = {} as Record<string, string> } = {}) {
   const now = () => new Date(2025, 0, 6, hour).getTime() + (Date.now() % 1000)
