@@ -1,5 +1,6 @@
 // The focus guard against a real window brought to the front during a session: with hard block off
-// the notch calls the user back and leaves the window alone; with it on the window is hidden.
+// the notch calls the user back and leaves the window alone; with it on the window is hidden. Beneath
+// it, the host names the application in front by its desktop entry and hides its windows, never ours.
 import assert from 'node:assert/strict'
 import { mkdirSync, writeFileSync } from 'node:fs'
 import { join } from 'node:path'
@@ -7,8 +8,9 @@ import { it } from 'node:test'
 import { xrun } from './harness/display.mjs'
 import { inPage } from './harness/database.mjs'
 import { useApp } from './harness/fixture.mjs'
+import { hostValue } from './harness/page.mjs'
 import { waitFor } from './harness/procs.mjs'
-import { activeWindow, openHelperWindow } from './harness/x11.mjs'
+import { activeWindow, findWindow, openHelperWindow, waitForActive } from './harness/x11.mjs'
 
 const app = useApp()
 
@@ -66,4 +68,51 @@ it('calls the user back from a listed application, and with hard block on hides 
     what: 'the chat window iconified within two seconds',
   })
   assert.ok(Date.now() - switched <= 2500, `hidden after ${Date.now() - switched} ms`)
+})
+
+it('names the application in front by its desktop entry and hides its windows, but never ours', async () => {
+  const { webdriver, appPid } = app
+  const { display, dirs } = app.stage
+  const applications = join(dirs.data, 'applications')
+  mkdirSync(applications, { recursive: true })
+  writeFileSync(
+    join(applications, 'ombrel-e2e-writer.desktop'),
+    '[Desktop Entry]\nType=Application\nName=Probe Writer\nExec=true\nStartupWMClass=OmbrelProbe\n',
+  )
+  const writer = await openHelperWindow(app.stage, {
+    x: 40,
+    y: 600,
+    width: 100,
+    height: 100,
+    wmClass: 'OmbrelProbe',
+  })
+  const second = await openHelperWindow(app.stage, {
+    x: 200,
+    y: 600,
+    width: 100,
+    height: 100,
+    wmClass: 'OmbrelProbe',
+  })
+  const bystander = await openHelperWindow(app.stage, { x: 360, y: 600, width: 100, height: 100 })
+  await xrun(display, 'xdotool', ['windowactivate', '--sync', String(writer.id)])
+  await waitForActive(display, writer.id, 'the writer to be active')
+
+  assert.equal(await hostValue(webdriver, 'frontmost_app'), 'Probe Writer')
+  assert.equal(await hostValue(webdriver, 'hide_frontmost_app'), 'Probe Writer')
+  for (const id of [writer.id, second.id]) {
+    await waitFor(async () => (await wmState(display, id)) === 'Iconic', {
+      timeoutMs: 5000,
+      what: `window ${id} iconified`,
+    })
+  }
+  assert.equal(await wmState(display, bystander.id), 'Normal')
+  assert.notEqual(await hostValue(webdriver, 'frontmost_app'), 'Probe Writer')
+
+  // With one of our own windows in front there is nothing to name and nothing to hide.
+  assert.equal(await hostValue(webdriver, 'open_secondary', { kind: 'settings' }), null)
+  const settings = await findWindow(display, appPid, 'Settings')
+  await waitForActive(display, settings, 'the settings window to be active')
+  assert.equal(await hostValue(webdriver, 'frontmost_app'), '')
+  assert.equal(await hostValue(webdriver, 'hide_frontmost_app'), '')
+  assert.equal(await wmState(display, settings), 'Normal')
 })

@@ -1,6 +1,7 @@
 // The notch panel as a person meets it: the pointer reaching the notch makes the
 // panel clickable and tells the page, leaving it does the opposite; the panel stays
-// above other windows, on every workspace, and hands the keyboard back.
+// above other windows (mapped, activated or raised after it), on every workspace, and
+// hands the keyboard back.
 import assert from 'node:assert/strict'
 import { beforeEach, describe, it } from 'node:test'
 import { setTimeout as sleep } from 'node:timers/promises'
@@ -160,6 +161,21 @@ describe('window manager', () => {
         return /_NET_WM_STATE_ABOVE/.test(now) && /_NET_WM_DESKTOP\(CARDINAL\) = 4294967295/.test(now)
       },
       { timeoutMs: 4000, intervalMs: 100, what: 'the panel to re-assert above and sticky' },
+    )
+  })
+
+  it('stays above an ordinary window mapped after it', async () => {
+    const { display } = app.stage
+    const mapped = await openHelperWindow(app.stage, { x: 700, y: 100, width: 100, height: 100 })
+    await xrun(display, 'xdotool', ['windowactivate', '--sync', String(mapped.id)])
+    const order = await stackingOrder(display)
+    assert.ok(
+      order.includes(mapped.id) && order.includes(overlayId),
+      `both managed: ${order.map((id) => id.toString(16))}`,
+    )
+    assert.ok(
+      order.indexOf(overlayId) > order.indexOf(mapped.id),
+      `the overlay ${overlayId.toString(16)} must be above the active window ${mapped.id.toString(16)} (stacking ${order.map((id) => id.toString(16))})`,
     )
   })
 

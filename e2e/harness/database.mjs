@@ -52,3 +52,6 @@ export async function inPage(webdriver, body, args = null) {
   if (!result.ok) throw new Error(`page: ${result.error}`)
   return result.value
 }
+
+/** Runs `body` in the page with `timer` bound to the main window's timer store; returns its value. */
+export const inTimer = (webdriver, body) => inPage(webdriver, `const timer = window.__ombrelTimer; ${body}`)

@@ -39,6 +39,11 @@ export function automationState(webdriver) {
   return hostValue(webdriver, 'shell:automation.state')
 }
 
+/** Waits until the host's hit zone is `width` wide. */
+export function zoneWidthBecomes(webdriver, width, what) {
+  return waitFor(async () => (await automationState(webdriver)).zone.width === width, { what })
+}
+
 /**
  * Waits until the interface has installed its event receiver and the host's
  * state has stopped changing (the interface sets the zone and status at start),

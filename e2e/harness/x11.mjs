@@ -32,6 +32,11 @@ export async function activeWindow(display) {
   return Number.parseInt(out.split('#')[1], 16)
 }
 
+/** Waits until window `id` is the active one. */
+export function waitForActive(display, id, what) {
+  return waitFor(async () => (await activeWindow(display)) === id, { timeoutMs: 5000, what })
+}
+
 /** Ids of every window of process `pid` titled `title`, mapped or not. */
 export async function windowsTitled(display, pid, title) {
   const out = await xrun(display, 'xdotool', [

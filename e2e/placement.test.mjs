@@ -1,5 +1,5 @@
-// The main window as seen from outside the app: placed at the top centre of the
-// screen and, until the pointer reaches the notch, transparent to clicks.
+// The notch window as seen from outside the app: placed at the top centre of the screen, transparent
+// to sight and clicks outside the notch, and telling the page when another window takes the focus.
 import assert from 'node:assert/strict'
 import { join } from 'node:path'
 import { it } from 'node:test'
@@ -25,22 +25,6 @@ it('sits centred at the top of the 1512-point screen, 520 × 580', async () => {
   })
 })
 
-it('stays above an ordinary window mapped after it', async () => {
-  const { display } = app.stage
-  const overlayId = await findWindow(display, app.appPid, 'Ombrel')
-  const helper = await openHelperWindow(app.stage, { x: 700, y: 100, width: 100, height: 100 })
-  await xrun(display, 'xdotool', ['windowactivate', '--sync', String(helper.id)])
-  const order = await stackingOrder(display)
-  assert.ok(
-    order.includes(helper.id) && order.includes(overlayId),
-    `both managed: ${order.map((id) => id.toString(16))}`,
-  )
-  assert.ok(
-    order.indexOf(overlayId) > order.indexOf(helper.id),
-    `the overlay ${overlayId.toString(16)} must be above the active window ${helper.id.toString(16)} (stacking ${order.map((id) => id.toString(16))})`,
-  )
-})
-
 it('shows the window below through its transparent part and lets clicks there reach it', async () => {
   const { display } = app.stage
   const overlayId = await findWindow(display, app.appPid, 'Ombrel')
@@ -53,7 +37,7 @@ it('shows the window below through its transparent part and lets clicks there re
       helper.y + helper.height <= overlay.y + overlay.height,
     `helper ${JSON.stringify(helper)} must lie under the overlay ${JSON.stringify(overlay)}`,
   )
-  // Staying on top is checked above; here the overlay only has to be over the helper.
+  // Staying on top is checked in notch.test.mjs; here the overlay only has to be over the helper.
   await xrun(display, 'xdotool', ['windowraise', String(overlayId)])
   await waitFor(
     async () => {

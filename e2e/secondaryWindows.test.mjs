@@ -1,23 +1,133 @@
-// The settings and statistics windows, and the application in front, as the
-// window manager and a person see them.
+// The settings and statistics windows through the real binary, as the window manager and a person see
+// them: one window of each kind, its own frame, what a change in Settings does to the rest of the
+// program, and the two files it writes (the export and the autostart entry).
 import assert from 'node:assert/strict'
-import { mkdirSync, readFileSync, statSync, writeFileSync } from 'node:fs'
+import { existsSync, readdirSync, readFileSync, statSync } from 'node:fs'
 import { join } from 'node:path'
-import { it } from 'node:test'
+import { describe, it } from 'node:test'
 import { setTimeout as sleep } from 'node:timers/promises'
+import { By } from 'selenium-webdriver'
 import { SCREEN, xrun } from './harness/display.mjs'
 import { useApp } from './harness/fixture.mjs'
 import { hostCall, hostValue } from './harness/page.mjs'
 import { processTree, waitFor } from './harness/procs.mjs'
-import { pixelAt, screenshot } from './harness/screen.mjs'
-import { activeWindow, findWindow, openHelperWindow, windowGeometry, windowsTitled } from './harness/x11.mjs'
+import { pixelAt, screenshot, shotsFolder, twoFrames } from './harness/screen.mjs'
+import { appBinary } from './harness/stage.mjs'
+import { findWindow, openHelperWindow, waitForActive, windowGeometry, windowsTitled } from './harness/x11.mjs'
 
 const app = useApp()
+const shots = shotsFolder()
 
 const webProcesses = (pid) => processTree(pid).filter((p) => p.comm.startsWith('WebKitWebProces')).length
 
-const waitForActive = (display, id, what) =>
-  waitFor(async () => (await activeWindow(display)) === id, { timeoutMs: 5000, what })
+const byXpath = (xpath) => app.webdriver.findElement(By.xpath(xpath))
+const inGroup = (group, label) =>
+  byXpath(`//*[@role="group"][@aria-label="${group}"]//button[normalize-space()="${label}"]`)
+
+/** Opens the window of `kind` and switches the driver to its page; resolves with its handle. */
+async function openWindow(kind, title) {
+  const { webdriver, appPid } = app
+  const known = await webdriver.getAllWindowHandles()
+  assert.equal(await hostValue(webdriver, 'open_secondary', { kind }), null)
+  await findWindow(app.stage.display, appPid, title)
+  const handle = await waitFor(
+    async () => (await webdriver.getAllWindowHandles()).find((h) => !known.includes(h)),
+    { timeoutMs: 10000, what: `the ${kind} page to reach the driver` },
+  )
+  await webdriver.switchTo().window(handle)
+  await waitFor(
+    () => webdriver.executeScript(`return document.querySelector('h1')?.textContent === '${title}'`),
+    {
+      timeoutMs: 15000,
+      what: `the ${kind} view`,
+    },
+  )
+  return handle
+}
+
+async function closeWindow(main) {
+  await app.webdriver.close()
+  await app.webdriver.switchTo().window(main)
+}
+
+// What a person sees of the window now: its page has drawn what the driver just read.
+async function shoot(name) {
+  await twoFrames(app.webdriver)
+  await screenshot(app.stage.display, join(shots, `${name}.png`))
+}
+
+const pressed = async (element) => (await element.getAttribute('aria-pressed')) === 'true'
+
+describe('settings and statistics windows', () => {
+  it('a choice made in Settings reaches the notch and a newly opened statistics window', async () => {
+    const { webdriver } = app
+    const main = await webdriver.getWindowHandle()
+    await openWindow('settings', 'Settings')
+    await waitFor(() => pressed(inGroup('Daily goal', '2h')), { what: 'the stored goal to load' }).catch(
+      async (error) => {
+        const html = await webdriver.executeScript('return document.body.innerHTML.slice(0, 3000)')
+        throw new Error(`${error.message} ${html}`, { cause: error })
+      },
+    )
+    await shoot('settings-window')
+
+    await inGroup('Ambient', 'Rain').click()
+    await inGroup('Daily goal', '3h').click()
+    await waitFor(() => pressed(inGroup('Daily goal', '3h')), { what: 'the goal pill to follow' })
+    await closeWindow(main)
+
+    // The notch's composer offers the new ambient without a restart.
+    await hostValue(webdriver, 'shell:emit', { event: 'tray:command', payload: 'start' })
+    await waitFor(async () => pressed(byXpath('//button[@aria-label="Rain"]')), {
+      what: 'the composer to offer Rain',
+    })
+
+    await openWindow('statistics', 'Statistics')
+    await waitFor(async () => (await byXpath('//*[@data-goal]').getText()) === 'of 3h today', {
+      what: 'the statistics window to show the new goal',
+    })
+    await shoot('statistics-window')
+    await closeWindow(main)
+  })
+
+  it('Export… writes the export document to Downloads; the login switch writes and removes the autostart entry', async () => {
+    const { webdriver } = app
+    const { dirs } = app.stage
+    const main = await webdriver.getWindowHandle()
+    await openWindow('settings', 'Settings')
+
+    await byXpath('//button[normalize-space()="Export…"]').click()
+    const downloads = join(dirs.home, 'Downloads')
+    const file = await waitFor(
+      () =>
+        existsSync(downloads) &&
+        readdirSync(downloads).find((name) => /^ombrel-export-\d{4}-\d\d-\d\d\.json$/.test(name)),
+      { what: 'the export file' },
+    )
+    const exported = JSON.parse(readFileSync(join(downloads, file), 'utf8'))
+    assert.deepEqual(Object.keys(exported).sort(), ['exportedAt', 'sessions', 'settings', 'tasks'])
+    assert.ok(exported.settings.some((row) => row.key === 'dailyGoalMinutes' && row.value === '180'))
+    await waitFor(async () => (await byXpath('//button[normalize-space()="Saved to Downloads"]')) !== null, {
+      what: 'the confirmation',
+    })
+
+    const entry = join(dirs.config, 'autostart', 'ombrel.desktop')
+    const toggle = byXpath('//*[@role="switch"][@aria-label="Launch at login"]')
+    assert.equal(existsSync(entry), false)
+    await toggle.click()
+    await waitFor(() => existsSync(entry), { what: 'the autostart entry' })
+    assert.match(
+      readFileSync(entry, 'utf8'),
+      new RegExp(`^Exec=.*${appBinary().replace(/[.*+?^${}()|[\]\\]/g, '\\$&')}`, 'm'),
+    )
+    await waitFor(async () => (await toggle.getAttribute('aria-checked')) === 'true', {
+      what: 'the switch on',
+    })
+    await toggle.click()
+    await waitFor(() => !existsSync(entry), { what: 'the autostart entry to go' })
+    await closeWindow(main)
+  })
+})
 
 it('keeps one statistics window of 520 × 460 however often it is asked for, and opens a fresh one once it is closed', async () => {
   const { webdriver, appPid } = app
@@ -87,55 +197,6 @@ it('keeps one statistics window of 520 × 460 however often it is asked for, and
   assert.notEqual(second, first)
   const reopened = await windowGeometry(display, second)
   assert.deepEqual([reopened.width, reopened.height, reopened.mapped], [520, 460, true])
-})
-
-it('names the application in front by its desktop entry and hides its windows, but never ours', async () => {
-  const { webdriver, appPid } = app
-  const { display, dirs } = app.stage
-  const applications = join(dirs.data, 'applications')
-  mkdirSync(applications, { recursive: true })
-  writeFileSync(
-    join(applications, 'ombrel-e2e-writer.desktop'),
-    '[Desktop Entry]\nType=Application\nName=Probe Writer\nExec=true\nStartupWMClass=OmbrelProbe\n',
-  )
-  const writer = await openHelperWindow(app.stage, {
-    x: 40,
-    y: 600,
-    width: 100,
-    height: 100,
-    wmClass: 'OmbrelProbe',
-  })
-  const second = await openHelperWindow(app.stage, {
-    x: 200,
-    y: 600,
-    width: 100,
-    height: 100,
-    wmClass: 'OmbrelProbe',
-  })
-  const bystander = await openHelperWindow(app.stage, { x: 360, y: 600, width: 100, height: 100 })
-  await xrun(display, 'xdotool', ['windowactivate', '--sync', String(writer.id)])
-  await waitForActive(display, writer.id, 'the writer to be active')
-
-  assert.equal(await hostValue(webdriver, 'frontmost_app'), 'Probe Writer')
-  assert.equal(await hostValue(webdriver, 'hide_frontmost_app'), 'Probe Writer')
-  const state = async (id) =>
-    (await xrun(display, 'xprop', ['-id', String(id), 'WM_STATE'])).match(/window state: (\w+)/)?.[1]
-  for (const id of [writer.id, second.id]) {
-    await waitFor(async () => (await state(id)) === 'Iconic', {
-      timeoutMs: 5000,
-      what: `window ${id} iconified`,
-    })
-  }
-  assert.equal(await state(bystander.id), 'Normal')
-  assert.notEqual(await hostValue(webdriver, 'frontmost_app'), 'Probe Writer')
-
-  // With one of our own windows in front there is nothing to name and nothing to hide.
-  assert.equal(await hostValue(webdriver, 'open_secondary', { kind: 'settings' }), null)
-  const settings = await findWindow(display, appPid, 'Settings')
-  await waitForActive(display, settings, 'the settings window to be active')
-  assert.equal(await hostValue(webdriver, 'frontmost_app'), '')
-  assert.equal(await hostValue(webdriver, 'hide_frontmost_app'), '')
-  assert.equal(await state(settings), 'Normal')
 })
 
 it('exports into ~/Downloads, made for the purpose where the user has no Downloads entry', async () => {

@@ -1,0 +1,105 @@
+// One Ombrel per session, driven from outside: a second launch hands over to the running one, and
+// `ombrel --command NAME` reaches its session the way the status item does.
+import assert from 'node:assert/strict'
+import { execFile } from 'node:child_process'
+import { mkdtempSync } from 'node:fs'
+import { join } from 'node:path'
+import { before, describe, it } from 'node:test'
+import { startBus } from './harness/bus.mjs'
+import { inPage, inTimer } from './harness/database.mjs'
+import { useApp } from './harness/fixture.mjs'
+import { zoneWidthBecomes } from './harness/page.mjs'
+import { waitFor } from './harness/procs.mjs'
+import { appBinary } from './harness/stage.mjs'
+
+const app = useApp()
+const timer = (body) => inTimer(app.webdriver, body)
+const status = () => timer('return timer.getState().status')
+const statusBecomes = (wanted) =>
+  waitFor(async () => (await status()) === wanted, { what: `the timer to be ${wanted}` })
+const folded = () => zoneWidthBecomes(app.webdriver, 254, 'the notch to fold')
+const opened = (what) => zoneWidthBecomes(app.webdriver, 440, what)
+// Collapses the notch as the Escape key does, so the next expansion can be seen.
+const collapse = async () => {
+  await inPage(
+    app.webdriver,
+    "document.body.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true }))",
+  )
+  await folded()
+}
+
+/** Runs the binary to its end with the stage's environment (and `env` on top). */
+function runOmbrel(args, env = {}) {
+  return new Promise((resolve) => {
+    execFile(
+      appBinary(),
+      args,
+      { env: { ...app.stage.env, ...env }, timeout: 30000 },
+      (error, stdout, stderr) => resolve({ code: error ? (error.code ?? 'killed') : 0, stdout, stderr }),
+    )
+  })
+}
+
+let emptyBus // a session bus on which no Ombrel runs
+before(async () => {
+  await waitFor(() => timer('return Boolean(timer)'), { what: 'the main window to start' })
+  emptyBus = await startBus(app.stage.registry, mkdtempSync(join(app.stage.root, 'empty-bus-')))
+})
+
+describe('one instance per session', () => {
+  it('a second launch opens the running notch and exits 0, leaving one notch', async () => {
+    await zoneWidthBecomes(app.webdriver, 254, 'the notch to start folded')
+    const second = await runOmbrel([])
+    assert.equal(second.code, 0, second.stderr)
+    await opened('the running instance to open its notch')
+    const notches = await new Promise((resolve) =>
+      execFile(
+        'xdotool',
+        ['search', '--onlyvisible', '--name', '^Ombrel$'],
+        { env: app.stage.env },
+        (_e, out) => resolve(out.split('\n').filter(Boolean)),
+      ),
+    )
+    assert.equal(notches.length, 1, `windows named Ombrel: ${notches.join(' ')}`)
+    process.kill(app.appPid, 0) // still running
+    await collapse()
+  })
+})
+
+describe('session commands from outside', () => {
+  it('reach the running session like the status item, and toggle follows its status', async () => {
+    await timer("timer.start('From the keyboard', 25)")
+    await statusBecomes('running')
+    // args, the timer's status afterwards
+    const steps = [
+      [['--command', 'pause'], 'paused'],
+      [['--command', 'toggle'], 'running'],
+      [['--command=toggle'], 'paused'],
+      [['--command', 'resume'], 'running'],
+      [['--command', 'complete'], 'completed'],
+    ]
+    for (const [args, after] of steps) {
+      const sent = await runOmbrel(args)
+      assert.equal(sent.code, 0, `${args.join(' ')}: ${sent.stderr}`)
+      await statusBecomes(after)
+    }
+    await timer('timer.dismiss()')
+    await statusBecomes('idle')
+    await collapse()
+    const toggled = await runOmbrel(['--command', 'toggle'])
+    assert.equal(toggled.code, 0, toggled.stderr)
+    await opened('toggle while idle to open the composer')
+    assert.equal(await status(), 'idle')
+    await collapse()
+  })
+
+  it('refuse unknown names and say so when no Ombrel runs', async () => {
+    const bogus = await runOmbrel(['--command', 'bogus'])
+    assert.equal(bogus.code, 2)
+    assert.match(bogus.stderr, /unknown command: bogus \(expected start, pause, resume, complete or toggle\)/)
+    const nobody = await runOmbrel(['--command', 'pause'], { DBUS_SESSION_BUS_ADDRESS: emptyBus.address })
+    assert.equal(nobody.code, 1)
+    assert.match(nobody.stderr, /Ombrel is not running/)
+    assert.equal(await status(), 'idle')
+  })
+})
