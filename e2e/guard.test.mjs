@@ -5,6 +5,7 @@ import assert from 'node:assert/strict'
 import { mkdirSync, writeFileSync } from 'node:fs'
 import { join } from 'node:path'
 import { it } from 'node:test'
+import { setTimeout as sleep } from 'node:timers/promises'
 import { xrun } from './harness/display.mjs'
 import { inPage } from './harness/database.mjs'
 import { useApp } from './harness/fixture.mjs'
@@ -68,6 +69,36 @@ it('calls the user back from a listed application, and with hard block on hides 
     what: 'the chat window iconified within two seconds',
   })
   assert.ok(Date.now() - switched <= 2500, `hidden after ${Date.now() - switched} ms`)
+})
+
+it('tells the page each time another window becomes active, and not when the same one is announced again', async () => {
+  const { webdriver } = app
+  const { display } = app.stage
+  await webdriver.executeScript(`
+    const shell = window.__ombrelShell;
+    const deliver = shell.emit.bind(shell);
+    window.__e2eFronts = 0;
+    shell.emit = (name, payload) => {
+      if (name === 'frontmost:changed') window.__e2eFronts += 1;
+      return deliver(name, payload);
+    };
+  `)
+  const fronts = () => webdriver.executeScript('return window.__e2eFronts')
+  const one = await openHelperWindow(app.stage, { x: 40, y: 700, width: 80, height: 80 })
+  const two = await openHelperWindow(app.stage, { x: 140, y: 700, width: 80, height: 80 })
+  let seen = 0
+  for (const window of [one, two, one]) {
+    const before = await fronts()
+    await xrun(display, 'xdotool', ['windowactivate', '--sync', String(window.id)])
+    await waitForActive(display, window.id, `window ${window.id} in front`)
+    seen = await waitFor(async () => (await fronts()) > before && fronts(), {
+      timeoutMs: 5000,
+      what: `the page told of window ${window.id} coming to the front`,
+    })
+  }
+  await xrun(display, 'xdotool', ['windowactivate', '--sync', String(one.id)])
+  await sleep(500)
+  assert.equal(await fronts(), seen)
 })
 
 it('names the application in front by its desktop entry and hides its windows, but never ours', async () => {

@@ -174,6 +174,7 @@ Ending run(const LaunchOptions& options, shell::SingleInstance& instance) {
 
   shell::WebWindow& main_window =
       app.create_window(std::string(config.label), std::string(config.page), main_window_spec());
+  frontmost.on_change([&app] { app.emit(std::string{wire_events::frontmost_changed}, nullptr); });
   if (!options.floor_page) {
     notch.follow_zone_with(painted.emplace(main_window, config.width, config.height));
     notch.shape_with(shape.emplace(main_window, config.width));

@@ -40,6 +40,7 @@ export const events = {
   pushShow: 'push:show',
   windowBlur: 'shell:blur',
   appRestarting: 'app:restarting',
+  frontmostChanged: 'frontmost:changed',
 } as const
 
 /** Events a page sends every window through `commands.emit`; the host passes them on unread. */

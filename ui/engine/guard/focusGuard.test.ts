@@ -20,6 +20,7 @@ function setup({ apps = 'Slack', hard = '0', front = 'Slack', status = 'running'
   const hides: number[] = []
   const notices: (Notice & { at: number })[] = []
   const app = { front }
+  const activations = new Set<() => void>()
   const stop = startFocusGuard({
     timer,
     getSetting: async (key) => settings.get(key) ?? null,
@@ -28,11 +29,12 @@ function setup({ apps = 'Slack', hard = '0', front = 'Slack', status = 'running'
       polls.push(Date.now() - started)
       return app.front
     },
+    onFrontmostChanged: (cb) => (activations.add(cb), () => activations.delete(cb)),
     hideFrontmostApp: async () => hides.push(Date.now() - started),
     showNotice: (n) => notices.push({ ...n, at: Date.now() - started }),
     now: Date.now,
-    setInterval: globalTimers.setInterval,
-    clearInterval: globalTimers.clearInterval,
+    setTimeout: globalTimers.setTimeout,
+    clearTimeout: globalTimers.clearTimeout,
   })
   const setSetting = async (key: string, value: string | null) => {
     if (value === null) settings.delete(key)
@@ -40,7 +42,13 @@ function setup({ apps = 'Slack', hard = '0', front = 'Slack', status = 'running'
     changed.forEach((cb) => cb(key))
     await vi.advanceTimersByTimeAsync(0)
   }
-  return { timer, app, polls, hides, notices, stop, setSetting, started }
+  /** Another application comes to the front, as the host reports it. */
+  const activate = async (name: string) => {
+    app.front = name
+    activations.forEach((cb) => cb())
+    await vi.advanceTimersByTimeAsync(0)
+  }
+  return { timer, app, polls, hides, notices, stop, setSetting, activate, activations, started }
 }
 
 const advance = (ms: number) => vi.advanceTimersByTimeAsync(ms)
@@ -148,16 +156,59 @@ describe('the focus guard', () => {
       timer,
       getSetting: async (key) => (key === 'blockedApps' ? 'slack' : '1'),
       onStateChanged: () => () => {},
+      onFrontmostChanged: () => () => {},
       frontmostApp: () => new Promise((resolve) => (answer = resolve)),
       hideFrontmostApp: async () => hides.push('hide'),
       showNotice: () => hides.push('notice'),
       now: Date.now,
-      setInterval: globalTimers.setInterval,
-      clearInterval: globalTimers.clearInterval,
+      setTimeout: globalTimers.setTimeout,
+      clearTimeout: globalTimers.clearTimeout,
     })
     await advance(1000)
     timer.setState({ status: 'paused' })
     answer('Slack')
+    await advance(0)
+    expect(hides).toEqual([])
+  })
+
+  it('looks at once when another window becomes active, and not again while nothing listed is in front', async () => {
+    const g = setup({ apps: 'slack', front: 'Firefox' })
+    await advance(20_000)
+    expect(g.polls).toEqual([3000])
+    await g.activate('Slack')
+    expect([g.polls, g.notices.map((n) => n.at)]).toEqual([[3000, 20_000], [20_000]])
+    // While it stays in front the guard keeps looking at the old pace; once it goes, it stops.
+    await advance(6000)
+    expect(g.polls).toEqual([3000, 20_000, 23_000, 26_000])
+    await g.activate('Terminal')
+    await advance(60_000)
+    expect(g.polls).toEqual([3000, 20_000, 23_000, 26_000, 26_000])
+    // Pausing lets go of the host's reports.
+    g.timer.setState({ status: 'paused' })
+    expect(g.activations.size).toBe(0)
+  })
+
+  it('acts on the newest answer only: an older look that answers late hides nothing', async () => {
+    const answers: ((name: string) => void)[] = []
+    const hides: string[] = []
+    let activate!: () => void
+    startFocusGuard({
+      timer: createStore<{ status: TimerStatus }>()(() => ({ status: 'running' })),
+      getSetting: async (key) => (key === 'blockedApps' ? 'slack' : '1'),
+      onStateChanged: () => () => {},
+      onFrontmostChanged: (cb) => ((activate = cb), () => {}),
+      frontmostApp: () => new Promise((resolve) => answers.push(resolve)),
+      hideFrontmostApp: async () => hides.push('hide'),
+      showNotice: () => hides.push('notice'),
+      now: Date.now,
+      setTimeout: globalTimers.setTimeout,
+      clearTimeout: globalTimers.clearTimeout,
+    })
+    await advance(1000)
+    activate()
+    answers[1]!('Terminal')
+    await advance(0)
+    answers[0]!('Slack')
     await advance(0)
     expect(hides).toEqual([])
   })
@@ -170,12 +221,13 @@ describe('the focus guard', () => {
       timer,
       getSetting: async (key) => (key === 'blockedApps' ? 'slack' : '1'),
       onStateChanged: () => () => {},
+      onFrontmostChanged: () => () => {},
       frontmostApp: () => (++calls === 1 ? Promise.reject(new Error('no answer')) : Promise.resolve('Slack')),
       hideFrontmostApp: () => Promise.reject(new Error('cannot hide')),
       showNotice: (n) => shown.push(n.title),
       now: Date.now,
-      setInterval: globalTimers.setInterval,
-      clearInterval: globalTimers.clearInterval,
+      setTimeout: globalTimers.setTimeout,
+      clearTimeout: globalTimers.clearTimeout,
     })
     await advance(2000)
     expect([calls, shown]).toEqual([2, ['Not now']])

@@ -1,5 +1,8 @@
 // Calls the user back from a distracting application during a running focus session, and with
-// "Hard block" on also hides it. Polls the host only while a session runs and the list has names.
+// "Hard block" on also hides it. While a session runs and the list has names, the guard looks at the
+// application in front once the interval has passed, at once whenever another window becomes active,
+// and again after each interval for as long as a listed application stays in front. An unlisted
+// application in front costs nothing until the next change: no polling.
 
 import type { Notice } from '../notices/noticeStore'
 import { parseBlockedApps, readSetting, settings } from '../settings'
@@ -20,11 +23,13 @@ export interface FocusGuardDeps {
   onStateChanged(cb: (key: string) => void): () => void
   /** The frontmost application's name; "" when there is none or it is one of our own windows. */
   frontmostApp(): Promise<string>
+  /** Calls back whenever another window becomes active; returns the unsubscribe. */
+  onFrontmostChanged(cb: () => void): () => void
   hideFrontmostApp(): Promise<unknown>
   showNotice(notice: Notice): void
   now(): number
-  setInterval: (fn: () => void, ms: number) => number
-  clearInterval: (id: number) => void
+  setTimeout: (fn: () => void, ms: number) => number
+  clearTimeout: (id: number) => void
 }
 
 export function guardNotice(name: string, hardBlock: boolean): Notice {
@@ -38,37 +43,67 @@ export function startFocusGuard(deps: FocusGuardDeps): () => void {
   let blocked: string[] = []
   let hardBlock = false
   let lastNoticeAt = 0
-  let interval: number | null = null
-  // Each run of polling has its own number, so a late answer from an ended run does nothing.
+  let followUp: number | null = null
+  let offFront: (() => void) | null = null
+  // Each run of guarding has its own number, so a late answer from an ended run does nothing; within a
+  // run, an answer older than one already acted on is stale (the window it names may be gone).
   let run = 0
+  let asked = 0
+  let answered = 0
   let loads = 0
   let stopped = false
 
-  const poll = async (mine: number) => {
+  const cancelFollowUp = () => {
+    if (followUp !== null) deps.clearTimeout(followUp)
+    followUp = null
+  }
+
+  const lookLater = (mine: number) => {
+    cancelFollowUp()
+    followUp = deps.setTimeout(
+      () => {
+        followUp = null
+        void look(mine)
+      },
+      hardBlock ? GUARD_HARD_POLL_MS : GUARD_POLL_MS,
+    )
+  }
+
+  const look = async (mine: number) => {
+    const question = ++asked
     let name: string
     try {
       name = await deps.frontmostApp()
     } catch {
+      // No answer: try again after the interval, as if something listed were in front.
+      if (mine === run && question > answered) lookLater(mine)
       return
     }
-    if (mine !== run) return
+    if (mine !== run || question < answered) return
+    answered = question
     const lower = name.toLowerCase()
-    if (lower === '' || !blocked.some((b) => lower.includes(b))) return
+    if (lower === '' || !blocked.some((b) => lower.includes(b))) {
+      cancelFollowUp()
+      return
+    }
     if (hardBlock) deps.hideFrontmostApp().catch(() => {})
     const now = deps.now()
     if (now - lastNoticeAt > GUARD_NOTICE_GAP_MS) {
       lastNoticeAt = now
       deps.showNotice(guardNotice(name, hardBlock))
     }
+    lookLater(mine)
   }
 
   const restart = () => {
-    if (interval !== null) deps.clearInterval(interval)
-    interval = null
+    cancelFollowUp()
+    offFront?.()
+    offFront = null
     run += 1
     if (stopped || deps.timer.getState().status !== 'running' || blocked.length === 0) return
     const mine = run
-    interval = deps.setInterval(() => void poll(mine), hardBlock ? GUARD_HARD_POLL_MS : GUARD_POLL_MS)
+    offFront = deps.onFrontmostChanged(() => void look(mine))
+    lookLater(mine)
   }
 
   const load = async () => {

@@ -34,6 +34,8 @@ export function createWorkspaceClient({ call, fire, subscribe }: HostChannel) {
     notify: (title: string, body: string): void => {
       postNotification(title, body).catch(() => {})
     },
+    /** Another window became active: the application in front may have changed. */
+    onFrontmostChanged: (cb: () => void) => subscribe(events.frontmostChanged, () => cb()),
     onPowerSuspend: (cb: () => void) => subscribe(events.powerSuspend, () => cb()),
     onPowerResume: (cb: () => void) => subscribe(events.powerResume, () => cb()),
     /** Tells the host that the pause for sleep is stored, so the computer may go to sleep. */

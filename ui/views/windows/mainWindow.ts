@@ -190,11 +190,11 @@ export function composeMainWindow({ transport, win, now }: PageDeps) {
         getSetting,
         onStateChanged: storage.onStateChanged,
         frontmostApp: workspace.frontmostApp,
+        onFrontmostChanged: workspace.onFrontmostChanged,
         hideFrontmostApp: workspace.hideFrontmostApp,
         showNotice: notices.show,
         now,
-        setInterval: (fn, ms) => win.setInterval(fn, ms),
-        clearInterval: (id) => win.clearInterval(id),
+        ...timers,
       })
       return () => {
         stopRoot()

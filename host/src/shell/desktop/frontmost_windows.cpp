@@ -33,6 +33,11 @@ FrontmostWindows::~FrontmostWindows() {
   g_object_unref(monitor_);
 }
 
+void FrontmostWindows::on_change(std::function<void()> changed) {
+  activations_ = std::make_unique<platform::ActiveWindowWatch>(
+      [changed = std::move(changed)](unsigned long) { changed(); });
+}
+
 void FrontmostWindows::on_apps_changed(void*, void* self) {
   static_cast<FrontmostWindows*>(self)->entries_.reset();
 }

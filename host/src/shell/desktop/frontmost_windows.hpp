@@ -2,10 +2,13 @@
 // The application in front, as the window manager sees it: its active window's class, the desktop
 // entries that name applications, and iconifying an application's windows. Main thread only.
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "commands/workspace_commands.hpp"
+#include "platform/active_window_watch.hpp"
 
 namespace ombrel::shell {
 
@@ -20,11 +23,17 @@ class FrontmostWindows final : public FrontmostPort {
   std::vector<DesktopEntry> desktop_entries() override;
   void hide_application(const WindowClass& application) override;
 
+  // Calls `changed` each time the window manager makes another window active (the root window's
+  // _NET_ACTIVE_WINDOW changes), so the focus guard looks when something happens instead of polling.
+  // Once, after the display is open.
+  void on_change(std::function<void()> changed);
+
  private:
   static void on_apps_changed(void* monitor, void* self);
 
   void* monitor_ = nullptr;  // GAppInfoMonitor: tells when the installed applications change
-  std::optional<std::vector<DesktopEntry>> entries_;  // read once, again after a change
+  std::optional<std::vector<DesktopEntry>> entries_;          // read once, again after a change
+  std::unique_ptr<platform::ActiveWindowWatch> activations_;  // once on_change is set
 };
 
 }  // namespace ombrel::shell
