@@ -18,6 +18,16 @@ const app = useApp()
 const wmState = async (display, id) =>
   (await xrun(display, 'xprop', ['-id', String(id), 'WM_STATE'])).match(/window state: (\w+)/)?.[1]
 
+/** Gives the stage's user a desktop entry naming the application whose windows have `wmClass`. */
+function installApplication(dirs, file, name, wmClass) {
+  const applications = join(dirs.data, 'applications')
+  mkdirSync(applications, { recursive: true })
+  writeFileSync(
+    join(applications, file),
+    `[Desktop Entry]\nType=Application\nName=${name}\nExec=true\nStartupWMClass=${wmClass}\n`,
+  )
+}
+
 const noticeShown = (webdriver) =>
   webdriver.executeScript(`
     const card = document.querySelector('[data-notice]')
@@ -28,12 +38,7 @@ const noticeShown = (webdriver) =>
 it('calls the user back from a listed application, and with hard block on hides it', async () => {
   const { webdriver } = app
   const { display, dirs } = app.stage
-  const applications = join(dirs.data, 'applications')
-  mkdirSync(applications, { recursive: true })
-  writeFileSync(
-    join(applications, 'ombrel-e2e-chat.desktop'),
-    '[Desktop Entry]\nType=Application\nName=Probe Chat\nExec=true\nStartupWMClass=OmbrelChat\n',
-  )
+  installApplication(dirs, 'ombrel-e2e-chat.desktop', 'Probe Chat', 'OmbrelChat')
   await waitFor(() => inPage(webdriver, 'return Boolean(window.__ombrelTimer)'), {
     what: 'the main window to start',
   })
@@ -104,12 +109,7 @@ it('tells the page each time another window becomes active, and not when the sam
 it('names the application in front by its desktop entry and hides its windows, but never ours', async () => {
   const { webdriver, appPid } = app
   const { display, dirs } = app.stage
-  const applications = join(dirs.data, 'applications')
-  mkdirSync(applications, { recursive: true })
-  writeFileSync(
-    join(applications, 'ombrel-e2e-writer.desktop'),
-    '[Desktop Entry]\nType=Application\nName=Probe Writer\nExec=true\nStartupWMClass=OmbrelProbe\n',
-  )
+  installApplication(dirs, 'ombrel-e2e-writer.desktop', 'Probe Writer', 'OmbrelProbe')
   const writer = await openHelperWindow(app.stage, {
     x: 40,
     y: 600,

@@ -4,7 +4,7 @@ import assert from 'node:assert/strict'
 import { execFile } from 'node:child_process'
 import { mkdtempSync } from 'node:fs'
 import { join } from 'node:path'
-import { before, describe, it } from 'node:test'
+import { describe, it } from 'node:test'
 import { startBus } from './harness/bus.mjs'
 import { inPage, inTimer } from './harness/database.mjs'
 import { useApp } from './harness/fixture.mjs'
@@ -12,7 +12,13 @@ import { zoneWidthBecomes } from './harness/page.mjs'
 import { waitFor } from './harness/procs.mjs'
 import { appBinary } from './harness/stage.mjs'
 
-const app = useApp()
+// The main window's timer is there to drive, and a session bus on which no Ombrel runs.
+const app = useApp({
+  afterLaunch: async ({ webdriver, stage }) => {
+    await waitFor(() => inTimer(webdriver, 'return Boolean(timer)'), { what: 'the main window to start' })
+    return { emptyBus: await startBus(stage.registry, mkdtempSync(join(stage.root, 'empty-bus-'))) }
+  },
+})
 const timer = (body) => inTimer(app.webdriver, body)
 const status = () => timer('return timer.getState().status')
 const statusBecomes = (wanted) =>
@@ -39,12 +45,6 @@ function runOmbrel(args, env = {}) {
     )
   })
 }
-
-let emptyBus // a session bus on which no Ombrel runs
-before(async () => {
-  await waitFor(() => timer('return Boolean(timer)'), { what: 'the main window to start' })
-  emptyBus = await startBus(app.stage.registry, mkdtempSync(join(app.stage.root, 'empty-bus-')))
-})
 
 describe('one instance per session', () => {
   it('a second launch opens the running notch and exits 0, leaving one notch', async () => {
@@ -97,7 +97,9 @@ describe('session commands from outside', () => {
     const bogus = await runOmbrel(['--command', 'bogus'])
     assert.equal(bogus.code, 2)
     assert.match(bogus.stderr, /unknown command: bogus \(expected start, pause, resume, complete or toggle\)/)
-    const nobody = await runOmbrel(['--command', 'pause'], { DBUS_SESSION_BUS_ADDRESS: emptyBus.address })
+    const nobody = await runOmbrel(['--command', 'pause'], {
+      DBUS_SESSION_BUS_ADDRESS: app.launched.emptyBus.address,
+    })
     assert.equal(nobody.code, 1)
     assert.match(nobody.stderr, /Ombrel is not running/)
     assert.equal(await status(), 'idle')

@@ -1,14 +1,18 @@
 // A sleep announced by the tests' own login manager pauses a running session and stores it before the
 // program lets the computer sleep; the wake opens the notch.
 import assert from 'node:assert/strict'
-import { before, describe, it } from 'node:test'
+import { describe, it } from 'node:test'
 import { databaseFile, inTimer, readRows } from './harness/database.mjs'
 import { useApp } from './harness/fixture.mjs'
 import { startLoginManager } from './harness/loginManager.mjs'
 import { zoneWidthBecomes } from './harness/page.mjs'
 import { waitFor } from './harness/procs.mjs'
 
-const app = useApp({ beforeLaunch: startLoginManager })
+const app = useApp({
+  beforeLaunch: startLoginManager,
+  afterLaunch: ({ webdriver }) =>
+    waitFor(() => inTimer(webdriver, 'return Boolean(timer)'), { what: 'the main window to start' }),
+})
 const timer = (body) => inTimer(app.webdriver, body)
 const status = () => timer('return timer.getState().status')
 const storedSession = async () => {
@@ -18,8 +22,6 @@ const storedSession = async () => {
   )
   return rows.length === 0 ? null : JSON.parse(rows[0].value)
 }
-
-before(() => waitFor(() => timer('return Boolean(timer)'), { what: 'the main window to start' }))
 
 describe('sleep and wake', () => {
   it('a sleep pauses the running session and stores it before the lock goes; the wake opens the notch', async () => {

@@ -8,13 +8,15 @@ import { appBinary, startStage } from './stage.mjs'
 
 /**
  * Registers before/after hooks and returns a holder whose fields are filled in
- * once the app is up: { stage, webdriver, appPid, initialState, prepared }.
+ * once the app is up: { stage, webdriver, appPid, initialState, prepared, launched }.
  * `beforeLaunch(stage)` runs on the stage before the app starts (a desktop
  * service the app should find there); its result is kept as `prepared`.
+ * `afterLaunch(ctx)` runs once the app is up, in the same hook (a second top-level `before` beside this
+ * one may run before the app exists); its result is kept as `launched`.
  * `binaryFrom(prepared)` names another executable to launch, such as a scratch copy.
  * `stage` holds startStage's options (the window manager, whether a compositor runs).
  */
-export function useApp({ args = [], beforeLaunch, binaryFrom, stage: stageOptions } = {}) {
+export function useApp({ args = [], beforeLaunch, afterLaunch, binaryFrom, stage: stageOptions } = {}) {
   const ctx = {}
   before(async () => {
     const binary = appBinary()
@@ -29,6 +31,7 @@ export function useApp({ args = [], beforeLaunch, binaryFrom, stage: stageOption
       ctx.appPid = app.appPid
       ctx.initialState = await waitForSettledApp(app.webdriver)
       ctx.mainHandle = await app.webdriver.getWindowHandle()
+      if (afterLaunch) ctx.launched = await afterLaunch(ctx)
     } catch (error) {
       await quitApp(ctx.app)
       await ctx.stage.stop()

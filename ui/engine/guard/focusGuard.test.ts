@@ -2,7 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { createStore } from 'zustand/vanilla'
 import type { Notice } from '../notices/noticeStore'
 import type { TimerStatus } from '../timer/timerStore'
-import { startFocusGuard } from './focusGuard'
+import { startFocusGuard, type FocusGuardDeps } from './focusGuard'
 import { globalTimers } from '../testing/globalTimers'
 
 beforeEach(() => vi.useFakeTimers({ now: new Date(2025, 0, 6, 10) }))
@@ -52,6 +52,23 @@ function setup({ apps = 'Slack', hard = '0', front = 'Slack', status = 'running'
 }
 
 const advance = (ms: number) => vi.advanceTimersByTimeAsync(ms)
+
+/** A guard on "slack" with hard block on, in a running session; `shown` records hides and notices. */
+function hardGuard(overrides: Partial<FocusGuardDeps>, shown: string[] = []) {
+  return startFocusGuard({
+    timer: createStore<{ status: TimerStatus }>()(() => ({ status: 'running' })),
+    getSetting: async (key) => (key === 'blockedApps' ? 'slack' : '1'),
+    onStateChanged: () => () => {},
+    onFrontmostChanged: () => () => {},
+    frontmostApp: async () => 'Slack',
+    hideFrontmostApp: async () => shown.push('hide'),
+    showNotice: () => shown.push('notice'),
+    now: Date.now,
+    setTimeout: globalTimers.setTimeout,
+    clearTimeout: globalTimers.clearTimeout,
+    ...overrides,
+  })
+}
 
 describe('the focus guard', () => {
   it('with hard block off: first poll after 3 s, a notice then every 33 s, never a hide', async () => {
@@ -152,18 +169,7 @@ describe('the focus guard', () => {
     let answer!: (name: string) => void
     const hides: string[] = []
     const timer = createStore<{ status: TimerStatus }>()(() => ({ status: 'running' }))
-    startFocusGuard({
-      timer,
-      getSetting: async (key) => (key === 'blockedApps' ? 'slack' : '1'),
-      onStateChanged: () => () => {},
-      onFrontmostChanged: () => () => {},
-      frontmostApp: () => new Promise((resolve) => (answer = resolve)),
-      hideFrontmostApp: async () => hides.push('hide'),
-      showNotice: () => hides.push('notice'),
-      now: Date.now,
-      setTimeout: globalTimers.setTimeout,
-      clearTimeout: globalTimers.clearTimeout,
-    })
+    hardGuard({ timer, frontmostApp: () => new Promise((resolve) => (answer = resolve)) }, hides)
     await advance(1000)
     timer.setState({ status: 'paused' })
     answer('Slack')
@@ -192,18 +198,13 @@ describe('the focus guard', () => {
     const answers: ((name: string) => void)[] = []
     const hides: string[] = []
     let activate!: () => void
-    startFocusGuard({
-      timer: createStore<{ status: TimerStatus }>()(() => ({ status: 'running' })),
-      getSetting: async (key) => (key === 'blockedApps' ? 'slack' : '1'),
-      onStateChanged: () => () => {},
-      onFrontmostChanged: (cb) => ((activate = cb), () => {}),
-      frontmostApp: () => new Promise((resolve) => answers.push(resolve)),
-      hideFrontmostApp: async () => hides.push('hide'),
-      showNotice: () => hides.push('notice'),
-      now: Date.now,
-      setTimeout: globalTimers.setTimeout,
-      clearTimeout: globalTimers.clearTimeout,
-    })
+    hardGuard(
+      {
+        onFrontmostChanged: (cb) => ((activate = cb), () => {}),
+        frontmostApp: () => new Promise((resolve) => answers.push(resolve)),
+      },
+      hides,
+    )
     await advance(1000)
     activate()
     answers[1]!('Terminal')
@@ -216,18 +217,10 @@ describe('the focus guard', () => {
   it('ignores failed host requests and tries again at the next poll', async () => {
     const shown: string[] = []
     let calls = 0
-    const timer = createStore<{ status: TimerStatus }>()(() => ({ status: 'running' }))
-    startFocusGuard({
-      timer,
-      getSetting: async (key) => (key === 'blockedApps' ? 'slack' : '1'),
-      onStateChanged: () => () => {},
-      onFrontmostChanged: () => () => {},
+    hardGuard({
       frontmostApp: () => (++calls === 1 ? Promise.reject(new Error('no answer')) : Promise.resolve('Slack')),
       hideFrontmostApp: () => Promise.reject(new Error('cannot hide')),
       showNotice: (n) => shown.push(n.title),
-      now: Date.now,
-      setTimeout: globalTimers.setTimeout,
-      clearTimeout: globalTimers.clearTimeout,
     })
     await advance(2000)
     expect([calls, shown]).toEqual([2, ['Not now']])
