@@ -253,22 +253,43 @@ it('draws its own frame: the header moves the window, its close button closes it
     )
     assert.ok(shot)
 
-    // Pressed on the header and dragged, the window follows the pointer.
+    // Pressed on the header and dragged, the window follows the pointer. The move starts from where the
+    // pointer is when the host's request reaches the window manager, so on a busy machine the first motions
+    // can go unfollowed: the check is that the window moves, then keeps the pointer's every further step.
+    const settledAway = async () => {
+      const first = await windowGeometry(display, id)
+      await sleep(150)
+      const again = await windowGeometry(display, id)
+      const still = first.x === again.x && first.y === again.y
+      return still && (again.x !== placed.x || again.y !== placed.y) && again
+    }
     await xrun(display, 'xdotool', ['mousemove', '--sync', String(placed.x + 100), String(placed.y + 22)])
     await xrun(display, 'xdotool', ['mousedown', '1'])
-    await sleep(300)
-    for (let step = 0; step < 5; step++) {
-      await xrun(display, 'xdotool', ['mousemove_relative', '--sync', '--', '20', '16'])
-      await sleep(50)
+    let moved
+    try {
+      await sleep(300)
+      for (let step = 0; step < 5; step++) {
+        await xrun(display, 'xdotool', ['mousemove_relative', '--sync', '--', '20', '16'])
+        await sleep(50)
+      }
+      const dragged = await waitFor(settledAway, {
+        timeoutMs: 5000,
+        what: `the ${kind} window moved by the drag from ${placed.x},${placed.y}`,
+      })
+      await xrun(display, 'xdotool', ['mousemove_relative', '--sync', '--', '30', '20'])
+      moved = await waitFor(
+        async () => {
+          const now = await windowGeometry(display, id)
+          return now.x === dragged.x + 30 && now.y === dragged.y + 20 && now
+        },
+        {
+          timeoutMs: 5000,
+          what: `the ${kind} window to follow the pointer on from ${dragged.x},${dragged.y}`,
+        },
+      )
+    } finally {
+      await xrun(display, 'xdotool', ['mouseup', '1'])
     }
-    await xrun(display, 'xdotool', ['mouseup', '1'])
-    const moved = await waitFor(
-      async () => {
-        const now = await windowGeometry(display, id)
-        return Math.abs(now.x - placed.x - 100) <= 3 && Math.abs(now.y - placed.y - 80) <= 3 && now
-      },
-      { timeoutMs: 5000, what: `the ${kind} window moved by the drag from ${placed.x},${placed.y}` },
-    )
     assert.equal(moved.width, width)
     opened[kind] = { id, at: moved }
     if (kind === 'settings') await closeByButton(moved)
