@@ -7,7 +7,7 @@ import { join } from 'node:path'
 import { it } from 'node:test'
 import { setTimeout as sleep } from 'node:timers/promises'
 import { xrun } from './harness/display.mjs'
-import { inPage } from './harness/database.mjs'
+import { inPage, waitForMainTimer } from './harness/database.mjs'
 import { useApp } from './harness/fixture.mjs'
 import { hostValue } from './harness/page.mjs'
 import { waitFor } from './harness/procs.mjs'
@@ -39,9 +39,7 @@ it('calls the user back from a listed application, and with hard block on hides 
   const { webdriver } = app
   const { display, dirs } = app.stage
   installApplication(dirs, 'ombrel-e2e-chat.desktop', 'Probe Chat', 'OmbrelChat')
-  await waitFor(() => inPage(webdriver, 'return Boolean(window.__ombrelTimer)'), {
-    what: 'the main window to start',
-  })
+  await waitForMainTimer(webdriver)
   await inPage(webdriver, "await bridge.db.setSetting('blockedApps', 'Slack, probe chat')")
   await inPage(webdriver, 'window.__ombrelTimer.start("Write", 25)')
 

@@ -6,7 +6,7 @@ import { mkdtempSync } from 'node:fs'
 import { join } from 'node:path'
 import { describe, it } from 'node:test'
 import { startBus } from './harness/bus.mjs'
-import { inPage, inTimer } from './harness/database.mjs'
+import { inPage, inTimer, waitForMainTimer } from './harness/database.mjs'
 import { useApp } from './harness/fixture.mjs'
 import { zoneWidthBecomes } from './harness/page.mjs'
 import { waitFor } from './harness/procs.mjs'
@@ -15,7 +15,7 @@ import { appBinary } from './harness/stage.mjs'
 // The main window's timer is there to drive, and a session bus on which no Ombrel runs.
 const app = useApp({
   afterLaunch: async ({ webdriver, stage }) => {
-    await waitFor(() => inTimer(webdriver, 'return Boolean(timer)'), { what: 'the main window to start' })
+    await waitForMainTimer(webdriver)
     return { emptyBus: await startBus(stage.registry, mkdtempSync(join(stage.root, 'empty-bus-'))) }
   },
 })

@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict'
 import { existsSync } from 'node:fs'
 import { after, before, describe, it } from 'node:test'
-import { databaseFile, inPage, readRows } from './harness/database.mjs'
+import { databaseFile, inPage, readRows, waitForMainTimer } from './harness/database.mjs'
 import { launchApp, quitApp } from './harness/driver.mjs'
 import { SESSION_COMPLETE, startNotificationServer } from './harness/notifications.mjs'
 import { automationState, waitForSettledApp } from './harness/page.mjs'
@@ -27,9 +27,7 @@ const sessions = () =>
 async function start() {
   ctx.app = await launchApp(ctx.stage, { binary: appBinary() })
   await waitForSettledApp(ctx.app.webdriver)
-  await waitFor(() => inPage(ctx.app.webdriver, 'return Boolean(window.__ombrelTimer)'), {
-    what: 'the main window to start',
-  })
+  await waitForMainTimer(ctx.app.webdriver)
 }
 
 /** SIGKILL: nothing of the page or the host gets to run on the way out. */

@@ -1,7 +1,7 @@
 // The main window shows the interface from the assets built into the binary.
 import assert from 'node:assert/strict'
 import { describe, it } from 'node:test'
-import { inPage } from './harness/database.mjs'
+import { inPage, waitForMainTimer } from './harness/database.mjs'
 import { useApp } from './harness/fixture.mjs'
 import { waitFor } from './harness/procs.mjs'
 
@@ -57,9 +57,7 @@ describe('embedded page', () => {
   })
 
   it('renders its updates without message ports (WebKit routes those through another process)', async () => {
-    await waitFor(() => inPage(app.webdriver, 'return Boolean(window.__ombrelTimer)'), {
-      what: 'the timer in the page',
-    })
+    await waitForMainTimer(app.webdriver)
     await inPage(
       app.webdriver,
       // The page draws the collapsed wings itself here: this counts what its own rendering sends.

@@ -2,7 +2,7 @@
 // program lets the computer sleep; the wake opens the notch.
 import assert from 'node:assert/strict'
 import { describe, it } from 'node:test'
-import { databaseFile, inTimer, readRows } from './harness/database.mjs'
+import { databaseFile, inTimer, readRows, waitForMainTimer } from './harness/database.mjs'
 import { useApp } from './harness/fixture.mjs'
 import { startLoginManager } from './harness/loginManager.mjs'
 import { zoneWidthBecomes } from './harness/page.mjs'
@@ -10,8 +10,7 @@ import { waitFor } from './harness/procs.mjs'
 
 const app = useApp({
   beforeLaunch: startLoginManager,
-  afterLaunch: ({ webdriver }) =>
-    waitFor(() => inTimer(webdriver, 'return Boolean(timer)'), { what: 'the main window to start' }),
+  afterLaunch: ({ webdriver }) => waitForMainTimer(webdriver),
 })
 const timer = (body) => inTimer(app.webdriver, body)
 const status = () => timer('return timer.getState().status')

@@ -3,6 +3,7 @@
 import { execFile } from 'node:child_process'
 import { join } from 'node:path'
 import { promisify } from 'node:util'
+import { waitFor } from './procs.mjs'
 
 const run = promisify(execFile)
 
@@ -55,3 +56,7 @@ export async function inPage(webdriver, body, args = null) {
 
 /** Runs `body` in the page with `timer` bound to the main window's timer store; returns its value. */
 export const inTimer = (webdriver, body) => inPage(webdriver, `const timer = window.__ombrelTimer; ${body}`)
+
+/** Waits until the main window has started and exposed its timer store to the driver. */
+export const waitForMainTimer = (webdriver) =>
+  waitFor(() => inTimer(webdriver, 'return Boolean(timer)'), { what: 'the main window to start' })

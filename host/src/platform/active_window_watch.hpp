@@ -19,8 +19,6 @@ class ActiveWindowWatch {
 
   // The window active when last seen; 0 when none is, or off X11.
   unsigned long active() const { return active_; }
-  // The display watched; null off X11.
-  GdkDisplay* display() const { return display_; }
 
  private:
   static GdkFilterReturn on_root_event(GdkXEvent* xevent, GdkEvent* event, gpointer self);

@@ -36,9 +36,8 @@ export function composeMainWindow({ transport, win, now }: PageDeps) {
   const { notch: host, tray, storage, workspace } = bridge
   const data = createDataLayer(storage, now)
   const { db } = data
+  const { getSetting, setSetting } = db
   const timers = pageTimers(win)
-  const getSetting = (key: string) => db.getSetting(key)
-  const setSetting = (key: string, value: string | null) => db.setSetting(key, value)
 
   const timer = createTimerStore(now)
   const gestures = createGestureStore()
@@ -177,8 +176,8 @@ export function composeMainWindow({ transport, win, now }: PageDeps) {
         weeklyReview: () =>
           runWeeklyReview({
             now,
-            getSetting: db.getSetting,
-            setSetting: db.setSetting,
+            getSetting,
+            setSetting,
             getStats: data.getStats,
             notify: workspace.notify,
           }),
