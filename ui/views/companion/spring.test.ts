@@ -122,6 +122,55 @@ describe('playSteppedSpring', () => {
     },
   )
 
+  it.each<[string, SpringConfig, number, [number, number][]]>([
+    ['the walk at 20 pt', horizontalSpring, 1.25, walk],
+    ['the walk on a 2× screen', horizontalSpring, 6, walk],
+    // Targets between device pixels: the settled level is the nearest one, whatever the overshoot.
+    [
+      'dips to fractional pixels at 44 pt',
+      verticalSpring,
+      2.75,
+      [
+        [0, -0.5],
+        [90, -0.2],
+        [700, 0.18],
+        [2100, 0],
+      ],
+    ],
+    [
+      'a push while still swinging',
+      verticalSpring,
+      1.25,
+      [
+        [0, -3],
+        [40, 3],
+        [55, 0],
+      ],
+    ],
+  ])(
+    '%s: redraws at exactly the milliseconds where the rounded position changes',
+    (_, config, dpu, moves) => {
+      const { drawn } = trace(config, dpu, moves)
+      // Every millisecond of the continuous motion, rounded as drawn.
+      const expected: [number, number][] = []
+      let [target, start, y0, v0, level] = [0, 0, 0, 0, 0]
+      let m = 0
+      for (let ms = 0; ms <= moves.at(-1)![0] + SETTLE_MS + 1000; ms++) {
+        while (m < moves.length && moves[m]![0] === ms) {
+          const { y, v } = springAt(config, y0, v0, (ms - start) / 1000)
+          ;[y0, v0, start, target] = [target + y - moves[m]![1], v, ms, moves[m++]![1]]
+        }
+        const y = ms - start >= SETTLE_MS ? 0 : springAt(config, y0, v0, (ms - start) / 1000).y
+        const now = Math.round((target + y) * dpu) || 0
+        if (now !== level) expected.push([ms, now / dpu])
+        level = now
+      }
+      expect(drawn.map(([at, units]) => [at, units * dpu])).toEqual(
+        expected.map(([at, units]) => [at, expect.closeTo(units * dpu, 9)]),
+      )
+    },
+  )
+
   it('on a beat, the walk is drawn in fewer steps, none closer together than the beat', () => {
     const free = trace(horizontalSpring, 1.25, walk).drawn
     const beat = trace(horizontalSpring, 1.25, walk, 83).drawn

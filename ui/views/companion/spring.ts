@@ -46,6 +46,21 @@ export function springAt({ stiffness, damping }: SpringConfig, y0: number, v0: n
   }
 }
 
+/**
+ * How many milliseconds after leaving offset `y0` at velocity `v0` the spring stays for good within
+ * `margin` of its target: an underdamped spring's swing never exceeds its decaying envelope. Infinity
+ * where no such bound is worked out (the other damping regimes, which these springs are not).
+ */
+export function withinAfterMs({ stiffness, damping }: SpringConfig, y0: number, v0: number, margin: number) {
+  const w = Math.sqrt(stiffness)
+  const zeta = damping / (2 * w)
+  if (zeta >= 1 || margin <= 0) return Infinity
+  const a = zeta * w
+  const b = w * Math.sqrt(1 - zeta * zeta)
+  const amplitude = Math.hypot(y0, (v0 + a * y0) / b)
+  return amplitude <= margin ? 0 : (1000 * Math.log(amplitude / margin)) / a
+}
+
 /** Where a spring stands at an instant: its offset and speed, the target it heads for, and the offset drawn. */
 export interface SpringPosition {
   offset: number
@@ -105,16 +120,23 @@ export function playSteppedSpring(
     }
     waitForChange(ms)
   }
+  const wakeAt = (ms: number) => {
+    const due = cadenceMs > 0 ? Math.ceil(ms / cadenceMs) * cadenceMs : ms
+    timer.set(due - scheduler.now(), () => draw(scheduler.now()))
+  }
+  // The first millisecond whose level differs from the one drawn. Only the swing is searched: once
+  // the spring keeps inside its target's device pixel, the level there is the settled one.
   const waitForChange = (from: number) => {
     timer.clear()
-    const end = start + SETTLE_MS
-    for (let ms = Math.floor(from) + 1; ms <= end; ms++) {
-      if (levelAt(ms) !== drawn) {
-        const due = cadenceMs > 0 ? Math.ceil(ms / cadenceMs) * cadenceMs : ms
-        timer.set(due - scheduler.now(), () => draw(scheduler.now()))
-        return
-      }
+    const settled = Math.round(target * devicePerUnit)
+    const leeway = 0.5 - Math.abs(target * devicePerUnit - settled) - 1e-9
+    const still =
+      start + Math.min(SETTLE_MS, withinAfterMs(config, y0 * devicePerUnit, v0 * devicePerUnit, leeway))
+    const first = Math.floor(from) + 1
+    for (let ms = first; ms <= still; ms++) {
+      if (levelAt(ms) !== drawn) return wakeAt(ms)
     }
+    if (settled !== drawn) wakeAt(Math.max(first, Math.floor(still) + 1))
   }
 
   const positionAt = (now: number): SpringPosition => {
