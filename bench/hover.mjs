@@ -1,6 +1,7 @@
 #!/usr/bin/env node
 // Hover latency and the hover watcher's still-pointer cost, in the real binary, with the
-// watcher as built (sleeping until the pointer moves, the zone changes or 500 ms pass)
+// watcher as built (sleeping until the pointer moves, the zone changes or 500 ms pass over the notch,
+// 1980 ms away from it)
 // against a blind 33 ms poll (OMBREL_HOVER_POLL=blind) launched the same way in the same run.
 //
 // Latency: from the moment the X server has moved the pointer across the zone's edge to the

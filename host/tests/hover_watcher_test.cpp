@@ -210,8 +210,8 @@ TEST(HoverWatcher, ReportsEachCrossingOnceWithinTheDelayOfItsWayOfMoving) {
     const char* name;
     PointerPoint start;
     std::vector<Happening> script;
-    int enter_at_ms, leave_at_ms;  // when the pointer actually crosses in and out
-    int allowed_delay_ms;
+    int enter_at_ms, leave_at_ms;        // when the pointer actually crosses in and out
+    int enter_delay_ms, leave_delay_ms;  // how late each may be seen
     bool raw_motion = true;
   } cases[] = {
       // From (300, 300) to (756, 20) and back, 40 motion events each way: the 38th in enters, the 3rd out
@@ -221,14 +221,18 @@ TEST(HoverWatcher, ReportsEachCrossingOnceWithinTheDelayOfItsWayOfMoving) {
        joined({glide(100, 300, 300, 756, 20, 40), glide(2000, 756, 20, 300, 300, 40)}),
        100 + 8 * 38,
        2000 + 8 * 3,
+       33,
        33},
-      {"warped in and out", {300, 300}, {warp(1000, 756, 20), warp(3000, 300, 300)}, 1000, 3000, 500},
+      // A warp moves nothing the watcher hears: it is seen at the next timed sample, which comes sooner
+      // over the notch than away from it.
+      {"warped in and out", {300, 300}, {warp(1000, 756, 20), warp(3000, 300, 300)}, 1000, 3000, 1980, 500},
       // Without raw motion a glide is seen no later than a warp would be under blind polling.
       {"gliding in and out without raw motion",
        {300, 300},
        joined({glide(100, 300, 300, 756, 20, 40), glide(2000, 756, 20, 300, 300, 40)}),
        100 + 8 * 38,
        2000 + 8 * 3,
+       33,
        33,
        false},
       {"warped in and out without raw motion",
@@ -237,6 +241,7 @@ TEST(HoverWatcher, ReportsEachCrossingOnceWithinTheDelayOfItsWayOfMoving) {
        1000,
        3000,
        33,
+       33,
        false},
       // The pointer never moves: the zone grows under it and shrinks away again.
       {"zone grows under a still pointer",
@@ -244,12 +249,14 @@ TEST(HoverWatcher, ReportsEachCrossingOnceWithinTheDelayOfItsWayOfMoving) {
        {resize(700, 440, 520), resize(2500, 254, 38)},
        700,
        2500,
+       0,
        0},
       {"zone changes while the pointer is gliding",
        {756, 300},
        joined({glide(600, 756, 300, 760, 300, 30), {resize(650, 440, 520), resize(1000, 254, 38)}}),
        650,
        1000,
+       0,
        0},
   };
   for (const auto& c : cases) {
@@ -261,9 +268,9 @@ TEST(HoverWatcher, ReportsEachCrossingOnceWithinTheDelayOfItsWayOfMoving) {
     const int entered = display.first_time_of("hover true");
     const int left = display.first_time_of("hover false");
     EXPECT_GE(entered, c.enter_at_ms);
-    EXPECT_LE(entered, c.enter_at_ms + c.allowed_delay_ms);
+    EXPECT_LE(entered, c.enter_at_ms + c.enter_delay_ms);
     EXPECT_GE(left, c.leave_at_ms);
-    EXPECT_LE(left, c.leave_at_ms + c.allowed_delay_ms);
+    EXPECT_LE(left, c.leave_at_ms + c.leave_delay_ms);
     // The click-through switch goes first, at the same sample.
     EXPECT_EQ(display.first_time_of("clickable"), entered);
     EXPECT_EQ(display.first_time_of("ignore"), left);
@@ -308,29 +315,31 @@ TEST(HoverWatcher, SkipsSamplesThatFail) {
                                          warp(1200, 300, 300),
                                          warp(1300, 756, 20),
                                          {Happening::Kind::recover, 2000}};
-  SimulatedDisplay display(zone, {300, 300}, script, 3000);
+  SimulatedDisplay display(zone, {300, 300}, script, 5000);
   hover_watcher(display, zone, kWidth);
   // Nothing is known until the samples work again; the excursions in between are never seen.
   EXPECT_EQ(display.effects_without_overlay(), (std::vector<std::string>{"clickable", "hover true"}));
   EXPECT_GE(display.first_time_of("hover true"), 2000);
 }
 
-TEST(HoverWatcher, AStillPointerCostsTwoWakeUpsASecondAndBlindPollingThirty) {
+TEST(HoverWatcher, AStillPointerCostsAWakeUpEveryTwoSecondsAwayTwoASecondOverTheNotchAndBlindPollingThirty) {
   const struct {
     const char* name;
     HoverPacing pacing;
+    PointerPoint at;
     double max_wakes_per_second;
     double min_wakes_per_second;
     bool raw_motion = true;
   } cases[] = {
-      {"event-driven", HoverPacing{}, 2, 2},
-      {"blind poll", HoverPacing::blind_poll(), 31, 29},
-      {"event-driven without raw motion", HoverPacing{}, 31, 29, false},
+      {"event-driven, away", HoverPacing{}, {300, 300}, 0.6, 0.5},
+      {"event-driven, over the notch", HoverPacing{}, {756, 20}, 2, 2},
+      {"blind poll", HoverPacing::blind_poll(), {300, 300}, 31, 29},
+      {"event-driven without raw motion", HoverPacing{}, {300, 300}, 31, 29, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Zone zone;
-    SimulatedDisplay display(zone, {300, 300}, {}, 10000, c.raw_motion);
+    SimulatedDisplay display(zone, c.at, {}, 10000, c.raw_motion);
     hover_watcher(display, zone, kWidth, c.pacing);
     const double per_second = display.wakes / 10.0;
     EXPECT_LE(per_second, c.max_wakes_per_second);
@@ -338,8 +347,7 @@ TEST(HoverWatcher, AStillPointerCostsTwoWakeUpsASecondAndBlindPollingThirty) {
     // The overlay is re-asserted about every 2 s either way.
     std::vector<int> overlays;
     for (const auto& e : display.effects) {
-      ASSERT_EQ(e.what, "overlay");
-      overlays.push_back(e.at_ms);
+      if (e.what == "overlay") overlays.push_back(e.at_ms);
     }
     ASSERT_GE(overlays.size(), 4u);
     int previous = 0;

@@ -12,7 +12,7 @@ void hover_watcher(HoverPort& platform, const Zone& zone, double screen_width, c
   HoverClock::time_point last_motion_sample = HoverClock::time_point::min();
   HoverWake wake = HoverWake::timeout;
   // Nothing ends a sleep when the pointer moves: sampling each period is the only way to see it in time.
-  const HoverClock::duration idle_wait = platform.reports_motion() ? pacing.idle_wait : pacing.sample_period;
+  const bool motion_wakes = platform.reports_motion();
   for (;;) {
     if (const std::optional<PointerPoint> pointer = platform.pointer()) {
       // A sample between set_zone's two stores may pair a new width with an old height; the next corrects it.
@@ -32,6 +32,8 @@ void hover_watcher(HoverPort& platform, const Zone& zone, double screen_width, c
       next_overlay = sampled_at + pacing.overlay_period;
     }
 
+    const HoverClock::duration idle_wait =
+        !motion_wakes ? pacing.sample_period : (inside ? pacing.idle_wait : pacing.idle_wait_away);
     wake = platform.wait(idle_wait, pacing.wake_early ? WakeOn::motion_or_zone : WakeOn::nothing);
     if (wake == HoverWake::motion && last_motion_sample != HoverClock::time_point::min()) {
       // Motion comes in bursts of many events: sample once per period, but a new zone still applies at once.

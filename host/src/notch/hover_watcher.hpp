@@ -41,9 +41,14 @@ class HoverPort {
 struct HoverPacing {
   // At most one sample per period while the pointer moves: a crossing is seen within one period.
   HoverClock::duration sample_period = std::chrono::milliseconds(33);
-  // The longest sleep: catches a pointer that jumped without producing motion, such as a warp. Without
-  // motion reports the loop never sleeps longer than `sample_period`.
+  // The longest sleep while the pointer is over the zone: catches a pointer that jumped away without
+  // producing motion, such as a warp. Without motion reports the loop never sleeps longer than
+  // `sample_period`.
   HoverClock::duration idle_wait = std::chrono::milliseconds(500);
+  // The same while the pointer is elsewhere, where nearly all of the day is spent: a program that warps
+  // it onto the notch is rarer still, and every wake here costs the X server a round trip too. Matched
+  // to the overlay's period, so one wake does both.
+  HoverClock::duration idle_wait_away = std::chrono::milliseconds(1980);
   // The overlay is re-asserted at the first sample this long after the last re-assertion (60 periods).
   HoverClock::duration overlay_period = std::chrono::milliseconds(1980);
   // false: sleep a whole sample period every time, whatever happens (blind polling).
@@ -53,6 +58,7 @@ struct HoverPacing {
   static HoverPacing blind_poll() {
     HoverPacing pacing;
     pacing.idle_wait = pacing.sample_period;
+    pacing.idle_wait_away = pacing.sample_period;
     pacing.wake_early = false;
     return pacing;
   }
