@@ -196,7 +196,16 @@ async function startSession(task, minutes) {
     },
     { what: `the ${minutes} minutes pill to be chosen` },
   )
-  await button('Start Focus').click()
+  // On a loaded machine the card may still be revealing itself: WebDriver refuses a button it cannot yet
+  // hit, so the click is tried again (waitFor retries on the refusal) until the session runs.
+  await waitFor(
+    async () => {
+      if ((await automationState(app.webdriver)).trayStatus === 'running') return true
+      await button('Start Focus').click()
+      return false
+    },
+    { intervalMs: 500, what: 'the session to start' },
+  )
   await zoneIs(310, 38, 6000)
 }
 

@@ -149,6 +149,19 @@ describe('NotchView', () => {
     expect(s.env.timer.getState().status).toBe(status)
   })
 
+  it.each<[string, () => Element]>([
+    ['on the shape', () => document.querySelector('[data-notch-shape]')!],
+    ['aimed at the page itself, as WebKit may while the shape changes size', () => document.documentElement],
+  ])("a right click %s opens the notch's menu instead of the page's", (_, target) => {
+    const s = renderNotch(<NotchView ticker={null} />)
+    const click = new MouseEvent('contextmenu', { bubbles: true, cancelable: true })
+    act(() => {
+      target().dispatchEvent(click)
+    })
+    expect(click.defaultPrevented).toBe(true)
+    expect(s.calls).toContain('menu 7')
+  })
+
   it('blur collapses the composer but keeps the completion card', () => {
     const s = renderNotch(<NotchView ticker={null} />)
     act(() => s.env.surface.expand())
@@ -167,9 +180,16 @@ describe('NotchView', () => {
     const s = renderNotch(<NotchView ticker={null} />, { settings })
     await act(async () => {})
     expect(screen.queryByText('↑ click the notch') !== null).toBe(shown)
-    if (!shown) return
+    // The box the window keeps for it where nothing composites, kept while it shows and no longer.
+    const boxes = () => s.calls.filter((c) => c.startsWith('setHintBox'))
+    if (!shown) {
+      expect(boxes()).toEqual([])
+      return
+    }
+    expect(boxes().at(-1)).toMatch(/^setHintBox \d+,\d+ \d+x\d+$/)
     act(() => s.hover(true))
     expect(s.values.get('seenFirstRunHint')).toBe('1')
+    expect(boxes().at(-1)).toBe('setHintBox none')
   })
 
   it.each([

@@ -1,5 +1,5 @@
 import { motion } from 'motion/react'
-import { useEffect, useLayoutEffect, useMemo, useRef, useState, type MouseEvent } from 'react'
+import { useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react'
 import { CompanionEnvironmentContext, useCompanionEnvironment } from '../companion/environment'
 import { CompletionView } from '../composer/CompletionView'
 import { Composer } from '../composer/Composer'
@@ -74,16 +74,22 @@ export function NotchView({ ticker }: { ticker: RemainingSource | null }) {
     [outerCompanionEnv, env],
   )
 
-  const onContextMenu = (event: MouseEvent) => {
-    event.preventDefault()
-    void showContextMenu({
-      surface: env.surface,
-      timer: env.timer,
-      showPopupMenu: env.host.showPopupMenu,
-      openWindow: env.host.openWindow,
-      quit: env.host.quit,
-    })
-  }
+  // A right click anywhere in the page: the window takes clicks only over the notch (its hover zone), and
+  // WebKit has been seen to aim a press at the document itself while the shape was changing size.
+  useEffect(() => {
+    const open = (event: Event) => {
+      event.preventDefault()
+      void showContextMenu({
+        surface: env.surface,
+        timer: env.timer,
+        showPopupMenu: env.host.showPopupMenu,
+        openWindow: env.host.openWindow,
+        quit: env.host.quit,
+      })
+    }
+    document.addEventListener('contextmenu', open)
+    return () => document.removeEventListener('contextmenu', open)
+  }, [env])
 
   const transition = state === 'expanded' ? expandSpring : collapseSpring
   return (
@@ -111,7 +117,6 @@ export function NotchView({ ticker }: { ticker: RemainingSource | null }) {
           onDoubleClick={(event) => {
             if (pairBeganCollapsed.current && !onControl(event.target)) controller.current?.doubleClick()
           }}
-          onContextMenu={onContextMenu}
           style={{ position: 'relative', flex: 'none', pointerEvents: 'auto' }}
         >
           <Shoulders />

@@ -27,11 +27,16 @@ export function createTestNotchEnvironment({
     host: {
       ...composer.env.host,
       setZone: (w, h) => calls.push(`setZone ${w}x${h}`),
+      setHintBox: (box) =>
+        calls.push(box ? `setHintBox ${box.x},${box.y} ${box.width}x${box.height}` : 'setHintBox none'),
       releaseFocus: () => calls.push('releaseFocus'),
       openWindow: (kind) => calls.push(`open ${kind}`),
       onNotchHover: (cb) => (hover.add(cb), () => hover.delete(cb)),
       onWindowBlur: (cb) => (blur.add(cb), () => blur.delete(cb)),
-      showPopupMenu: async () => null,
+      showPopupMenu: async (items) => {
+        calls.push(`menu ${items.length}`)
+        return null
+      },
       quit: () => calls.push('quit'),
       restartToUpdate: () => calls.push('restartToUpdate'),
       getSetting: composer.getSetting,
