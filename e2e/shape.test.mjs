@@ -15,15 +15,20 @@ const app = useApp({ stage: { withCompositor: false } })
 
 const MAGENTA = [255, 0, 255]
 const BLACK = [0, 0, 0]
-// Beside the collapsed notch but inside the notch window (x 496–1016, y 0–580), and in the notch itself.
+// Beside the collapsed notch but inside the notch window (x 496–1016, y 0–580), beside and below the
+// first-run hint under it, and in the notch itself.
 const BESIDE = [
   { x: 520, y: 10 },
   { x: 600, y: 200 },
-  { x: 756, y: 60 },
+  { x: 600, y: 52 },
+  { x: 756, y: 120 },
 ]
 const IN_NOTCH = { x: 756, y: 20 }
 // The collapsed notch's left wing, where the companion sits (the notch spans x 629–883).
 const LEFT_WING = { x: 632, y: 2, width: 70, height: 32 }
+// The hint's letters (9 points, from 8 points under the notch) and the margin of its box above them.
+const HINT_LINE = { x: 700, y: 44, width: 112, height: 20 }
+const HINT_BOX_TOP = { x: 756, y: 43 }
 
 async function shot(name) {
   await twoFrames(app.webdriver)
@@ -32,6 +37,29 @@ async function shot(name) {
 
 async function colours(path, points) {
   return Promise.all(points.map(({ x, y }) => pixelAt(path, x, y)))
+}
+
+// Pixels of a box that are neither the desktop's magenta nor black: grey letters drawn there.
+async function letterPixels(path, { x, y, width, height }) {
+  const out = await xrun(app.stage.display, 'convert', [
+    path,
+    '-crop',
+    `${width}x${height}+${x}+${y}`,
+    '-fuzz',
+    '10%',
+    '-fill',
+    'black',
+    '-opaque',
+    'magenta',
+    '-colorspace',
+    'gray',
+    '-threshold',
+    '20%',
+    '-format',
+    '%[fx:round(mean*w*h)]',
+    'info:',
+  ])
+  return Number(out.trim())
 }
 
 it('shows only the notch while nothing composites, and the whole window once a compositor runs', async () => {
@@ -50,6 +78,17 @@ it('shows only the notch while nothing composites, and the whole window once a c
       return beside.every((c) => c.join() === MAGENTA.join()) && inside.join() === BLACK.join()
     },
     { timeoutMs: 10000, intervalMs: 300, what: 'the desktop beside the black notch' },
+  )
+  // A first run: the hint under the notch shows in a dark box of its own, the desktop around it.
+  await waitFor(
+    async () => {
+      const path = await shot('hint')
+      return (
+        (await pixelAt(path, HINT_BOX_TOP.x, HINT_BOX_TOP.y)).join() === BLACK.join() &&
+        (await letterPixels(path, HINT_LINE)) >= 40
+      )
+    },
+    { timeoutMs: 10000, intervalMs: 300, what: 'the first-run hint in its box under the notch' },
   )
   // The notch is not only black: the page draws its companion there.
   await waitFor(async () => (await lightPixels(await shot('companion'), LEFT_WING)) >= 20, {

@@ -48,6 +48,11 @@ class FakePorts final : public NotchPort,
   void zone_set(std::uint32_t width, std::uint32_t height) override {
     calls.push_back("zone_set " + std::to_string(width) + " " + std::to_string(height));
   }
+  void hint_box_set(std::optional<OutlineRect> box) override {
+    calls.push_back(box ? "hint_box_set " + std::to_string(box->x) + "," + std::to_string(box->y) + " " +
+                              std::to_string(box->width) + "x" + std::to_string(box->height)
+                        : "hint_box_set none");
+  }
   Result<void> wings_played;
   bool wings_playable(std::string_view window_label) override {
     calls.push_back("wings_playable " + std::string{window_label});

@@ -3,6 +3,7 @@
 export const commands = {
   getGeometry: 'get_geometry',
   setZone: 'set_zone',
+  setHintBox: 'set_hint_box',
   releaseFocus: 'release_focus',
   wingsPlayable: 'wings_playable',
   playWings: 'play_wings',

@@ -1,5 +1,6 @@
 #pragma once
-// The notch panel's commands: get_geometry, set_zone, release_focus, wings_playable and play_wings.
+// The notch panel's commands: get_geometry, set_zone, set_hint_box, release_focus, wings_playable and
+// play_wings.
 
 #include <cstdint>
 #include <optional>
@@ -7,6 +8,7 @@
 
 #include "commands/command_registry.hpp"
 #include "notch/notch_geometry.hpp"
+#include "notch/notch_outline.hpp"
 #include "notch/wing_timeline.hpp"
 #include "notch/zone.hpp"
 
@@ -21,6 +23,8 @@ class NotchPort {
   virtual void release_focus(std::string_view window_label) = 0;
   // After the page set the hover zone, which is also the shape's size.
   virtual void zone_set(std::uint32_t width, std::uint32_t height) = 0;
+  // What the page paints under the shape (the first-run hint), in window points; nullopt when nothing.
+  virtual void hint_box_set(std::optional<OutlineRect> box) = 0;
   // Whether the host can play the wings of `window_label` over its resting page; asked once at load.
   virtual bool wings_playable(std::string_view window_label) = 0;
   // Plays `timeline` over the resting page from now on, in place of the one before; nullopt hands the

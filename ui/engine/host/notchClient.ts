@@ -75,6 +75,12 @@ export function createNotchClient({ call, fire, subscribe }: HostChannel) {
     getGeometry: () => call(commands.getGeometry) as Promise<NotchGeometry>,
     setZone: (width: number, height: number): void =>
       fire(commands.setZone, { width: Math.round(width), height: Math.round(height) }),
+    /**
+     * The box the first-run hint paints under the shape, in whole points, or null once it is gone: without
+     * a compositor the window is cut to what it paints, and this is the part apart from the shape.
+     */
+    setHintBox: (box: { x: number; y: number; width: number; height: number } | null): void =>
+      fire(commands.setHintBox, box ? { shown: true, ...box } : { shown: false }),
     onNotchHover: (cb: (hovering: boolean) => void) => subscribe<boolean>(events.notchHover, cb),
     releaseFocus: (): void => fire(commands.releaseFocus),
     /** Whether the host can play the wings over the resting page; asked once, at load. */

@@ -3,7 +3,7 @@ import { useEffect, useLayoutEffect, useRef, useState, useSyncExternalStore } fr
 import { readSetting, settings } from '../../engine/settings'
 import { browserScheduler } from '../companion/scheduler'
 import { useNotchEnvironment } from './environment'
-import { HINT_STEP_MS, hintBobAt } from './hintBob'
+import { HINT_BOB_POINTS, HINT_STEP_MS, hintBobAt } from './hintBob'
 import { runSteppedLoop } from './steppedLoop'
 import { secondaryAt } from '../kit/tokens'
 import { useSelect } from '../kit/useSelect'
@@ -12,6 +12,8 @@ const HINT_TEXT = '↑ click the notch'
 const HINT_SIZE = 9
 /** The look the host draws it with: secondary at 70 %. */
 const HINT_COLOR = { color: '#a1a1aa', opacity: 0.7 }
+/** Room around the letters in the box the window keeps for the hint without a compositor. */
+const BOX_MARGIN = 4
 
 const seen = settings.seenFirstRunHint
 
@@ -63,6 +65,33 @@ export function FirstRunHint({
   const baseline = useRef<HTMLSpanElement>(null)
   const bobRef = useRef(bob)
   bobRef.current = bob
+  // Without a compositor the window shows only what it is cut to: the host keeps the hint's box, through
+  // its whole bob, apart from the shape. Measured again once the fonts are in, which may widen the line.
+  useLayoutEffect(() => {
+    if (!shown) return
+    let live = true
+    const send = () => {
+      const text = line.current
+      if (!live || !text) return
+      const box = text.getBoundingClientRect()
+      const top = box.top - bobRef.current
+      const [left, right] = [
+        Math.max(0, Math.floor(box.left - BOX_MARGIN)),
+        Math.ceil(box.right + BOX_MARGIN),
+      ]
+      const [upper, lower] = [
+        Math.max(0, Math.floor(top - BOX_MARGIN)),
+        Math.ceil(top + box.height + HINT_BOB_POINTS + BOX_MARGIN),
+      ]
+      env.host.setHintBox({ x: left, y: upper, width: right - left, height: lower - upper })
+    }
+    send()
+    document.fonts?.ready.then(send, () => {})
+    return () => {
+      live = false
+      env.host.setHintBox(null)
+    }
+  }, [env, shown, top])
   useLayoutEffect(() => {
     if (!shown) return
     return env.wings.hint({

@@ -11,6 +11,7 @@ import type { RestingWings } from './restingWings'
 
 export interface NotchHost extends ComposerHost {
   setZone(width: number, height: number): void
+  setHintBox(box: { x: number; y: number; width: number; height: number } | null): void
   releaseFocus(): void
   openWindow(kind: SecondaryWindow): void
   onNotchHover(cb: (inside: boolean) => void): () => void

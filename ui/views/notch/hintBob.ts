@@ -4,13 +4,13 @@
 import { swingAt } from './steppedLoop'
 
 const BOB_HALF_MS = 1_000
-const BOB_POINTS = 3
+export const HINT_BOB_POINTS = 3
 /** How finely the bob is looked at for the instants its drawn offset changes. */
 export const HINT_STEP_MS = 20
 
 /** The hint's downward offset in whole points, `elapsedMs` after it appeared. */
 export function hintBobAt(elapsedMs: number): number {
-  return swingAt(elapsedMs, BOB_HALF_MS, 0, BOB_POINTS)
+  return swingAt(elapsedMs, BOB_HALF_MS, 0, HINT_BOB_POINTS)
 }
 
 /** The instants in (`from`, `until`] at which a stepped value of the time changes, with the new value. */

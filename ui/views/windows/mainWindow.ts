@@ -96,6 +96,7 @@ export function composeMainWindow({ transport, win, now }: PageDeps) {
     wings,
     host: {
       setZone: host.setZone,
+      setHintBox: host.setHintBox,
       releaseFocus: host.releaseFocus,
       openWindow: workspace.openWindow,
       onNotchHover: host.onNotchHover,

@@ -24,6 +24,10 @@ void NotchPortAdapter::zone_set(std::uint32_t width, std::uint32_t height) {
   if (moved && wings_ != nullptr) (void)wings_->play(std::nullopt);
 }
 
+void NotchPortAdapter::hint_box_set(std::optional<OutlineRect> box) {
+  if (shape_ != nullptr) shape_->show_also(box);
+}
+
 void NotchPortAdapter::pointer_arriving() {
   if (wings_ != nullptr) (void)wings_->play(std::nullopt);
 }

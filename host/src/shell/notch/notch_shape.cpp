@@ -70,6 +70,12 @@ void NotchShape::cancel_shrink() {
   shrink_timer_ = 0;
 }
 
+void NotchShape::show_also(std::optional<OutlineRect> box) {
+  if (box == also_) return;
+  also_ = box;
+  apply();
+}
+
 void NotchShape::on_composited_changed(GdkScreen*, gpointer self) { static_cast<NotchShape*>(self)->apply(); }
 
 void NotchShape::on_realize(GtkWidget*, gpointer self) { static_cast<NotchShape*>(self)->apply(); }
@@ -87,6 +93,8 @@ void NotchShape::apply() {
   for (const OutlineRect& row : notch_outline(window_width_, width_, height_)) {
     rects.push_back(platform::ShapeRect{row.x, row.y, row.width, row.height});
   }
+  // Its clear parts show black here: the box reads as a dark label under the notch.
+  if (also_) rects.push_back(platform::ShapeRect{also_->x, also_->y, also_->width, also_->height});
   // Where the display has no SHAPE extension the window stays whole: black around the notch, but usable.
   (void)platform::set_bounding_shape(gdk_window, rects);
 }

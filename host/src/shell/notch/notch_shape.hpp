@@ -6,6 +6,9 @@
 #include <glib.h>
 
 #include <cstdint>
+#include <optional>
+
+#include "notch/notch_outline.hpp"
 
 #include "shell/runtime/web_window.hpp"
 
@@ -21,6 +24,8 @@ class NotchShape {
   // On the main thread, whenever the page sets a new zone: a larger shape at once, a smaller one once the
   // collapse has been drawn.
   void follow_zone(std::uint32_t width, std::uint32_t height);
+  // A box painted apart from the shape (the first-run hint under it) shows too; nullopt: none.
+  void show_also(std::optional<OutlineRect> box);
 
  private:
   static void on_composited_changed(GdkScreen* screen, gpointer self);
@@ -37,6 +42,7 @@ class NotchShape {
   std::uint32_t pending_width_ = 0;
   std::uint32_t pending_height_ = 0;
   guint shrink_timer_ = 0;
+  std::optional<OutlineRect> also_;
 };
 
 }  // namespace ombrel::shell
