@@ -423,6 +423,33 @@ void WingLayer::draw_countdown(cairo_t* cr, const WingCountdown& text) {
 }
 
 void WingLayer::draw_hint(cairo_t* cr, const WingHint& hint) {
+  const double scale = gtk_widget_get_scale_factor(surface_);
+  // A bob of whole device pixels moves the letters' pixels as they are; any other is drawn afresh.
+  if (const double shift = hint.dy * scale; shift != std::round(shift)) {
+    paint_hint_letters(cr, hint);
+    return;
+  }
+  const WingHint rest = *still(hint);
+  if (!hint_picture_ || hint_picture_->look != rest || hint_picture_->scale != scale) {
+    const WingRect box = hint_bounds(rest);
+    const int x0 = static_cast<int>(std::floor(box.x * scale));
+    const int y0 = static_cast<int>(std::floor(box.y * scale));
+    const int x1 = static_cast<int>(std::ceil((box.x + box.width) * scale));
+    const int y1 = static_cast<int>(std::ceil((box.y + box.height) * scale));
+    SurfacePtr letters(
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(x1 - x0, 1), std::max(y1 - y0, 1)));
+    cairo_surface_set_device_scale(letters.get(), scale, scale);
+    cairo_t* paint = cairo_create(letters.get());
+    cairo_translate(paint, -x0 / scale, -y0 / scale);
+    paint_hint_letters(paint, rest);
+    cairo_destroy(paint);
+    hint_picture_ = HintPicture{rest, scale, std::move(letters), x0 / scale, y0 / scale};
+  }
+  cairo_set_source_surface(cr, hint_picture_->letters.get(), hint_picture_->x, hint_picture_->y + hint.dy);
+  cairo_paint(cr);
+}
+
+void WingLayer::paint_hint_letters(cairo_t* cr, const WingHint& hint) {
   const std::string families = pango_families(hint.family);
   const auto layout = page_like_layout(
       cr, pango_cairo_font_map_get_default(),

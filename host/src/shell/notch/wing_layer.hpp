@@ -22,6 +22,11 @@ struct RegionFree {
 };
 using RegionPtr = std::unique_ptr<cairo_region_t, RegionFree>;
 
+struct SurfaceFree {
+  void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
+};
+using SurfacePtr = std::unique_ptr<cairo_surface_t, SurfaceFree>;
+
 class WingLayer {
  public:
   // Draws over `window`, the notch; `ask_for_more` runs when the horizon is about to run out.
@@ -56,6 +61,7 @@ class WingLayer {
   void draw_companion(cairo_t* cr, const WingCompanion& picture);
   void draw_countdown(cairo_t* cr, const WingCountdown& text);
   void draw_hint(cairo_t* cr, const WingHint& hint);
+  void paint_hint_letters(cairo_t* cr, const WingHint& hint);
 
   GtkWidget* notch_;
   GtkWidget* surface_;  // the window the wings are drawn in, over the notch
@@ -65,7 +71,16 @@ class WingLayer {
   WingPlayer player_;
   guint step_ = 0;  // the one-shot timer aimed at the player's next step
   std::optional<WingScene> scene_;
-  RegionPtr interior_;                    // where the scene paints; see interior_of
+  RegionPtr interior_;  // where the scene paints; see interior_of
+  // The hint's letters laid out and drawn once, at rest: its bob moves them by whole device pixels.
+  struct HintPicture {
+    WingHint look;  // at rest
+    double scale = 1;
+    SurfacePtr letters;
+    double x = 0;  // where the picture's corner stands, in points
+    double y = 0;
+  };
+  std::optional<HintPicture> hint_picture_;
   std::optional<Result<WingFont>> font_;  // loaded on the first paint
   // The companion's opacity eases to a new mood's as the page's does.
   double fade_from_ = 1;
