@@ -39,29 +39,6 @@ async function colours(path, points) {
   return Promise.all(points.map(({ x, y }) => pixelAt(path, x, y)))
 }
 
-// Pixels of a box that are neither the desktop's magenta nor black: grey letters drawn there.
-async function letterPixels(path, { x, y, width, height }) {
-  const out = await xrun(app.stage.display, 'convert', [
-    path,
-    '-crop',
-    `${width}x${height}+${x}+${y}`,
-    '-fuzz',
-    '10%',
-    '-fill',
-    'black',
-    '-opaque',
-    'magenta',
-    '-colorspace',
-    'gray',
-    '-threshold',
-    '20%',
-    '-format',
-    '%[fx:round(mean*w*h)]',
-    'info:',
-  ])
-  return Number(out.trim())
-}
-
 it('shows only the notch while nothing composites, and the whole window once a compositor runs', async () => {
   const { display } = app.stage
   const notch = await findWindow(display, app.appPid, 'Ombrel')
@@ -85,7 +62,7 @@ it('shows only the notch while nothing composites, and the whole window once a c
       const path = await shot('hint')
       return (
         (await pixelAt(path, HINT_BOX_TOP.x, HINT_BOX_TOP.y)).join() === BLACK.join() &&
-        (await letterPixels(path, HINT_LINE)) >= 40
+        (await lightPixels(path, HINT_LINE, { threshold: '20%', except: 'magenta' })) >= 40
       )
     },
     { timeoutMs: 10000, intervalMs: 300, what: 'the first-run hint in its box under the notch' },

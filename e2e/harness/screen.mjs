@@ -39,16 +39,20 @@ export async function pixelAt(path, x, y) {
   return match.slice(1, 4).map(Number)
 }
 
-/** How many pixels of the rectangle { x, y, width, height } of a PNG are lighter than mid-grey. */
-export async function lightPixels(path, { x, y, width, height }) {
+/**
+ * How many pixels of the rectangle { x, y, width, height } of a PNG are lighter than `threshold` (mid-grey),
+ * not counting those of the colour `except` (a backdrop brighter than what is counted).
+ */
+export async function lightPixels(path, { x, y, width, height }, { threshold = '50%', except = null } = {}) {
   const { stdout } = await run('convert', [
     path,
     '-crop',
     `${width}x${height}+${x}+${y}`,
+    ...(except ? ['-fuzz', '10%', '-fill', 'black', '-opaque', except] : []),
     '-colorspace',
     'gray',
     '-threshold',
-    '50%',
+    threshold,
     '-format',
     '%[fx:round(mean*w*h)]',
     'info:',
