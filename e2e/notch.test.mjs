@@ -10,16 +10,16 @@ import { useApp } from './harness/fixture.mjs'
 import {
   activeWindow,
   clickHere,
-  dropWmState,
   hovers,
   movers,
+  overlayStatesComeBack,
   pagePresses,
   recordNotch,
   waitForHovers,
   windowProps,
 } from './harness/notch.mjs'
 import { hostCall } from './harness/page.mjs'
-import { waitFor } from './harness/procs.mjs'
+import { onLines, waitFor } from './harness/procs.mjs'
 import { findWindow, openHelperWindow, stackingOrder, windowGeometry } from './harness/x11.mjs'
 
 const app = useApp()
@@ -146,22 +146,23 @@ describe('window manager', () => {
     assert.match(props, /_NET_WM_DESKTOP\(CARDINAL\) = 4294967295/)
 
     // Another program takes both away; the panel re-asserts them within a few seconds.
-    await dropWmState(display, overlayId, 'above')
-    await dropWmState(display, overlayId, 'sticky')
-    await waitFor(
-      async () => {
-        const now = await windowProps(display, overlayId, '_NET_WM_STATE', '_NET_WM_DESKTOP')
-        return !/_NET_WM_STATE_ABOVE/.test(now) && !/4294967295/.test(now)
-      },
-      { timeoutMs: 2000, intervalMs: 20, what: 'the window manager to drop above and sticky' },
+    await overlayStatesComeBack(display, overlayId)
+  })
+
+  it('asks the window manager for nothing while both states are kept', async () => {
+    const { registry, env } = app.stage
+    // xprop prints each property once as it starts, then once more at every change.
+    const spy = registry.spawn(
+      'xprop -spy',
+      'xprop',
+      ['-spy', '-id', String(overlayId), '_NET_WM_STATE', '_NET_WM_DESKTOP'],
+      { env },
     )
-    await waitFor(
-      async () => {
-        const now = await windowProps(display, overlayId, '_NET_WM_STATE', '_NET_WM_DESKTOP')
-        return /_NET_WM_STATE_ABOVE/.test(now) && /_NET_WM_DESKTOP\(CARDINAL\) = 4294967295/.test(now)
-      },
-      { timeoutMs: 4000, intervalMs: 100, what: 'the panel to re-assert above and sticky' },
-    )
+    const lines = []
+    onLines(spy.stdout, (line) => lines.push(line))
+    await sleep(5000) // two and a half periods of the panel's re-assertion
+    await registry.stopTree(spy.pid)
+    assert.equal(lines.length, 2, `the states changed while nothing took them away:\n${lines.join('\n')}`)
   })
 
   it('stays above an ordinary window mapped after it', async () => {

@@ -9,7 +9,7 @@ import { setTimeout as sleep } from 'node:timers/promises'
 import { inPage } from './database.mjs'
 import { xrun } from './display.mjs'
 import { useApp } from './fixture.mjs'
-import { activeWindow, movers } from './notch.mjs'
+import { activeWindow, movers, overlayStatesComeBack } from './notch.mjs'
 import { automationState } from './page.mjs'
 import { waitFor } from './procs.mjs'
 import { appBinary } from './stage.mjs'
@@ -83,6 +83,11 @@ export function desktopJourneys(windowManager) {
       await activeBecomes(scene.notch, 'the notch to have the keyboard')
       await movers.xtest(app.stage.display, AWAY)
       await startsTyped('Clicked in')
+    })
+
+    it('keeps the notch above and on every workspace when another program takes them away', async () => {
+      scene.notch ??= await findWindow(app.stage.display, app.appPid, 'Ombrel')
+      await overlayStatesComeBack(app.stage.display, scene.notch)
     })
 
     it('`--command start` opens the composer with the keyboard; Escape gives the keyboard back', async () => {

@@ -104,6 +104,36 @@ export async function dropWmState(display, id, state) {
   await xrun(display, '/usr/bin/python3', [wmStateScript, String(id), state])
 }
 
+/**
+ * Takes keep-above and every-workspace away from window `id` as another program could, sees the manager drop
+ * both, then waits for the app to have asked for both again.
+ */
+export async function overlayStatesComeBack(display, id) {
+  const held = async () => {
+    const now = await windowProps(display, id, '_NET_WM_STATE', '_NET_WM_DESKTOP')
+    return {
+      above: /_NET_WM_STATE_ABOVE/.test(now),
+      everywhere: /_NET_WM_DESKTOP\(CARDINAL\) = 4294967295/.test(now),
+    }
+  }
+  await dropWmState(display, id, 'above')
+  await dropWmState(display, id, 'sticky')
+  await waitFor(
+    async () => {
+      const now = await held()
+      return !now.above && !now.everywhere
+    },
+    { timeoutMs: 2000, intervalMs: 20, what: 'the window manager to drop above and sticky' },
+  )
+  await waitFor(
+    async () => {
+      const now = await held()
+      return now.above && now.everywhere
+    },
+    { timeoutMs: 4000, intervalMs: 100, what: 'the panel to re-assert above and sticky' },
+  )
+}
+
 /** The window the manager reports as active. */
 export async function activeWindow(display) {
   const out = await xrun(display, 'xprop', ['-root', '_NET_ACTIVE_WINDOW'])

@@ -3,6 +3,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
+#include <cstdint>
+
 #include "platform/x11_handles.hpp"
 
 namespace ombrel::platform {
@@ -25,21 +27,30 @@ Window active_window(Display* display) {
   return static_cast<Window>(*reinterpret_cast<const unsigned long*>(data.get()));
 }
 
-bool has_wm_state(Display* display, Window window, const char* state) {
-  const Atom wanted = XInternAtom(display, state, False);
+OverlayState overlay_state(Display* display, Window window) {
+  OverlayState held;
   Atom type = None;
   int format = 0;
   unsigned long count = 0, remaining = 0;
   unsigned char* raw = nullptr;
-  const int status = XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_STATE", False), 0, 64,
-                                        False, XA_ATOM, &type, &format, &count, &remaining, &raw);
-  const XMemoryPtr<unsigned char> data(raw);
-  if (status != Success || type != XA_ATOM || format != 32 || !data) return false;
-  const auto* atoms = reinterpret_cast<const unsigned long*>(data.get());
-  for (unsigned long i = 0; i < count; ++i) {
-    if (atoms[i] == wanted) return true;
+  int status = XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_STATE", False), 0, 64, False,
+                                  XA_ATOM, &type, &format, &count, &remaining, &raw);
+  XMemoryPtr<unsigned char> data(raw);
+  if (status == Success && type == XA_ATOM && format == 32 && data) {
+    const Atom above = XInternAtom(display, "_NET_WM_STATE_ABOVE", False);
+    const auto* atoms = reinterpret_cast<const unsigned long*>(data.get());
+    for (unsigned long i = 0; i < count; ++i) held.above = held.above || atoms[i] == above;
   }
-  return false;
+  raw = nullptr;
+  status = XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_DESKTOP", False), 0, 1, False,
+                              XA_CARDINAL, &type, &format, &count, &remaining, &raw);
+  data.reset(raw);
+  // Xlib widens format 32 data to long with its sign, so the all-desktops value is compared in 32 bits.
+  constexpr std::uint32_t every_desktop = 0xFFFFFFFFU;
+  held.on_all_desktops =
+      status == Success && type == XA_CARDINAL && format == 32 && count == 1 && data &&
+      static_cast<std::uint32_t>(*reinterpret_cast<const unsigned long*>(data.get())) == every_desktop;
+  return held;
 }
 
 bool is_active_window_change(Display* display, const XEvent& event) {

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "platform/overlay_state.hpp"
 #include "workspace/frontmost_app.hpp"
 
 namespace ombrel::platform {
@@ -15,8 +16,8 @@ Window active_window(Display* display);
 // Whether `event` says the active window changed.
 bool is_active_window_change(Display* display, const XEvent& event);
 
-// Whether the manager lists `state` (such as "_NET_WM_STATE_ABOVE") in the window's _NET_WM_STATE.
-bool has_wm_state(Display* display, Window window, const char* state);
+// Two property reads; both false when the window is gone or unmanaged.
+OverlayState overlay_state(Display* display, Window window);
 
 // Asks the manager to activate `target`. Sent as a pager would (source 2), so focus-stealing prevention does
 // not refuse handing the keyboard back to a window the user was using.

@@ -17,10 +17,14 @@ guint32 last_user_time(GdkWindow* window) {
                                : GDK_CURRENT_TIME;
 }
 
-bool window_has_wm_state(GdkWindow* window, const char* state) {
-  if (!is_x11_window(window)) return false;
-  Display* display = gdk_x11_display_get_xdisplay(gdk_window_get_display(window));
-  return has_wm_state(display, gdk_x11_window_get_xid(window), state);
+unsigned long x_window_id(GdkWindow* window) {
+  return is_x11_window(window) ? gdk_x11_window_get_xid(window) : 0;
+}
+
+OverlayState window_overlay_state(GdkWindow* window) {
+  if (!is_x11_window(window)) return {};
+  return overlay_state(gdk_x11_display_get_xdisplay(gdk_window_get_display(window)),
+                       gdk_x11_window_get_xid(window));
 }
 
 }  // namespace ombrel::platform

@@ -3,6 +3,8 @@
 
 #include <gdk/gdk.h>
 
+#include "platform/overlay_state.hpp"
+
 namespace ombrel::platform {
 
 bool is_x11_window(GdkWindow* window);
@@ -14,7 +16,10 @@ guint32 server_time(GdkWindow* window);
 // the moment the user acted; GDK_CURRENT_TIME off X11.
 guint32 last_user_time(GdkWindow* window);
 
-// Whether the window manager lists `state` (such as "_NET_WM_STATE_ABOVE") for the window; false off X11.
-bool window_has_wm_state(GdkWindow* window, const char* state);
+// The window's X id, for another connection to ask about it; 0 off X11.
+unsigned long x_window_id(GdkWindow* window);
+
+// What the window manager keeps of the window's overlay states; nothing kept off X11.
+OverlayState window_overlay_state(GdkWindow* window);
 
 }  // namespace ombrel::platform

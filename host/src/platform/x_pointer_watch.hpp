@@ -27,6 +27,8 @@ class XPointerWatch {
   bool motion_received();
 
   int fd() const;
+  // The connection itself, for other questions asked on the same thread.
+  Display* display() const { return display_.get(); }
   bool reports_motion() const { return reports_motion_; }
 
  private:

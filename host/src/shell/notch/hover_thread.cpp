@@ -5,6 +5,7 @@
 #include <pthread.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <string>
 #include <system_error>
@@ -13,6 +14,8 @@
 
 #include "core/wire_events.hpp"
 #include "notch/hover_watcher.hpp"
+#include "platform/ewmh.hpp"
+#include "platform/gdk_x11.hpp"
 #include "platform/wake_signal.hpp"
 #include "platform/x_pointer_watch.hpp"
 #include "shell/runtime/main_thread.hpp"
@@ -84,9 +87,19 @@ class XHoverPort final : public HoverPort {
   void send_hover(bool inside) override { app_.emit(std::string{wire_events::notch_hover}, inside); }
 
   void reassert_overlay() override {
+    // Asked on this thread's own connection, so the main thread wakes only when there is something to mend.
+    if (const unsigned long window = overlay_window_->load(std::memory_order_relaxed); window != 0) {
+      const platform::OverlayState held = platform::overlay_state(watch_.display(), window);
+      if (held.above && held.on_all_desktops) return;
+    }
     NotchPanel* panel = &panel_;
     WebWindow* main = &main_;
-    post_to_main([panel, main] { panel->apply_overlay_behaviors(*main); });
+    post_to_main([panel, main, known = overlay_window_] {
+      panel->apply_overlay_behaviors(*main);
+      // The window may have had no X id yet when the watcher started.
+      known->store(platform::x_window_id(gtk_widget_get_window(GTK_WIDGET(main->gtk_window()))),
+                   std::memory_order_relaxed);
+    });
   }
 
  private:
@@ -98,6 +111,9 @@ class XHoverPort final : public HoverPort {
   ShellApplication& app_;
   NotchPanel& panel_;
   WebWindow& main_;
+  // The main window's X id, 0 until the main thread has told it.
+  std::shared_ptr<std::atomic<unsigned long>> overlay_window_ =
+      std::make_shared<std::atomic<unsigned long>>(0);
 };
 
 MainScreen screen_or_root() {

@@ -53,12 +53,12 @@ void NotchPanel::apply_overlay_behaviors(WebWindow& window) {
     gtk_window_stick(gtk_window);
     return;
   }
-  // Only what the manager took away is asked for again, so re-asserting every few seconds costs one
-  // property read when nothing changed. GDK follows "on every workspace" but not "above" once mapped,
-  // so that one is read from the manager's own list.
-  if (!platform::window_has_wm_state(gdk_window, "_NET_WM_STATE_ABOVE"))
-    gtk_window_set_keep_above(gtk_window, TRUE);
-  if ((gdk_window_get_state(gdk_window) & GDK_WINDOW_STATE_STICKY) == 0) gtk_window_stick(gtk_window);
+  // Only what the manager took away is asked for again, read from the manager's own properties: GDK does
+  // not follow "above" once mapped, and under a manager that marks only the desktop it drops "sticky" at
+  // every state change, so asking again set off one more change each time.
+  const platform::OverlayState held = platform::window_overlay_state(gdk_window);
+  if (!held.above) gtk_window_set_keep_above(gtk_window, TRUE);
+  if (!held.on_all_desktops) gtk_window_stick(gtk_window);
 }
 
 void NotchPanel::release_focus(const WebWindow* caller) {
