@@ -19,6 +19,8 @@
 namespace ombrel::shell {
 namespace {
 
+constexpr double kMemoryPollSeconds = 300;
+
 std::string event_script(const std::string& name, const Json& payload) {
   // JSON is a valid script expression; invalid UTF-8 is replaced rather than thrown.
   constexpr auto replace = Json::error_handler_t::replace;
@@ -35,7 +37,13 @@ ShellApplication::ShellApplication(ShellOptions options) : options_(options) {
     throw std::runtime_error("cannot open the X display");
   }
   prefer_cpu_raster();  // inherited by the web processes the context starts
-  context_ = webkit_web_context_new();
+  // Each web process measures its memory by reading all of /proc/self/smaps (about 10 ms of CPU here), every
+  // 30 s by default, a steady cost of the resting notch; our few small pages need the check far less often.
+  WebKitMemoryPressureSettings* memory = webkit_memory_pressure_settings_new();
+  webkit_memory_pressure_settings_set_poll_interval(memory, kMemoryPollSeconds);
+  context_ =
+      WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "memory-pressure-settings", memory, nullptr));
+  webkit_memory_pressure_settings_free(memory);
   register_asset_scheme(context_, options_.floor_page);
   if (options_.automation) {
     webkit_web_context_set_automation_allowed(context_, TRUE);
