@@ -3,7 +3,9 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "platform/x11_handles.hpp"
 
@@ -12,45 +14,41 @@ namespace {
 
 Atom net_active_window(Display* display) { return XInternAtom(display, "_NET_ACTIVE_WINDOW", False); }
 
+// Up to `max` items of a format 32 property of `type`; none when it is missing, of another type or format, or
+// the window is gone. Format 32 items come back as longs, whatever the width of long.
+std::vector<unsigned long> long_items(Display* display, Window window, Atom property, Atom type, long max) {
+  Atom actual = None;
+  int format = 0;
+  unsigned long count = 0, remaining = 0;
+  unsigned char* raw = nullptr;
+  const int status = XGetWindowProperty(display, window, property, 0, max, False, type, &actual, &format,
+                                        &count, &remaining, &raw);
+  const XMemoryPtr<unsigned char> data(raw);
+  if (status != Success || actual != type || format != 32 || !data) return {};
+  const auto* items = reinterpret_cast<const unsigned long*>(data.get());
+  return {items, items + count};
+}
+
 }  // namespace
 
 Window active_window(Display* display) {
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0, remaining = 0;
-  unsigned char* raw = nullptr;
-  const int status = XGetWindowProperty(display, DefaultRootWindow(display), net_active_window(display), 0, 1,
-                                        False, XA_WINDOW, &type, &format, &count, &remaining, &raw);
-  const XMemoryPtr<unsigned char> data(raw);
-  if (status != Success || type != XA_WINDOW || format != 32 || count != 1 || !data) return None;
-  // Format 32 properties come back as longs, whatever the width of long.
-  return static_cast<Window>(*reinterpret_cast<const unsigned long*>(data.get()));
+  const std::vector<unsigned long> ids =
+      long_items(display, DefaultRootWindow(display), net_active_window(display), XA_WINDOW, 1);
+  return ids.size() == 1 ? static_cast<Window>(ids.front()) : None;
 }
 
 OverlayState overlay_state(Display* display, Window window) {
-  OverlayState held;
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0, remaining = 0;
-  unsigned char* raw = nullptr;
-  int status = XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_STATE", False), 0, 64, False,
-                                  XA_ATOM, &type, &format, &count, &remaining, &raw);
-  XMemoryPtr<unsigned char> data(raw);
-  if (status == Success && type == XA_ATOM && format == 32 && data) {
-    const Atom above = XInternAtom(display, "_NET_WM_STATE_ABOVE", False);
-    const auto* atoms = reinterpret_cast<const unsigned long*>(data.get());
-    for (unsigned long i = 0; i < count; ++i) held.above = held.above || atoms[i] == above;
-  }
-  raw = nullptr;
-  status = XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_DESKTOP", False), 0, 1, False,
-                              XA_CARDINAL, &type, &format, &count, &remaining, &raw);
-  data.reset(raw);
+  const std::vector<unsigned long> states =
+      long_items(display, window, XInternAtom(display, "_NET_WM_STATE", False), XA_ATOM, 64);
+  const std::vector<unsigned long> desktop =
+      long_items(display, window, XInternAtom(display, "_NET_WM_DESKTOP", False), XA_CARDINAL, 1);
+  const Atom above = XInternAtom(display, "_NET_WM_STATE_ABOVE", False);
   // Xlib widens format 32 data to long with its sign, so the all-desktops value is compared in 32 bits.
   constexpr std::uint32_t every_desktop = 0xFFFFFFFFU;
-  held.on_all_desktops =
-      status == Success && type == XA_CARDINAL && format == 32 && count == 1 && data &&
-      static_cast<std::uint32_t>(*reinterpret_cast<const unsigned long*>(data.get())) == every_desktop;
-  return held;
+  return OverlayState{
+      .above = std::find(states.begin(), states.end(), above) != states.end(),
+      .on_all_desktops = desktop.size() == 1 && static_cast<std::uint32_t>(desktop.front()) == every_desktop,
+  };
 }
 
 bool is_active_window_change(Display* display, const XEvent& event) {
@@ -81,17 +79,9 @@ WindowClass window_class(Display* display, Window window) {
 }
 
 std::vector<Window> client_list(Display* display) {
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0, remaining = 0;
-  unsigned char* raw = nullptr;
-  const int status =
-      XGetWindowProperty(display, DefaultRootWindow(display), XInternAtom(display, "_NET_CLIENT_LIST", False),
-                         0, 4096, False, XA_WINDOW, &type, &format, &count, &remaining, &raw);
-  const XMemoryPtr<unsigned char> data(raw);
-  if (status != Success || type != XA_WINDOW || format != 32 || !data) return {};
-  const auto* ids = reinterpret_cast<const unsigned long*>(data.get());
-  return std::vector<Window>(ids, ids + count);
+  // Window is Xlib's unsigned long XID, so the items are the ids as they stand.
+  return long_items(display, DefaultRootWindow(display), XInternAtom(display, "_NET_CLIENT_LIST", False),
+                    XA_WINDOW, 4096);
 }
 
 void iconify(Display* display, Window window) {
