@@ -33,14 +33,19 @@ const BUDGETS = {
   cpuPercent: { max: 1.5, label: '≤ 1.5 %' },
 }
 
+// Proportional set size of one process, whole and split into anonymous and file-backed (kB).
 function pssKb(pid) {
+  let text
   try {
-    const match = readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8').match(/^Pss:\s+(\d+) kB/m)
-    return match ? Number(match[1]) : 0
+    text = readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8')
   } catch {
-    return 0 // exited between listing and reading
+    return { total: 0, anon: 0, file: 0 } // exited between listing and reading
   }
+  const field = (name) => Number(text.match(new RegExp(`^${name}:\\s+(\\d+) kB`, 'm'))?.[1] ?? 0)
+  return { total: field('Pss'), anon: field('Pss_Anon'), file: field('Pss_File') }
 }
+
+const megabytes = (kb) => (kb / 1024).toFixed(1)
 
 async function measureOnce(stage, variant, index) {
   const { env } = freshHome(stage, `${variant}-${index}`)
@@ -54,12 +59,13 @@ async function measureOnce(stage, variant, index) {
 
     await sleep(settleMs)
     const tree = processTree(child.pid)
-    const pssMb = tree.reduce((sum, stat) => sum + pssKb(stat.pid), 0) / 1024
+    const byProcess = tree.map((stat) => ({ comm: stat.comm, ...pssKb(stat.pid) }))
+    const pssMb = byProcess.reduce((sum, entry) => sum + entry.total, 0) / 1024
 
     const cpuPercent = await treeCpuPercent(child.pid, idleMs)
 
     if (readStat(child.pid) === null) throw new Error(`${variant} exited during the measurement`)
-    return { readyMs, pssMb, cpuPercent, processes: tree.map((stat) => stat.comm) }
+    return { readyMs, pssMb, cpuPercent, byProcess }
   } finally {
     await stage.registry.stopTree(child.pid)
   }
@@ -85,8 +91,13 @@ async function main() {
         console.error(
           `run ${run + 1}/${runs} ${variant.padEnd(5)} ready ${result.readyMs.toFixed(0)} ms, ` +
             `PSS ${result.pssMb.toFixed(1)} MB, CPU ${result.cpuPercent.toFixed(2)} % ` +
-            `(${result.processes.join(', ')})`,
+            `(${result.byProcess.map((p) => p.comm).join(', ')})`,
         )
+        for (const p of result.byProcess)
+          console.error(
+            `    ${p.comm.padEnd(16)} PSS ${megabytes(p.total)} MB ` +
+              `(anonymous ${megabytes(p.anon)}, files ${megabytes(p.file)})`,
+          )
       }
     }
   } finally {
