@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import { HINT_STEP_MS, hintBobAt, steppedChanges } from './hintBob'
+import { HINT_BOB_PERIOD_MS, HINT_STEP_MS, hintBobAt, steppedChanges } from './hintBob'
 import { runSteppedLoop } from './steppedLoop'
 
 describe('hintBobAt', () => {
@@ -46,4 +46,20 @@ describe('steppedChanges', () => {
     // Down 3 points and back in 2 s: six changes a bob.
     expect(later.length).toBeGreaterThanOrEqual(12)
   })
+
+  it.each([
+    ['from a step boundary', 1_000_000, 1_000_000],
+    ['from between steps, appeared off the grid', 1_000_013, 999_987.25],
+    ['over less than a period', 1_000_000, 999_990, 1_500],
+  ])(
+    'gives the same changes from one period of a repeating value, %s',
+    (_, from, appeared, span = 60_000) => {
+      let looks = 0
+      const bob = (at: number) => (looks++, hintBobAt(at - appeared))
+      const whole = steppedChanges(bob, from, from + span, HINT_STEP_MS)
+      looks = 0
+      expect(steppedChanges(bob, from, from + span, HINT_STEP_MS, HINT_BOB_PERIOD_MS)).toEqual(whole)
+      expect(looks).toBeLessThanOrEqual(HINT_BOB_PERIOD_MS / HINT_STEP_MS + 1)
+    },
+  )
 })

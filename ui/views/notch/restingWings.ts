@@ -10,7 +10,7 @@ import type { WingBox, WingHintPlace, WingTimeline } from '../../engine/host/not
 import type { TimerRecord } from '../../engine/timer/timerStore'
 import type { CompanionInputs } from '../companion/companionPlayer'
 import type { CompanionSeat, CompanionSeating } from '../companion/seat'
-import { HINT_STEP_MS, steppedChanges } from './hintBob'
+import { HINT_BOB_PERIOD_MS, HINT_STEP_MS, steppedChanges } from './hintBob'
 import { countdownKeys, runCompanionAhead, type CompanionAhead } from './wingTimeline'
 
 /** How long the shape keeps still before the host takes over: longer than any collapse and the hint's fade. */
@@ -133,7 +133,9 @@ export function createRestingWings(deps: RestingWingsDeps): RestingWings {
 
   const hintKeys = (hint: HintSeat, from: number) => [
     { at: from, dy: hint.bobAt(from) },
-    ...steppedChanges(hint.bobAt, from, horizonEnd, HINT_STEP_MS).map(({ at, value }) => ({ at, dy: value })),
+    ...steppedChanges(hint.bobAt, from, horizonEnd, HINT_STEP_MS, HINT_BOB_PERIOD_MS).map(
+      ({ at, value }) => ({ at, dy: value }),
+    ),
   ]
 
   const wait = () => {
