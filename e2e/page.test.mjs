@@ -34,13 +34,16 @@ describe('embedded page', () => {
     assert.ok(page.rendered > 0, 'the interface rendered elements into #root')
   })
 
-  it('serves its assets by path, applies its style sheet and answers 404 for unknown paths', async () => {
+  it('serves its assets by path (scripts in plain ASCII), applies its style sheet and answers 404 for unknown paths', async () => {
     const found = await app.webdriver.executeAsyncScript(`
       const done = arguments[arguments.length - 1];
       const script = document.querySelector('script[type="module"]').src;
       const link = document.querySelector('link[rel="stylesheet"]');
       const sheet = [...document.styleSheets].find((s) => link && s.href === link.href);
-      const size = (url) => fetch(url).then(async (r) => ({ status: r.status, size: (await r.arrayBuffer()).byteLength }), (e) => ({ error: String(e) }));
+      const size = (url) => fetch(url).then(async (r) => {
+        const bytes = new Uint8Array(await r.arrayBuffer());
+        return { status: r.status, size: bytes.length, ascii: bytes.every((b) => b < 0x80) };
+      }, (e) => ({ error: String(e) }));
       Promise.all([size(script), size('/assets/no-such-file.js')]).then(([script, missing]) => done({
         script,
         missing,
@@ -49,6 +52,8 @@ describe('embedded page', () => {
     `)
     assert.equal(found.script.status, 200, JSON.stringify(found.script))
     assert.ok(found.script.size > 1000, `script body of ${found.script.size} bytes`)
+    // One character outside Latin-1 would make WebKit hold the whole script as UTF-16, twice the memory.
+    assert.ok(found.script.ascii, 'the script is plain ASCII, its other characters written as escapes')
     assert.ok(found.style, 'the page links a style sheet')
     assert.match(found.style.href, /^ombrel:\/\/app\/assets\/[^/]+\.css$/)
     // A sheet served with the wrong type, or not at all, is dropped by the engine.
