@@ -13,7 +13,7 @@
 #include "core/json_surrogates.hpp"
 #include "core/wire_events.hpp"
 #include "shell/runtime/asset_scheme.hpp"
-#include "shell/runtime/frugal_rendering.hpp"
+#include "shell/runtime/frugal_web_processes.hpp"
 #include "shell/runtime/main_thread.hpp"
 
 namespace ombrel::shell {
@@ -36,7 +36,8 @@ ShellApplication::ShellApplication(ShellOptions options) : options_(options) {
   if (gtk_init_check(nullptr, nullptr) == FALSE) {
     throw std::runtime_error("cannot open the X display");
   }
-  prefer_cpu_raster();  // inherited by the web processes the context starts
+  prefer_cpu_raster();
+  skip_top_script_tier();
   // Each web process measures its memory by reading all of /proc/self/smaps (about 10 ms of CPU here), every
   // 30 s by default, a steady cost of the resting notch; our few small pages need the check far less often.
   WebKitMemoryPressureSettings* memory = webkit_memory_pressure_settings_new();
