@@ -93,6 +93,56 @@ describe('session commands from outside', () => {
     await collapse()
   })
 
+  it('toggles fired at once each act, in order: the session ends where their count says', async () => {
+    await timer("timer.start('Twenty at once', 25)")
+    await statusBecomes('running')
+    // From running and from paused, an even and an odd number of toggles.
+    const rounds = [
+      [20, 'running'],
+      [21, 'paused'],
+      [20, 'paused'],
+      [19, 'running'],
+    ]
+    for (const [count, after] of rounds) {
+      const sent = await Promise.all(Array.from({ length: count }, () => runOmbrel(['--command', 'toggle'])))
+      for (const s of sent) assert.equal(s.code, 0, s.stderr)
+      // Every command was answered once the page had handled it, so the status is final now.
+      assert.equal(await status(), after, `${count} toggles`)
+    }
+    await timer('timer.complete(); timer.dismiss()')
+    await statusBecomes('idle')
+  })
+
+  it('take exactly one command and no other option with it', async () => {
+    await timer("timer.start('Left alone', 25)")
+    await statusBecomes('running')
+    // args, what the refusal says
+    const refused = [
+      [['--command', 'pause', '--command', 'resume'], /--command takes exactly one command/],
+      [['--command=pause', '--command=pause'], /--command takes exactly one command/],
+      [['--command', 'pause', '--automation'], /--command takes no other option/],
+      [['--report-ready', '--command', 'toggle'], /--command takes no other option/],
+      [['--command', 'pause', '--verbose'], /unknown option: --verbose/],
+      [['--command'], /--command needs a name/],
+      [
+        ['--command', 'bogus'],
+        /unknown command: bogus \(expected start, pause, resume, complete or toggle\)/,
+      ],
+    ]
+    for (const [args, says] of refused) {
+      const sent = await runOmbrel(args)
+      assert.equal(sent.code, 2, args.join(' '))
+      assert.match(sent.stderr, says)
+      assert.match(sent.stderr, /usage: ombrel/)
+    }
+    // A refused line sends nothing: a pause answered after them is the first to reach the session.
+    assert.equal(await status(), 'running')
+    assert.equal((await runOmbrel(['--command', 'pause'])).code, 0)
+    assert.equal(await status(), 'paused')
+    await timer('timer.complete(); timer.dismiss()')
+    await statusBecomes('idle')
+  })
+
   it('refuse unknown names and say so when no Ombrel runs', async () => {
     const bogus = await runOmbrel(['--command', 'bogus'])
     assert.equal(bogus.code, 2)

@@ -130,8 +130,13 @@ Ending run(const LaunchOptions& options, shell::SingleInstance& instance) {
                        ProgramState{.zone = *zone, .tray = *tray});
 
   constexpr WindowConfig config = main_window_config();
-  auto focus_for_composer = [&app, &panel, &config](std::string_view tray_command) {
-    if (!opens_composer(tray_command)) return;
+  auto focus_for_composer = [&app, &panel, &config, &tray](std::string_view command) {
+    std::string status;
+    {
+      const std::lock_guard lock(tray->mutex);
+      status = tray->state.status;
+    }
+    if (!opens_composer(command, status)) return;
     if (shell::WebWindow* main = app.find_window(config.label)) panel.take_focus(*main);
   };
 
@@ -186,18 +191,11 @@ Ending run(const LaunchOptions& options, shell::SingleInstance& instance) {
   // Commands from other processes reach the page as the status item's do. The answer waits until the
   // page has handled the command and handed the writes it caused to the database's queue, which the
   // orderly exit finishes.
-  instance.on_command(
-      [&app, &tray, &focus_for_composer](std::string_view command, std::function<void()> answer) {
-        std::string status;
-        {
-          const std::lock_guard lock(tray->mutex);
-          status = tray->state.status;
-        }
-        const std::string_view tray_command = tray_command_for(command, status);
-        app.emit(std::string{wire_events::tray_command}, std::string{tray_command});
-        focus_for_composer(tray_command);
-        app.when_settled(main_window_config().label, std::move(answer));
-      });
+  instance.on_command([&app, &focus_for_composer](std::string_view command, std::function<void()> answer) {
+    app.emit(std::string{wire_events::tray_command}, std::string{command});
+    focus_for_composer(command);
+    app.when_settled(main_window_config().label, std::move(answer));
+  });
   struct Unhook {
     shell::SingleInstance& instance;
     ~Unhook() { instance.on_command(nullptr); }

@@ -52,7 +52,13 @@ TEST(LaunchOptions, CommandTakesOneKnownSessionCommand) {
   } cases[] = {
       {{"--command", "pause"}, "pause"},
       {{"--command=toggle"}, "toggle"},
-      {{"--command", "start", "--command", "complete"}, "complete"},
+      {{"--command", "start", "--command", "complete"}, "--command takes exactly one command"},
+      {{"--command", "pause", "--command", "resume"}, "--command takes exactly one command"},
+      {{"--command=pause", "--command", "pause"}, "--command takes exactly one command"},
+      {{"--command", "pause", "--automation"}, "--command takes no other option"},
+      {{"--report-ready", "--command=toggle"}, "--command takes no other option"},
+      {{"--floor", "--command", "start"}, "--command takes no other option"},
+      {{"--command", "pause", "--verbose"}, "unknown option: --verbose"},
       {{"--command", "bogus"}, "unknown command: bogus (expected start, pause, resume, complete or toggle)"},
       {{"--command="}, "unknown command:  (expected start, pause, resume, complete or toggle)"},
       {{"--command"}, "--command needs a name: start, pause, resume, complete or toggle"},
@@ -66,6 +72,9 @@ TEST(LaunchOptions, CommandTakesOneKnownSessionCommand) {
     const auto parsed = parse_launch_options(c.arguments);
     const std::string seen = parsed ? parsed->command.value_or("(none)") : parsed.error().text;
     EXPECT_EQ(seen, c.expected);
+    if (!parsed) {
+      EXPECT_EQ(parsed.error().kind, ErrorKind::invalid_argument);
+    }
   }
   EXPECT_FALSE(parse_launch_options({"--automation"})->command.has_value());
 }

@@ -7,20 +7,20 @@
 namespace ombrel {
 namespace {
 
-TEST(RemoteCommand, BecomesTheStatusItemsCommandAndToggleFollowsTheStatus) {
+TEST(RemoteCommand, TheNotchTakesTheKeyboardOnlyForCommandsThatOpenTheComposer) {
   const struct {
     const char* command;
     const char* status;  // the timer status the page last reported
-    const char* sent;
+    bool opens;
   } cases[] = {
-      {"toggle", "running", "pause"},     {"toggle", "paused", "resume"},  {"toggle", "idle", "start"},
-      {"toggle", "completed", "start"},   {"toggle", "break", "start"},    {"toggle", "", "start"},
-      {"pause", "idle", "pause"},         {"resume", "running", "resume"}, {"start", "running", "start"},
-      {"complete", "paused", "complete"},
+      {"toggle", "running", false},  {"toggle", "paused", false}, {"toggle", "idle", true},
+      {"toggle", "completed", true}, {"toggle", "break", true},   {"toggle", "", true},
+      {"start", "running", true},    {"start", "idle", true},     {"pause", "running", false},
+      {"resume", "paused", false},   {"complete", "idle", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string{c.command} + " while " + c.status);
-    EXPECT_EQ(tray_command_for(c.command, c.status), c.sent);
+    EXPECT_EQ(opens_composer(c.command, c.status), c.opens);
   }
 }
 

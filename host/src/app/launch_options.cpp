@@ -18,15 +18,16 @@ Result<std::string> remote_command(const std::string& name) {
 
 Result<LaunchOptions> parse_launch_options(const std::vector<std::string>& arguments) {
   LaunchOptions options;
+  bool other_option = false;
   constexpr std::string_view command_prefix = "--command=";
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     if (argument == "--automation") {
-      options.automation = true;
+      options.automation = other_option = true;
     } else if (argument == "--floor") {
-      options.floor_page = true;
+      options.floor_page = other_option = true;
     } else if (argument == "--report-ready") {
-      options.report_ready = true;
+      options.report_ready = other_option = true;
     } else if (argument == "--command" || argument.starts_with(command_prefix)) {
       std::string name;
       if (argument != "--command") {
@@ -39,10 +40,16 @@ Result<LaunchOptions> parse_launch_options(const std::vector<std::string>& argum
       }
       auto checked = remote_command(name);
       if (!checked) return checked.error();
+      // A second command would silently win over the first.
+      if (options.command) return Error{ErrorKind::invalid_argument, "--command takes exactly one command"};
       options.command = std::move(*checked);
     } else {
       return Error{ErrorKind::invalid_argument, "unknown option: " + argument};
     }
+  }
+  // The command goes to the running instance, which none of the other options would reach.
+  if (options.command && other_option) {
+    return Error{ErrorKind::invalid_argument, "--command takes no other option"};
   }
   return options;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The session commands another process may send to the running instance (`ombrel --command NAME`), and what
-// each becomes for the page: the same "tray:command" the status item sends.
+// The session commands another process may send to the running instance (`ombrel --command NAME`); each
+// reaches the page as the "tray:command" the status item sends, "toggle" among them.
 
 #include <string_view>
 
@@ -11,13 +11,14 @@ inline constexpr std::string_view kRemoteCommandList = "start, pause, resume, co
 
 bool is_remote_command(std::string_view name);
 
-// The "tray:command" payload for `command`, given the timer status the page last reported. "toggle" pauses a
-// running session, resumes a paused one and otherwise opens the composer ("start" only ever opens it).
-std::string_view tray_command_for(std::string_view command, std::string_view status);
-
-// Whether a "tray:command" opens the composer, which the user is about to type into: the notch then takes
-// the keyboard, as a click on it would.
-constexpr bool opens_composer(std::string_view tray_command) { return tray_command == "start"; }
+// Whether `command` opens the composer, which the user is about to type into: the notch then takes the
+// keyboard, as a click on it would. "toggle" is carried out by the page, in order with everything else that
+// moves its timer; it opens the composer only when no session runs or is paused, which is all the host's
+// copy of the status is asked here.
+constexpr bool opens_composer(std::string_view command, std::string_view status) {
+  if (command == "toggle") return status != "running" && status != "paused";
+  return command == "start";
+}
 
 // A second launch hands over to the running instance: the notch opens, as for the status item's "start".
 inline constexpr std::string_view kHandoverCommand = "start";

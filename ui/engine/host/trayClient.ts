@@ -3,7 +3,8 @@
 import { commands, events } from '../wireNames'
 import type { HostChannel } from './channel'
 
-export type TrayCommand = 'start' | 'pause' | 'resume' | 'complete'
+/** The status item's entries, and "toggle" from the command line, which the page resolves against its own timer. */
+export type TrayCommand = 'start' | 'pause' | 'resume' | 'complete' | 'toggle'
 
 export function createTrayClient({ fire, subscribe }: HostChannel) {
   return {

@@ -739,6 +739,10 @@ describe('effects of the status', () => {
     ['idle', 'complete', 'idle', 0],
     ['running', 'stop', 'running', 0],
     ['running', '', 'running', 0],
+    ['running', 'toggle', 'paused', 0],
+    ['paused', 'toggle', 'running', 0],
+    ['idle', 'toggle', 'idle', 1],
+    ['completed', 'toggle', 'completed', 1],
   ]
 
   it.each(commands)(
@@ -748,11 +752,22 @@ describe('effects of the status', () => {
       const w = await pc.launch()
       if (from !== 'idle') w.timer.start('x', 25)
       if (from === 'paused') w.timer.pause()
+      if (from === 'completed') w.timer.complete()
       w.emit('tray:command', command)
       expect(w.timer.getState().status).toBe(to)
       expect(w.expanded()).toBe(expanded)
     },
   )
+
+  it('toggles delivered back to back each see the status the one before left', async () => {
+    const pc = createComputer()
+    const w = await pc.launch()
+    w.timer.start('x', 25)
+    for (let i = 0; i < 5; i++) w.emit('tray:command', 'toggle')
+    expect(w.timer.getState().status).toBe('paused')
+    w.emit('tray:command', 'toggle')
+    expect(w.timer.getState().status).toBe('running')
+  })
 })
 
 describe('sleep and wake', () => {

@@ -13,7 +13,7 @@ export interface SessionSound {
 }
 
 export interface EffectsDeps {
-  timer: Pick<TimerStore, 'subscribe' | 'pause' | 'resume' | 'complete'>
+  timer: Pick<TimerStore, 'getState' | 'subscribe' | 'pause' | 'resume' | 'complete'>
   sound: SessionSound
   /** The ambient choice the sound settings hold right now. */
   ambient: () => string
@@ -73,6 +73,14 @@ export function createSessionEffects(deps: EffectsDeps) {
       case 'complete':
         deps.timer.complete()
         break
+      // Resolved here, where the status lives: toggles that arrive together each see the one before.
+      case 'toggle': {
+        const { status } = deps.timer.getState()
+        if (status === 'running') deps.timer.pause()
+        else if (status === 'paused') deps.timer.resume()
+        else deps.expandSurface()
+        break
+      }
     }
   }
 
