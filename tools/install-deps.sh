@@ -25,6 +25,8 @@ packages=(
   xfce4-panel xfconf
   # media the web view decodes
   gstreamer1.0-libav gstreamer1.0-plugins-good
+  # the wall clock set forward and back under the running program
+  faketime
 )
 
 missing=()

@@ -28,6 +28,7 @@
 #include "shell/desktop/notification_service.hpp"
 #include "shell/desktop/popup_menu_service.hpp"
 #include "shell/desktop/single_instance.hpp"
+#include "shell/desktop/wall_clock_watch.hpp"
 #include "shell/desktop/xdg_autostart.hpp"
 #include "shell/notch/notch_panel.hpp"
 #include "shell/notch/notch_port_adapter.hpp"
@@ -180,6 +181,7 @@ Ending run(const LaunchOptions& options, shell::SingleInstance& instance) {
   shell::WebWindow& main_window =
       app.create_window(std::string(config.label), std::string(config.page), main_window_spec());
   frontmost.on_change([&app] { app.emit(std::string{wire_events::frontmost_changed}, nullptr); });
+  const shell::WallClockWatch clock_watch([&app] { app.emit(std::string{wire_events::clock_set}, nullptr); });
   if (!options.floor_page) {
     notch.follow_zone_with(painted.emplace(main_window, config.width, config.height));
     notch.shape_with(shape.emplace(main_window, config.width));

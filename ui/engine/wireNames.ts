@@ -42,6 +42,7 @@ export const events = {
   windowBlur: 'shell:blur',
   appRestarting: 'app:restarting',
   frontmostChanged: 'frontmost:changed',
+  clockSet: 'clock:set',
 } as const
 
 /** Events a page sends every window through `commands.emit`; the host passes them on unread. */

@@ -38,6 +38,8 @@ export function createWorkspaceClient({ call, fire, subscribe }: HostChannel) {
     onFrontmostChanged: (cb: () => void) => subscribe(events.frontmostChanged, () => cb()),
     onPowerSuspend: (cb: () => void) => subscribe(events.powerSuspend, () => cb()),
     onPowerResume: (cb: () => void) => subscribe(events.powerResume, () => cb()),
+    /** The wall clock was set forward or back. */
+    onClockSet: (cb: () => void) => subscribe(events.clockSet, () => cb()),
     /** Tells the host that the pause for sleep is stored, so the computer may go to sleep. */
     readyForSleep: (): void => fire(commands.powerSuspendReady),
     onPush: (cb: (push: PushPayload) => void) => subscribe<PushPayload>(events.pushShow, cb),

@@ -73,7 +73,7 @@ describe('recovery at start', () => {
     [
       'paused at 10:05, restarted the next day: still paused with 20 minutes left',
       (w, pc) => {
-        pc.clock.set(at(10, 5))
+        pc.clock.passTo(at(10, 5))
         w.timer.pause()
       },
       at(9, 0, 0, 10),
@@ -86,7 +86,7 @@ describe('recovery at start', () => {
     [
       'a break that ended while closed is dropped',
       (w, pc) => {
-        pc.clock.set(at(10, 25))
+        pc.clock.passTo(at(10, 25))
         w.timer.complete()
         w.timer.startBreak(5)
       },
@@ -100,7 +100,7 @@ describe('recovery at start', () => {
     [
       'a break still under way goes on with the wind',
       (w, pc) => {
-        pc.clock.set(at(10, 25))
+        pc.clock.passTo(at(10, 25))
         w.timer.complete()
         w.timer.startBreak(5)
       },
@@ -120,7 +120,7 @@ describe('recovery at start', () => {
     await settle()
     const stored = pc.setting('activeSession')
 
-    pc.clock.set(restartAt)
+    pc.clock.passTo(restartAt)
     const w = await pc.launch()
     expect(w.timer.getState()).toMatchObject(timer)
     expect(pc.sessions()).toEqual(rows)
@@ -135,10 +135,10 @@ describe('recovery at start', () => {
     const pc = createComputer()
     await startAtTen(pc)
     const stored = pc.setting('activeSession')!
-    pc.clock.set(at(10, 40))
+    pc.clock.passTo(at(10, 40))
     await pc.launch()
 
-    pc.clock.set(at(10, 41))
+    pc.clock.passTo(at(10, 41))
     const second = await pc.launch()
     expect(second.timer.getState().status).toBe('idle')
     expect(second.notified).toEqual([])
@@ -154,9 +154,9 @@ describe('recovery at start', () => {
   it('a restored session is written again by the first change after it, not by recovery', async () => {
     const pc = createComputer()
     await startAtTen(pc)
-    pc.clock.set(at(10, 10))
+    pc.clock.passTo(at(10, 10))
     const w = await pc.launch()
-    pc.clock.set(at(10, 12))
+    pc.clock.passTo(at(10, 12))
     w.timer.pause()
     await settle()
     expect(JSON.parse(pc.setting('activeSession')!)).toMatchObject({
@@ -168,7 +168,7 @@ describe('recovery at start', () => {
   it('a restored session waits for the sound settings, so it plays the stored choice', async () => {
     const pc = createComputer()
     await startAtTen(pc)
-    pc.clock.set(at(10, 10))
+    pc.clock.passTo(at(10, 10))
     let release!: () => void
     const w = await pc.launch({ soundHeld: new Promise((resolve) => (release = resolve)) })
     expect([w.timer.getState().status, w.sounds]).toEqual(['idle', []])
@@ -251,7 +251,7 @@ describe('a finished session is recorded once and never lost', () => {
     pc.store('activeSession', JSON.stringify(session))
     pc.exec(insert(written))
 
-    pc.clock.set(at(10, 40))
+    pc.clock.passTo(at(10, 40))
     for (let start = 0; start < 2; start += 1) await pc.launch()
     expect(pc.sessions()).toEqual(rows)
     expect(pc.setting('activeSession')).toBeNull()
@@ -276,7 +276,7 @@ describe('a finished session is recorded once and never lost', () => {
       const w = await startAtTen(pc)
       const stored = pc.setting('activeSession')
       pc.exec(trigger)
-      pc.clock.set(late)
+      pc.clock.passTo(late)
       w.timer.complete()
       await settle()
       // The card goes by itself; the key still waits for the row.
@@ -286,7 +286,7 @@ describe('a finished session is recorded once and never lost', () => {
 
       // The program ends here; the file is writable again at the next start.
       pc.exec('DROP TRIGGER broken')
-      pc.clock.set(at(10, 40))
+      pc.clock.passTo(at(10, 40))
       await pc.launch()
       expect(pc.sessions()).toEqual([row(25 * MIN, at(10, 0), at(10, 25), 1)])
       expect(pc.setting('activeSession')).toBeNull()
@@ -297,7 +297,7 @@ describe('a finished session is recorded once and never lost', () => {
     const pc = createComputer()
     const w = await startAtTen(pc)
     pc.exec(failing[0]![1])
-    pc.clock.set(late)
+    pc.clock.passTo(late)
     w.timer.complete()
     w.timer.start('Read', 45)
     await settle()
@@ -382,12 +382,12 @@ describe('a state change whose write fails', () => {
       const pc = createComputer()
       const w = await startAtTen(pc)
       pc.exec(noUpdates(message))
-      pc.clock.set(at(10, 5))
+      pc.clock.passTo(at(10, 5))
       w.timer.pause()
       await settle()
-      pc.clock.set(at(10, 6))
+      pc.clock.passTo(at(10, 6))
       w.timer.resume()
-      pc.clock.set(at(10, 7))
+      pc.clock.passTo(at(10, 7))
       w.timer.pause()
       await settle()
       expect(JSON.parse(pc.setting('activeSession')!)).toMatchObject({
@@ -411,14 +411,14 @@ describe('a state change whose write fails', () => {
     const pc = createComputer()
     const w = await startAtTen(pc)
     pc.exec(noUpdates('database is locked'))
-    pc.clock.set(at(10, 5))
+    pc.clock.passTo(at(10, 5))
     w.timer.pause()
     await settle()
     pc.exec('DROP TRIGGER no_writes')
     w.retryFailed()
     await settle()
 
-    pc.clock.set(at(11, 0))
+    pc.clock.passTo(at(11, 0))
     const again = await pc.launch()
     expect(again.timer.getState()).toMatchObject({ status: 'paused', pausedRemainingMs: 20 * MIN })
     expect(pc.sessions()).toEqual([])
@@ -464,7 +464,7 @@ describe('a database that cannot be opened at start', () => {
   it.each(cases)('%s', async (_case, meanwhile, timer, rows, stored) => {
     const pc = createComputer()
     await startAtTen(pc)
-    pc.clock.set(at(10, 10))
+    pc.clock.passTo(at(10, 10))
     pc.setClosed(true)
     const w = await pc.launch()
     expect(w.timer.getState().status).toBe('idle')
@@ -473,7 +473,7 @@ describe('a database that cannot be opened at start', () => {
     // The notch says nothing is saved until the past is recovered and the present stored.
     expect(w.writesWaiting).toEqual([true])
 
-    pc.clock.set(at(10, 12))
+    pc.clock.passTo(at(10, 12))
     pc.setClosed(false)
     w.retryFailed()
     await settle()
@@ -491,7 +491,7 @@ describe('a database that cannot be opened at start', () => {
   it('a stored session that ran out meanwhile is recorded once when it opens, and shown completed', async () => {
     const pc = createComputer()
     await startAtTen(pc)
-    pc.clock.set(at(10, 40))
+    pc.clock.passTo(at(10, 40))
     pc.setClosed(true)
     const w = await pc.launch()
     pc.setClosed(false)
@@ -511,7 +511,7 @@ describe('recording a finished session', () => {
     [
       '"Complete session" with 40 s left',
       (w, pc) => {
-        pc.clock.set(at(10, 24, 20))
+        pc.clock.passTo(at(10, 24, 20))
         w.timer.complete()
       },
       row(1_460_000, at(10, 0), at(10, 24, 20), 0),
@@ -519,7 +519,7 @@ describe('recording a finished session', () => {
     [
       '"Complete session" with 0.6 s left',
       (w, pc) => {
-        pc.clock.set(at(10, 24, 59) + 400)
+        pc.clock.passTo(at(10, 24, 59) + 400)
         w.timer.complete()
       },
       row(1_499_400, at(10, 0), at(10, 24, 59) + 400, 1),
@@ -527,7 +527,7 @@ describe('recording a finished session', () => {
     [
       'completed late, after its end: focused time is capped at the plan',
       (w, pc) => {
-        pc.clock.set(at(10, 26))
+        pc.clock.passTo(at(10, 26))
         w.timer.complete()
       },
       row(25 * MIN, at(10, 0), at(10, 26), 1),
@@ -535,9 +535,9 @@ describe('recording a finished session', () => {
     [
       'paused with 10 minutes left and completed two hours later',
       (w, pc) => {
-        pc.clock.set(at(10, 15))
+        pc.clock.passTo(at(10, 15))
         w.timer.pause()
-        pc.clock.set(at(12, 15))
+        pc.clock.passTo(at(12, 15))
         w.timer.complete()
       },
       row(15 * MIN, at(10, 0), at(12, 15), 0),
@@ -545,11 +545,11 @@ describe('recording a finished session', () => {
     [
       'paused, resumed later and completed: paused time is not focused time',
       (w, pc) => {
-        pc.clock.set(at(10, 5))
+        pc.clock.passTo(at(10, 5))
         w.timer.pause()
-        pc.clock.set(at(11, 0))
+        pc.clock.passTo(at(11, 0))
         w.timer.resume()
-        pc.clock.set(at(11, 10))
+        pc.clock.passTo(at(11, 10))
         w.timer.complete()
       },
       row(15 * MIN, at(10, 0), at(11, 10), 0),
@@ -567,7 +567,7 @@ describe('recording a finished session', () => {
   it('only a completion from running or paused records', async () => {
     const pc = createComputer()
     const w = await startAtTen(pc)
-    pc.clock.set(at(10, 25))
+    pc.clock.passTo(at(10, 25))
     w.timer.complete()
     w.timer.startBreak(5)
     w.timer.complete()
@@ -576,6 +576,87 @@ describe('recording a finished session', () => {
     w.timer.complete()
     await settle()
     expect(pc.sessions()).toHaveLength(1)
+  })
+})
+
+describe('the wall clock set under a session', () => {
+  // case, what happens after the 10:00 start, the row recorded: its focused time is what really passed, and
+  // it never ends before it starts
+  const cases: [string, (w: MainWindow, pc: Computer) => void, ReturnType<typeof row>][] = [
+    [
+      'set an hour forward with 10 minutes left: ends at once, focused for the 15 minutes that passed',
+      (w, pc) => {
+        pc.clock.passTo(at(10, 15))
+        pc.clock.set(at(11, 15))
+        w.timer.complete() // the ticker's next sample
+      },
+      row(15 * MIN, at(10, 0), at(11, 15), 1),
+    ],
+    [
+      'set an hour back with 10 minutes left, completed 5 minutes later: 20 minutes, and it starts before its end',
+      (w, pc) => {
+        pc.clock.passTo(at(10, 15))
+        pc.clock.set(at(9, 15))
+        pc.clock.passTo(at(9, 20))
+        w.timer.complete()
+      },
+      row(20 * MIN, at(9, 0), at(9, 20), 0),
+    ],
+    [
+      'set an hour back and run to its end 70 minutes later: no more than the plan',
+      (w, pc) => {
+        pc.clock.passTo(at(10, 15))
+        pc.clock.set(at(9, 15))
+        pc.clock.passTo(at(10, 25))
+        w.timer.complete()
+      },
+      row(25 * MIN, at(10, 0), at(10, 25), 1),
+    ],
+    [
+      'set an hour back while paused: the pause and the rest of the run count as they passed',
+      (w, pc) => {
+        pc.clock.passTo(at(10, 15))
+        w.timer.pause()
+        pc.clock.set(at(9, 15))
+        pc.clock.passTo(at(9, 30))
+        w.timer.resume()
+        pc.clock.passTo(at(9, 35))
+        w.timer.complete()
+      },
+      row(20 * MIN, at(9, 15), at(9, 35), 0),
+    ],
+    [
+      'set a day back, paused at once and completed: not negative',
+      (w, pc) => {
+        pc.clock.passTo(at(10, 15))
+        pc.clock.set(at(10, 15, 0, 8))
+        w.timer.pause()
+        w.timer.complete()
+      },
+      row(15 * MIN, at(10, 0, 0, 8), at(10, 15, 0, 8), 0),
+    ],
+  ]
+
+  it.each(cases)('%s', async (_case, steps, expected) => {
+    const pc = createComputer()
+    const w = await startAtTen(pc)
+    steps(w, pc)
+    await settle()
+    expect(pc.sessions()).toEqual([expected])
+  })
+
+  it('a session resumed after the clock went back and run out while the program was closed starts before its end', async () => {
+    const pc = createComputer()
+    const w = await startAtTen(pc)
+    pc.clock.passTo(at(10, 15))
+    w.timer.pause()
+    pc.clock.set(at(9, 15))
+    w.timer.resume() // now ends at 9:25, before it started
+    await settle()
+    pc.clock.passTo(at(9, 40))
+    await pc.launch()
+    await settle()
+    expect(pc.sessions()).toEqual([row(25 * MIN, at(9, 0), at(9, 25), 1)])
   })
 })
 
@@ -592,7 +673,7 @@ describe('the stored settings follow the timer', () => {
       [
         'pause at 10:05',
         () => {
-          pc.clock.set(at(10, 5))
+          pc.clock.passTo(at(10, 5))
           w.timer.pause()
         },
         `{"status":"paused","task":"Write report","durationMinutes":25,"endsAt":${at(10, 25)},"pausedRemainingMs":${20 * MIN},"startedAt":${at(10, 0)}}`,
@@ -600,7 +681,7 @@ describe('the stored settings follow the timer', () => {
       [
         'resume at 10:10',
         () => {
-          pc.clock.set(at(10, 10))
+          pc.clock.passTo(at(10, 10))
           w.timer.resume()
         },
         `{"status":"running","task":"Write report","durationMinutes":25,"endsAt":${at(10, 30)},"pausedRemainingMs":${20 * MIN},"startedAt":${at(10, 0)}}`,

@@ -10,6 +10,7 @@ import { activeSessionText, parseActiveSession, type ActiveSession } from './act
 import { isRecordedAlready } from './recordedAlready'
 import { createSessionStateWriter } from './sessionStateWriter'
 import { MINUTE_MS } from '../time'
+import { createFocusedTime, rowStart } from './focusedTime'
 
 // A session ended with less than this left counts as completed.
 const COMPLETE_WITHIN_MS = 1_000
@@ -23,6 +24,8 @@ export interface PersistenceDeps {
   db: Pick<Db, 'getSetting' | 'setSetting' | 'recordSessionClearing'>
   recentSessions: (limit: number) => Promise<RecentSession[]>
   now: () => number
+  /** A clock that only moves forward (the page's `performance.now()`): what really passed. */
+  elapsed: () => number
   onPowerSuspend: (cb: () => void) => Unsubscribe
   onPowerResume: (cb: () => void) => Unsubscribe
   /** Called after each "power:suspend" once what it changed is stored (or failed to be). */
@@ -52,6 +55,7 @@ export function createSessionPersistence(deps: PersistenceDeps) {
   // The latest "lastDurationMinutes" write; the host runs them in order.
   let lastWrite: Promise<void> = Promise.resolve()
   const wait = deps.wait ?? waitMs
+  const focusedTime = createFocusedTime(deps.elapsed)
 
   // Not the session itself, only the composer's next suggestion: a failed write is lost.
   const write = (key: string, value: string | null) => {
@@ -82,7 +86,7 @@ export function createSessionPersistence(deps: PersistenceDeps) {
       task: s.task,
       durationMinutes: s.durationMinutes,
       focusedMs: total,
-      startedAt: s.startedAt !== 0 ? s.startedAt : s.endsAt - total,
+      startedAt: rowStart(s.startedAt, s.endsAt, total),
       endedAt: s.endsAt,
       completed: true,
     }
@@ -149,14 +153,16 @@ export function createSessionPersistence(deps: PersistenceDeps) {
   }
 
   const persist = (next: TimerRecord, previous: TimerRecord) => {
-    if (restoring) return
-    if (next.status !== previous.status) {
+    if (!restoring && next.status !== previous.status) {
       if (next.status === 'completed' && (previous.status === 'running' || previous.status === 'paused')) {
         recordFinished(previous)
       } else if (next.status === 'running' && previous.status === 'idle') {
         write(settings.lastDurationMinutes.key, settings.lastDurationMinutes.write(next.durationMinutes))
       }
     }
+    // After the row: it is the previous run's time that it records.
+    focusedTime.follow(next, now())
+    if (restoring) return
     recorder.writeActive(isActive(next.status) ? activeSessionText(next) : null)
   }
 
@@ -166,16 +172,16 @@ export function createSessionPersistence(deps: PersistenceDeps) {
   >
   const recordFinished = (previous: Finished, options?: { first: boolean }) => {
     const at = now()
-    const total = previous.durationMinutes * MINUTE_MS
     const remaining =
       previous.status === 'paused' ? previous.pausedRemainingMs : Math.max(0, previous.endsAt - at)
-    const focused = Math.min(total, Math.max(0, total - remaining))
+    const focused = focusedTime.focusedMs(previous, at)
     recorder.record(
       {
         task: previous.task,
         durationMinutes: previous.durationMinutes,
         focusedMs: focused,
-        startedAt: previous.startedAt !== 0 ? previous.startedAt : at - focused,
+        // A clock set back under the session must not make its row end before it starts.
+        startedAt: rowStart(previous.startedAt, at, focused),
         endedAt: at,
         completed: remaining < COMPLETE_WITHIN_MS,
       },
@@ -208,6 +214,7 @@ export function createSessionPersistence(deps: PersistenceDeps) {
       if (started) return
       started = true
       const listen = () => {
+        focusedTime.follow(timer.getState(), now())
         timer.subscribe(persist)
         deps.onPowerSuspend(onSuspend)
         deps.onPowerResume(onResume)

@@ -40,6 +40,12 @@ function setup() {
   /** [title, body, ms since T0] */
   const notices: [string, string, number][] = []
   const quiet = createQuiet()
+  // The host's word that the wall clock was set, or that the computer woke.
+  const clockMoved = new Set<() => void>()
+  const moveClock = (at: number) => {
+    clock.set(at)
+    for (const l of [...clockMoved]) l()
+  }
   const startTicker = () => {
     const ticker = startSessionTicker({
       timer,
@@ -51,11 +57,15 @@ function setup() {
       setTimeout: clock.setTimeout,
       clearTimeout: clock.clearTimeout,
       quiet,
+      onClockMoved: (cb) => {
+        clockMoved.add(cb)
+        return () => clockMoved.delete(cb)
+      },
     })
     running.push(ticker)
     return ticker
   }
-  return { clock, timer, gestureLog, notices, quiet, startTicker, ticker: startTicker() }
+  return { clock, timer, gestureLog, notices, quiet, moveClock, startTicker, ticker: startTicker() }
 }
 
 const restored = (fields: Partial<TimerRecord>): Partial<TimerRecord> => ({
@@ -177,6 +187,49 @@ describe('sessionTicker while quiet', () => {
     expect(timer.getState().status).toBe('completed')
     expect(samples.at(-1)).toBe(4 * MIN)
     expect(clock.activeIntervals()).toEqual([])
+  })
+})
+
+describe('sessionTicker when the wall clock is set while quiet', () => {
+  // what runs, how far the clock is set 15 minutes into it, the status right after, the remaining time then
+  const cases: [string, number, string, number][] = [
+    ['a session', 60 * MIN, 'completed', 0],
+    ['a session', 24 * 60 * MIN, 'completed', 0],
+    ['a session', -60 * MIN, 'running', 70 * MIN],
+    ['a break', 60 * MIN, 'idle', 0],
+    ['a break', -60 * MIN, 'break', 70 * MIN],
+  ]
+  it.each(cases)('%s, the clock set by %d ms: %s with %d ms left', (what, by, status, left) => {
+    const { clock, timer, ticker, quiet, moveClock } = setup()
+    if (what === 'a break') {
+      timer.start('Focus', 25)
+      timer.complete()
+      timer.startBreak(25)
+    } else {
+      timer.start('Focus', 25)
+    }
+    quiet.set(true)
+    clock.advance(15 * MIN)
+    moveClock(clock.now() + by)
+    // At once, not when the timer planned on the old clock fires.
+    expect(timer.getState().status).toBe(status)
+    expect(ticker.remainingMs()).toBe(left)
+    if (status === 'running' || status === 'break') {
+      // The end is planned again on the new clock: 70 minutes from now, not 10.
+      clock.advance(10 * MIN)
+      expect(timer.getState().status).toBe(status)
+      clock.advance(60 * MIN)
+      expect(timer.getState().status).toBe(what === 'a break' ? 'idle' : 'completed')
+    }
+  })
+
+  it('stops listening with the ticker', () => {
+    const { clock, timer, ticker, quiet, moveClock } = setup()
+    timer.start('Focus', 25)
+    quiet.set(true)
+    ticker.stop()
+    moveClock(clock.now() + 60 * MIN)
+    expect(timer.getState().status).toBe('running')
   })
 })
 

@@ -28,6 +28,11 @@ export interface TickerDeps {
   clearTimeout: (id: number) => void
   /** While quiet, the ticker samples only at the instants where it has something to do. */
   quiet?: QuietSource
+  /**
+   * Told when the wall clock may have moved under the page's timers (it was set, or the computer slept):
+   * a quiet ticker's next sample was planned on the old clock, so it samples at once and plans again.
+   */
+  onClockMoved?: (cb: () => void) => () => void
 }
 
 export interface SessionTicker {
@@ -156,10 +161,13 @@ export function startSessionTicker(deps: TickerDeps): SessionTicker {
   })
   follow(timer.getState())
   // Going quiet or waking up changes how it samples; waking samples at once, so the page shows the time.
-  const offQuiet = deps.quiet?.subscribe(() => {
+  const resample = () => {
+    if (stopped) return
     stopSampling()
     follow(timer.getState())
-  })
+  }
+  const offQuiet = deps.quiet?.subscribe(resample)
+  const offClock = deps.onClockMoved?.(resample)
 
   return {
     remainingMs: () => remaining,
@@ -171,6 +179,7 @@ export function startSessionTicker(deps: TickerDeps): SessionTicker {
       stopped = true
       unsubscribe()
       offQuiet?.()
+      offClock?.()
       stopSampling()
       listeners.clear()
     },

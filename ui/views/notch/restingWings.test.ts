@@ -22,6 +22,7 @@ function setUp({ playable = true, refuse = false } = {}) {
   const played: (WingTimeline | null)[] = []
   const shown: (() => void)[] = []
   let askForMore = () => {}
+  let clockMoved = () => {}
   const wings = createRestingWings({
     playable: () => Promise.resolve(playable),
     play: (timeline) => {
@@ -41,6 +42,10 @@ function setUp({ playable = true, refuse = false } = {}) {
     },
     setTimeout: (fn, ms) => window.setTimeout(fn, ms),
     clearTimeout: (id) => window.clearTimeout(id),
+    onClockMoved: (cb) => {
+      clockMoved = cb
+      return () => {}
+    },
   })
   wings.setMeasure(() => layout)
 
@@ -86,6 +91,11 @@ function setUp({ playable = true, refuse = false } = {}) {
     rest,
     engine: () => engine,
     askForMore: () => askForMore(),
+    /** Sets the wall clock, as a person or a time daemon would, and the host says so. */
+    setClock: (at: number) => {
+      vi.setSystemTime(at)
+      clockMoved()
+    },
   }
 }
 
@@ -153,6 +163,27 @@ describe('restingWings', () => {
     expect(played.at(-1)!.countdown).toEqual([
       { at: T0 + REST_MS + 5_000, text: '9:54', color: '#a1a1aa', opacity: 0.6 },
     ])
+  })
+
+  it.each([
+    ['back', -60 * 60_000, '1:09:54'],
+    ['forward', 60 * 60_000, '0:00'],
+  ])('a clock set %s while the page sleeps is a new minute from the new now', async (_way, by, shown) => {
+    const { wings, timer, played, rest, setClock } = setUp()
+    timer.merge({ status: 'running', endsAt: T0 + 10 * 60_000, durationMinutes: 25, startedAt: T0 })
+    await rest()
+    await vi.advanceTimersByTimeAsync(5_000)
+    const sent = played.length
+    const now = Date.now() + by
+    setClock(now)
+    expect(wings.getState()).toBe(true)
+    expect(played).toHaveLength(sent + 1)
+    const timeline = played.at(-1)!
+    expect(timeline.endsAt).toBe(now + HORIZON_MS)
+    expect(timeline.countdown[0]).toMatchObject({ at: now, text: shown })
+    // The companion is worked out over the new minute, not over the hour the clock skipped.
+    expect(timeline.companion[0]!.at).toBe(now)
+    for (const key of timeline.companion) expect(key.at).toBeLessThanOrEqual(now + HORIZON_MS)
   })
 
   it('the pointer wakes the page where the host’s picture stood; the host stops once the page is shown', async () => {

@@ -51,6 +51,8 @@ export interface RestingWingsDeps {
   afterShown(fn: () => void): () => void
   setTimeout(fn: () => void, ms: number): number
   clearTimeout(id: number): void
+  /** Told when the wall clock may have moved under the keys the host holds (it was set, or the computer slept). */
+  onClockMoved?: (cb: () => void) => () => void
 }
 
 export interface RestingWings extends CompanionSeating {
@@ -99,6 +101,8 @@ export function createRestingWings(deps: RestingWingsDeps): RestingWings {
   let hintPlace: WingHintPlace | null = null
   let ahead: CompanionAhead | null = null
   let horizonEnd = 0
+  // The instant the host's current description starts from.
+  let sentFrom = 0
   let restTimer: number | null = null
   let cancelShown: (() => void) | null = null
   let refreshQueued = false
@@ -112,6 +116,7 @@ export function createRestingWings(deps: RestingWingsDeps): RestingWings {
 
   const send = (from: number) => {
     if (!layout) return
+    sentFrom = from
     const companion = ahead && layout.companionBox
     const timeline: WingTimeline = {
       shape: layout.shape,
@@ -208,18 +213,32 @@ export function createRestingWings(deps: RestingWingsDeps): RestingWings {
     const now = deps.now()
     if (ahead && inputs && !sameInputs(inputs, ahead.inputs())) {
       ahead.runUntil(now)
-      const position = ahead.positionAt(now)
-      const was = ahead.inputs()
-      ahead.stop()
-      ahead = runCompanionAhead(
-        was,
-        { random: deps.random, size: seat!.size, pixelRatio: seat!.pixelRatio },
-        position,
-        now,
-      )
-      ahead.update(inputs)
-      ahead.runUntil(horizonEnd)
+      aheadAgainFrom(ahead.positionAt(now), now).update(inputs)
+      ahead!.runUntil(horizonEnd)
     }
+    send(now)
+  }
+
+  // A fresh run of the companion from `position` at `at`, with the inputs the last one had.
+  const aheadAgainFrom = (position: ReturnType<CompanionAhead['positionAt']>, at: number) => {
+    const was = ahead!
+    was.stop()
+    ahead = runCompanionAhead(
+      was.inputs(),
+      { random: deps.random, size: seat!.size, pixelRatio: seat!.pixelRatio },
+      position,
+      at,
+    )
+    return ahead
+  }
+
+  // The host's keys stand on the clock before it moved: the companion carries on from where the last
+  // description had it, and a horizon starts from the clock's new now.
+  function replan() {
+    if (phase !== 'host') return
+    const now = deps.now()
+    horizonEnd = now + HORIZON_MS
+    if (ahead && seat) aheadAgainFrom(ahead.positionAt(sentFrom), now).runUntil(horizonEnd)
     send(now)
   }
   const queueRefresh = () => {
@@ -249,6 +268,7 @@ export function createRestingWings(deps: RestingWingsDeps): RestingWings {
   }
 
   deps.onHorizon(extend)
+  deps.onClockMoved?.(replan)
   deps.timer.subscribe(queueRefresh)
   deps.playable().then(
     (yes) => {

@@ -61,6 +61,16 @@ export function composeMainWindow({ transport, win, now }: PageDeps) {
     onStateChanged: storage.onStateChanged,
   })
 
+  // Timers planned on the wall clock are stale once it is set, or after a sleep.
+  const onClockMoved = (cb: () => void) => {
+    const offSet = workspace.onClockSet(cb)
+    const offResume = workspace.onPowerResume(cb)
+    return () => {
+      offSet()
+      offResume()
+    }
+  }
+
   const wings = createRestingWings({
     playable: host.wingsPlayable,
     play: host.playWings,
@@ -82,6 +92,7 @@ export function composeMainWindow({ transport, win, now }: PageDeps) {
       }
     },
     ...timers,
+    onClockMoved,
   })
 
   const notch: NotchEnvironment = {
@@ -125,6 +136,7 @@ export function composeMainWindow({ transport, win, now }: PageDeps) {
     db,
     recentSessions: data.getRecentSessions,
     now,
+    elapsed: () => win.performance.now(),
     onPowerSuspend: workspace.onPowerSuspend,
     onPowerResume: workspace.onPowerResume,
     readyForSleep: workspace.readyForSleep,
@@ -160,6 +172,7 @@ export function composeMainWindow({ transport, win, now }: PageDeps) {
         ...timers,
         // While the host plays the countdown, the page samples only when it has something to do.
         quiet: wings,
+        onClockMoved,
       }),
 
     /** Recovery, the lifecycle, the stores and the weekly review; returns the teardown of the root's listeners. */

@@ -20,6 +20,8 @@ export interface PageWindow {
   clearTimeout(id: number): void
   requestAnimationFrame(fn: () => void): number
   cancelAnimationFrame(id: number): void
+  /** The clock that only moves forward with the time that passes, whatever the wall clock is set to. */
+  performance: { now(): number }
 }
 
 export interface PageDeps {

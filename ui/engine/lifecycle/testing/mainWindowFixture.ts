@@ -95,6 +95,7 @@ export function createComputer(startAt = at(10, 0)) {
       db,
       recentSessions: (limit) => getRecentSessions(open, limit),
       now: clock.now,
+      elapsed: clock.elapsed,
       onPowerSuspend: listen('power:suspend'),
       onPowerResume: listen('power:resume'),
       readyForSleep: () => sleepReadies.push(storedSetting(settings.activeSession.key)),
