@@ -12,6 +12,7 @@ import { useApp } from './harness/fixture.mjs'
 import { startLoginManager } from './harness/loginManager.mjs'
 import { hostValue } from './harness/page.mjs'
 import { waitFor } from './harness/procs.mjs'
+import { screenshot, shotsFolder } from './harness/screen.mjs'
 
 const HOUR_S = 3600
 
@@ -127,6 +128,7 @@ describe('the wall clock set while the notch rests', () => {
       if (after === 'running' || after === 'break') {
         // The host's countdown shows the grown remaining time: an hour and more.
         await hostCountdownStartsAt(/^1:\d\d:\d\d$/, 'a countdown of more than an hour on the host')
+        await screenshot(app.stage.display, join(shotsFolder(), `clock-${what}-set-back.png`))
         endedBy = performance.now()
         await timer('timer.complete()')
       }

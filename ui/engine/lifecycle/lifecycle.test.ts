@@ -554,35 +554,8 @@ describe('recording a finished session', () => {
       },
       row(15 * MIN, at(10, 0), at(11, 10), 0),
     ],
-  ]
-
-  it.each(cases)('%s', async (_case, steps, expected) => {
-    const pc = createComputer()
-    const w = await startAtTen(pc)
-    steps(w, pc)
-    await settle()
-    expect(pc.sessions()).toEqual([expected])
-  })
-
-  it('only a completion from running or paused records', async () => {
-    const pc = createComputer()
-    const w = await startAtTen(pc)
-    pc.clock.passTo(at(10, 25))
-    w.timer.complete()
-    w.timer.startBreak(5)
-    w.timer.complete()
-    w.timer.finishBreak()
-    w.timer.dismiss()
-    w.timer.complete()
-    await settle()
-    expect(pc.sessions()).toHaveLength(1)
-  })
-})
-
-describe('the wall clock set under a session', () => {
-  // case, what happens after the 10:00 start, the row recorded: its focused time is what really passed, and
-  // it never ends before it starts
-  const cases: [string, (w: MainWindow, pc: Computer) => void, ReturnType<typeof row>][] = [
+    // The wall clock set under the session: the focused time is what really passed, and the row never ends
+    // before it starts.
     [
       'set an hour forward with 10 minutes left: ends at once, focused for the 15 minutes that passed',
       (w, pc) => {
@@ -645,6 +618,22 @@ describe('the wall clock set under a session', () => {
     expect(pc.sessions()).toEqual([expected])
   })
 
+  it('only a completion from running or paused records', async () => {
+    const pc = createComputer()
+    const w = await startAtTen(pc)
+    pc.clock.passTo(at(10, 25))
+    w.timer.complete()
+    w.timer.startBreak(5)
+    w.timer.complete()
+    w.timer.finishBreak()
+    w.timer.dismiss()
+    w.timer.complete()
+    await settle()
+    expect(pc.sessions()).toHaveLength(1)
+  })
+})
+
+describe('the wall clock set under a session', () => {
   it('a session resumed after the clock went back and run out while the program was closed starts before its end', async () => {
     const pc = createComputer()
     const w = await startAtTen(pc)
