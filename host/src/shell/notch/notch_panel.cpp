@@ -41,6 +41,12 @@ void NotchPanel::setup_notch_panel(WebWindow& window) {
   gtk_window_set_skip_pager_hint(gtk_window, TRUE);
   // Clicked, it takes the keyboard, so the composer receives typing; release_focus hands it back.
   gtk_window_set_accept_focus(gtk_window, TRUE);
+  // A window group of its own: xfwm4 takes a utility window without a transient parent as transient for
+  // its whole group and stacks it with the group's normal windows, so once Settings or Statistics had been
+  // opened any window raised went over the notch, whatever its keep-above.
+  gtk_widget_realize(GTK_WIDGET(gtk_window));
+  GdkWindow* own = gtk_widget_get_window(GTK_WIDGET(gtk_window));
+  gdk_window_set_group(own, own);
   apply_overlay_behaviors(window);
 }
 
