@@ -61,6 +61,45 @@ export async function lightPixels(path, { x, y, width, height }, { threshold = '
 }
 
 /**
+ * The box { left, right, top, bottom } (right and bottom exclusive, in the PNG's coordinates) of the pixels
+ * of the rectangle { x, y, width, height } lighter than `threshold`, not counting those of the colour
+ * `except`.
+ */
+export async function lightBox(path, { x, y, width, height }, { threshold = '50%', except = null } = {}) {
+  const { stdout } = await run('convert', [
+    path,
+    '-crop',
+    `${width}x${height}+${x}+${y}`,
+    '+repage',
+    ...(except ? ['-fuzz', '10%', '-fill', 'black', '-opaque', except] : []),
+    '-colorspace',
+    'gray',
+    '-threshold',
+    threshold,
+    '-format',
+    '%@',
+    'info:',
+  ])
+  const [w, h, bx, by] = stdout
+    .match(/(\d+)x(\d+)\+(\d+)\+(\d+)/)
+    .slice(1)
+    .map(Number)
+  return { left: x + bx, right: x + bx + w, top: y + by, bottom: y + by + h }
+}
+
+/** Pixels of the PNGs `a` and `b` whose colours differ by more than `fuzz`. */
+export async function differingPixels(a, b, fuzz) {
+  try {
+    const { stderr } = await run('compare', ['-metric', 'AE', '-fuzz', fuzz, a, b, 'null:'])
+    return Number(stderr.trim())
+  } catch (error) {
+    // compare exits 1 when the images differ; the count is still on stderr.
+    if (error.code === 1) return Number(String(error.stderr).trim())
+    throw error
+  }
+}
+
+/**
  * Watches `points` of the screen for `ms` and resolves with every moment one of them was not dark
  * ("<ms> <x>,<y> <r> <g> <b>") and the number of samples taken.
  */

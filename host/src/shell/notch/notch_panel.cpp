@@ -3,13 +3,15 @@
 #include <gtk/gtk.h>
 
 #include "platform/gdk_x11.hpp"
+#include "shell/runtime/page_zoom.hpp"
 
 namespace ombrel::shell {
 namespace {
 
+// In the page's points.
 ScreenRect to_rect(const GdkRectangle& r) {
-  return ScreenRect{static_cast<double>(r.x), static_cast<double>(r.y), static_cast<double>(r.width),
-                    static_cast<double>(r.height)};
+  const double zoom = page_zoom();
+  return ScreenRect{r.x / zoom, r.y / zoom, r.width / zoom, r.height / zoom};
 }
 
 GdkMonitor* main_monitor() {
@@ -26,7 +28,7 @@ std::optional<MainScreen> main_screen() {
   if (monitor == nullptr) return std::nullopt;
   GdkRectangle bounds{};
   gdk_monitor_get_geometry(monitor, &bounds);
-  return MainScreen{to_rect(bounds), static_cast<double>(gdk_monitor_get_scale_factor(monitor))};
+  return MainScreen{to_rect(bounds), gdk_monitor_get_scale_factor(monitor) * page_zoom()};
 }
 
 NotchPanel::NotchPanel() : main_thread_(std::this_thread::get_id()) {}
