@@ -39,33 +39,9 @@ export async function pixelAt(path, x, y) {
   return match.slice(1, 4).map(Number)
 }
 
-/**
- * How many pixels of the rectangle { x, y, width, height } of a PNG are lighter than `threshold` (mid-grey),
- * not counting those of the colour `except` (a backdrop brighter than what is counted).
- */
-export async function lightPixels(path, { x, y, width, height }, { threshold = '50%', except = null } = {}) {
-  const { stdout } = await run('convert', [
-    path,
-    '-crop',
-    `${width}x${height}+${x}+${y}`,
-    ...(except ? ['-fuzz', '10%', '-fill', 'black', '-opaque', except] : []),
-    '-colorspace',
-    'gray',
-    '-threshold',
-    threshold,
-    '-format',
-    '%[fx:round(mean*w*h)]',
-    'info:',
-  ])
-  return Number(stdout.trim())
-}
-
-/**
- * The box { left, right, top, bottom } (right and bottom exclusive, in the PNG's coordinates) of the pixels
- * of the rectangle { x, y, width, height } lighter than `threshold`, not counting those of the colour
- * `except`.
- */
-export async function lightBox(path, { x, y, width, height }, { threshold = '50%', except = null } = {}) {
+// ImageMagick's `format` of the pixels of a rectangle of a PNG lighter than `threshold`, those of the colour
+// `except` (a backdrop brighter than what is measured) left out.
+async function measureLight(path, { x, y, width, height }, { threshold = '50%', except = null }, format) {
   const { stdout } = await run('convert', [
     path,
     '-crop',
@@ -77,14 +53,31 @@ export async function lightBox(path, { x, y, width, height }, { threshold = '50%
     '-threshold',
     threshold,
     '-format',
-    '%@',
+    format,
     'info:',
   ])
-  const [w, h, bx, by] = stdout
+  return stdout.trim()
+}
+
+/**
+ * How many pixels of the rectangle { x, y, width, height } of a PNG are lighter than `threshold` (mid-grey),
+ * not counting those of the colour `except` (a backdrop brighter than what is counted).
+ */
+export async function lightPixels(path, rect, options = {}) {
+  return Number(await measureLight(path, rect, options, '%[fx:round(mean*w*h)]'))
+}
+
+/**
+ * The box { left, right, top, bottom } (right and bottom exclusive, in the PNG's coordinates) of the pixels
+ * of the rectangle { x, y, width, height } lighter than `threshold`, not counting those of the colour
+ * `except`.
+ */
+export async function lightBox(path, rect, options = {}) {
+  const [w, h, bx, by] = (await measureLight(path, rect, options, '%@'))
     .match(/(\d+)x(\d+)\+(\d+)\+(\d+)/)
     .slice(1)
     .map(Number)
-  return { left: x + bx, right: x + bx + w, top: y + by, bottom: y + by + h }
+  return { left: rect.x + bx, right: rect.x + bx + w, top: rect.y + by, bottom: rect.y + by + h }
 }
 
 /** Pixels of the PNGs `a` and `b` whose colours differ by more than `fuzz`. */
