@@ -17,7 +17,7 @@ import { launchApp, quitApp } from './harness/driver.mjs'
 import { waitForSettledApp } from './harness/page.mjs'
 import { waitFor } from './harness/procs.mjs'
 import { movers } from './harness/notch.mjs'
-import { screenshot, shotsFolder, watchDarkPoints } from './harness/screen.mjs'
+import { differingPixels, lightBox, screenshot, shotsFolder, watchDarkPoints } from './harness/screen.mjs'
 import { appBinary, freshHome, startStage } from './harness/stage.mjs'
 
 const run = promisify(execFile)
@@ -55,42 +55,8 @@ async function crop(name, box) {
   return path
 }
 
-/** Pixels of `a` and `b` whose colours differ by more than `fuzz`. */
-async function differingPixels(a, b, fuzz) {
-  try {
-    const { stderr } = await run('compare', ['-metric', 'AE', '-fuzz', fuzz, a, b, 'null:'])
-    return Number(stderr.trim())
-  } catch (error) {
-    // compare exits 1 when the images differ; the count is still on stderr.
-    if (error.code === 1) return Number(String(error.stderr).trim())
-    throw error
-  }
-}
-
-/** The box of the pixels lighter than `threshold` in the `area` of a photograph (ImageMagick geometry). */
-async function lightBox(path, area, threshold) {
-  const { stdout } = await run('convert', [
-    path,
-    '-crop',
-    area,
-    '+repage',
-    '-colorspace',
-    'gray',
-    '-threshold',
-    threshold,
-    '-format',
-    '%@',
-    'info:',
-  ])
-  const [width, height, x, y] = stdout
-    .match(/(\d+)x(\d+)\+(\d+)\+(\d+)/)
-    .slice(1)
-    .map(Number)
-  return { left: x, right: x + width, top: y, bottom: y + height }
-}
-
 /** The box of the hint's letters under the shape in a first-run crop: the pixels lighter than its background. */
-const textBox = (path) => lightBox(path, '254x24+0+40', '55%')
+const textBox = (path) => lightBox(path, { x: 0, y: 40, width: 254, height: 24 }, { threshold: '55%' })
 
 const hostPlays = (webdriver) => inPage(webdriver, 'return window.__ombrelWings?.getState() === true')
 
@@ -283,9 +249,11 @@ describe('wings played by the host', () => {
       assert.equal(await differingPixels(companionHost, companionPage, '1%'), 0, `${state} companion differs`)
       // The same text in the same place: its letters cover the same box, to a pixel of antialiasing. The
       // right wing is taken short of the shape's rounded corner, where the desktop shows.
-      const rightWing = `${width / 2 - 14}x${height - 3}+${width / 2}+0`
+      const rightWing = { x: width / 2, y: 0, width: width / 2 - 14, height: height - 3 }
       const [hostText, pageText] = await Promise.all(
-        [photos.host[state], photos.page[state]].map((path) => lightBox(path, rightWing, '25%')),
+        [photos.host[state], photos.page[state]].map((path) =>
+          lightBox(path, rightWing, { threshold: '25%' }),
+        ),
       )
       for (const key of ['left', 'right', 'top', 'bottom']) {
         assert.ok(

@@ -15,7 +15,7 @@ packages=(
   # interface build and tests
   nodejs npm
   # running without a display, and the end-to-end tests
-  xvfb openbox xcompmgr xdotool x11-utils imagemagick dbus webkit2gtk-driver
+  xvfb openbox xcompmgr xdotool x11-utils x11-xserver-utils imagemagick dbus webkit2gtk-driver
   # the other desktops' window managers the notch must work under
   mutter kwin-x11 xfwm4
   python3-gi gir1.2-gtk-3.0

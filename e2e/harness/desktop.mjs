@@ -10,17 +10,20 @@ import { inPage } from './database.mjs'
 import { xrun } from './display.mjs'
 import { useApp } from './fixture.mjs'
 import { activeWindow, movers, overlayStatesComeBack } from './notch.mjs'
-import { automationState } from './page.mjs'
+import { automationState, hostValue } from './page.mjs'
 import { waitFor } from './procs.mjs'
 import { appBinary } from './stage.mjs'
-import { findWindow, openHelperWindow } from './x11.mjs'
+import { findWindow, openHelperWindow, stackingOrder } from './x11.mjs'
 
 const IN_NOTCH = { x: 756, y: 20 }
 const AWAY = { x: 200, y: 700 }
-/** Registers the journeys on a stage run by `windowManager` (a name display.mjs knows). */
-export function desktopJourneys(windowManager) {
-  describe(`under ${windowManager}`, () => {
-    const app = useApp({ stage: { windowManager } })
+/**
+ * Registers the journeys on a stage run by `windowManager` (a name display.mjs knows), with its compositor
+ * unless `withCompositor` is false.
+ */
+export function desktopJourneys(windowManager, { withCompositor = true } = {}) {
+  describe(`under ${windowManager}${withCompositor ? '' : ' without a compositor'}`, () => {
+    const app = useApp({ stage: { windowManager, withCompositor } })
     const scene = {}
 
     const timerState = () => inPage(app.webdriver, 'return window.__ombrelTimer.getState()')
@@ -116,6 +119,50 @@ export function desktopJourneys(windowManager) {
       // The field takes focus when the card has mounted.
       await sleep(300)
       await startsTyped('Sent from a shortcut')
+    })
+
+    it('keeps the notch above a raised window once Settings and Statistics have been opened', async () => {
+      const { display } = app.stage
+      const { webdriver } = app
+      scene.notch ??= await findWindow(display, app.appPid, 'Ombrel')
+      const main = await webdriver.getWindowHandle()
+      // An ordinary window over the notch, raised as a click on it would.
+      const over = await openHelperWindow(app.stage, { x: 600, y: 0, width: 300, height: 200 })
+      const notchAboveAfterRaise = async (when) => {
+        await xrun(display, 'xdotool', ['windowactivate', '--sync', String(over.id)])
+        await xrun(display, 'xdotool', ['windowraise', String(over.id)])
+        let order = []
+        await waitFor(
+          async () => {
+            order = await stackingOrder(display)
+            return order.includes(over.id) && order.indexOf(scene.notch) > order.indexOf(over.id)
+          },
+          { timeoutMs: 4000, what: `the notch above the raised window ${when}` },
+        ).catch((error) => {
+          const hex = order.map((id) => id.toString(16))
+          throw new Error(`${error.message} (stacking ${hex}, notch ${scene.notch.toString(16)})`)
+        })
+      }
+      for (const [kind, title] of [
+        ['settings', 'Settings'],
+        ['statistics', 'Statistics'],
+      ]) {
+        const known = await webdriver.getAllWindowHandles()
+        await hostValue(webdriver, 'open_secondary', { kind })
+        const opened = await findWindow(display, app.appPid, title)
+        await notchAboveAfterRaise(`while ${title} is open`)
+        const handle = await waitFor(
+          async () => (await webdriver.getAllWindowHandles()).find((h) => !known.includes(h)),
+          { timeoutMs: 10000, what: `the ${kind} page to reach the driver` },
+        )
+        await webdriver.switchTo().window(handle)
+        await webdriver.close()
+        await webdriver.switchTo().window(main)
+        await waitFor(async () => !(await stackingOrder(display)).includes(opened), {
+          what: `${title} to close`,
+        })
+        await notchAboveAfterRaise(`once ${title} is closed`)
+      }
     })
   })
 }

@@ -39,25 +39,57 @@ export async function pixelAt(path, x, y) {
   return match.slice(1, 4).map(Number)
 }
 
-/**
- * How many pixels of the rectangle { x, y, width, height } of a PNG are lighter than `threshold` (mid-grey),
- * not counting those of the colour `except` (a backdrop brighter than what is counted).
- */
-export async function lightPixels(path, { x, y, width, height }, { threshold = '50%', except = null } = {}) {
+// ImageMagick's `format` of the pixels of a rectangle of a PNG lighter than `threshold`, those of the colour
+// `except` (a backdrop brighter than what is measured) left out.
+async function measureLight(path, { x, y, width, height }, { threshold = '50%', except = null }, format) {
   const { stdout } = await run('convert', [
     path,
     '-crop',
     `${width}x${height}+${x}+${y}`,
+    '+repage',
     ...(except ? ['-fuzz', '10%', '-fill', 'black', '-opaque', except] : []),
     '-colorspace',
     'gray',
     '-threshold',
     threshold,
     '-format',
-    '%[fx:round(mean*w*h)]',
+    format,
     'info:',
   ])
-  return Number(stdout.trim())
+  return stdout.trim()
+}
+
+/**
+ * How many pixels of the rectangle { x, y, width, height } of a PNG are lighter than `threshold` (mid-grey),
+ * not counting those of the colour `except` (a backdrop brighter than what is counted).
+ */
+export async function lightPixels(path, rect, options = {}) {
+  return Number(await measureLight(path, rect, options, '%[fx:round(mean*w*h)]'))
+}
+
+/**
+ * The box { left, right, top, bottom } (right and bottom exclusive, in the PNG's coordinates) of the pixels
+ * of the rectangle { x, y, width, height } lighter than `threshold`, not counting those of the colour
+ * `except`.
+ */
+export async function lightBox(path, rect, options = {}) {
+  const [w, h, bx, by] = (await measureLight(path, rect, options, '%@'))
+    .match(/(\d+)x(\d+)\+(\d+)\+(\d+)/)
+    .slice(1)
+    .map(Number)
+  return { left: rect.x + bx, right: rect.x + bx + w, top: rect.y + by, bottom: rect.y + by + h }
+}
+
+/** Pixels of the PNGs `a` and `b` whose colours differ by more than `fuzz`. */
+export async function differingPixels(a, b, fuzz) {
+  try {
+    const { stderr } = await run('compare', ['-metric', 'AE', '-fuzz', fuzz, a, b, 'null:'])
+    return Number(stderr.trim())
+  } catch (error) {
+    // compare exits 1 when the images differ; the count is still on stderr.
+    if (error.code === 1) return Number(String(error.stderr).trim())
+    throw error
+  }
 }
 
 /**

@@ -39,6 +39,7 @@
 #include "shell/runtime/main_thread.hpp"
 #include "shell/runtime/main_thread_reply.hpp"
 #include "shell/runtime/page_link_service.hpp"
+#include "shell/runtime/page_zoom.hpp"
 #include "shell/runtime/process_service.hpp"
 #include "shell/runtime/secondary_windows.hpp"
 #include "shell/runtime/shell_application.hpp"
@@ -64,8 +65,9 @@ shell::WindowSpec main_window_spec() {
   constexpr WindowConfig config = main_window_config();
   shell::WindowSpec spec;
   spec.title = std::string(config.title);
-  spec.width = config.width;
-  spec.height = config.height;
+  // The page's points at the desktop's zoom: a page zoomed for large text keeps its whole layout.
+  spec.width = shell::to_gdk_pixels(config.width);
+  spec.height = shell::to_gdk_pixels(config.height);
   spec.decorated = config.decorations;
   spec.transparent = config.transparent;
   spec.resizable = config.resizable;

@@ -19,6 +19,7 @@
 #include "platform/wake_signal.hpp"
 #include "platform/x_pointer_watch.hpp"
 #include "shell/runtime/main_thread.hpp"
+#include "shell/runtime/page_zoom.hpp"
 
 namespace ombrel::shell {
 namespace {
@@ -118,11 +119,11 @@ class XHoverPort final : public HoverPort {
 
 MainScreen screen_or_root() {
   if (const auto screen = main_screen()) return *screen;
-  // No monitor reported: the root window stands for the one display.
+  // No monitor reported: the root window stands for the one display, in the page's points.
   GdkWindow* root = gdk_get_default_root_window();
-  return MainScreen{ScreenRect{0, 0, static_cast<double>(gdk_window_get_width(root)),
-                               static_cast<double>(gdk_window_get_height(root))},
-                    1};
+  const double zoom = page_zoom();
+  return MainScreen{ScreenRect{0, 0, gdk_window_get_width(root) / zoom, gdk_window_get_height(root) / zoom},
+                    gdk_window_get_scale_factor(root) * zoom};
 }
 
 }  // namespace

@@ -3,13 +3,15 @@
 #include <gtk/gtk.h>
 
 #include "platform/gdk_x11.hpp"
+#include "shell/runtime/page_zoom.hpp"
 
 namespace ombrel::shell {
 namespace {
 
+// In the page's points.
 ScreenRect to_rect(const GdkRectangle& r) {
-  return ScreenRect{static_cast<double>(r.x), static_cast<double>(r.y), static_cast<double>(r.width),
-                    static_cast<double>(r.height)};
+  const double zoom = page_zoom();
+  return ScreenRect{r.x / zoom, r.y / zoom, r.width / zoom, r.height / zoom};
 }
 
 GdkMonitor* main_monitor() {
@@ -26,7 +28,7 @@ std::optional<MainScreen> main_screen() {
   if (monitor == nullptr) return std::nullopt;
   GdkRectangle bounds{};
   gdk_monitor_get_geometry(monitor, &bounds);
-  return MainScreen{to_rect(bounds), static_cast<double>(gdk_monitor_get_scale_factor(monitor))};
+  return MainScreen{to_rect(bounds), gdk_monitor_get_scale_factor(monitor) * page_zoom()};
 }
 
 NotchPanel::NotchPanel() : main_thread_(std::this_thread::get_id()) {}
@@ -41,6 +43,12 @@ void NotchPanel::setup_notch_panel(WebWindow& window) {
   gtk_window_set_skip_pager_hint(gtk_window, TRUE);
   // Clicked, it takes the keyboard, so the composer receives typing; release_focus hands it back.
   gtk_window_set_accept_focus(gtk_window, TRUE);
+  // A window group of its own: xfwm4 takes a utility window without a transient parent as transient for
+  // its whole group and stacks it with the group's normal windows, so once Settings or Statistics had been
+  // opened any window raised went over the notch, whatever its keep-above.
+  gtk_widget_realize(GTK_WIDGET(gtk_window));
+  GdkWindow* own = gtk_widget_get_window(GTK_WIDGET(gtk_window));
+  gdk_window_set_group(own, own);
   apply_overlay_behaviors(window);
 }
 

@@ -11,7 +11,7 @@
 
 namespace ombrel::shell {
 
-// The main display in logical points, and how many pixels make a point.
+// The main display in the page's points, and how many physical pixels make a point.
 struct MainScreen {
   ScreenRect bounds;
   double scale = 1;

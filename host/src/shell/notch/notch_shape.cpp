@@ -3,18 +3,27 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <vector>
 
 #include "notch/notch_outline.hpp"
 #include "notch/zone.hpp"
 #include "platform/x_shape.hpp"
+#include "shell/runtime/page_zoom.hpp"
 
 namespace ombrel::shell {
 namespace {
 
 // The collapse spring has settled by then; the shape's old parts are transparent again.
 constexpr guint kShrinkDelayMs = 400;
+
+// A rectangle of points in the X window's pixels, `scale` to a point, its edges rounded so that
+// neighbours still meet.
+platform::ShapeRect in_pixels(const OutlineRect& r, double scale) {
+  const auto at = [scale](int points) { return static_cast<int>(std::lround(points * scale)); };
+  return platform::ShapeRect{at(r.x), at(r.y), at(r.x + r.width) - at(r.x), at(r.y + r.height) - at(r.y)};
+}
 
 }  // namespace
 
@@ -90,11 +99,12 @@ void NotchShape::apply() {
     return;
   }
   std::vector<platform::ShapeRect> rects;
-  for (const OutlineRect& row : notch_outline(window_width_, width_, height_)) {
-    rects.push_back(platform::ShapeRect{row.x, row.y, row.width, row.height});
-  }
+  // X counts physical pixels: the desktop's zoom and GDK's window scale both apply.
+  const double scale = gdk_window_get_scale_factor(gdk_window) * page_zoom();
+  for (const OutlineRect& row : notch_outline(window_width_, width_, height_))
+    rects.push_back(in_pixels(row, scale));
   // Its clear parts show black here: the box reads as a dark label under the notch.
-  if (also_) rects.push_back(platform::ShapeRect{also_->x, also_->y, also_->width, also_->height});
+  if (also_) rects.push_back(in_pixels(*also_, scale));
   // Where the display has no SHAPE extension the window stays whole: black around the notch, but usable.
   (void)platform::set_bounding_shape(gdk_window, rects);
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "notch/painted_height.hpp"
+#include "shell/runtime/page_zoom.hpp"
 
 namespace ombrel::shell {
 namespace {
@@ -48,7 +49,7 @@ PaintedArea::PaintedArea(WebWindow& window, std::uint32_t window_width, std::uin
   gtk_fixed_put(GTK_FIXED(fixed), view, 0, 0);
   g_object_unref(view);
   gtk_container_add(GTK_CONTAINER(window_.gtk_window()), fixed);
-  gtk_widget_set_size_request(view, static_cast<int>(window_width), static_cast<int>(painted_));
+  gtk_widget_set_size_request(view, to_gdk_pixels(window_width), to_gdk_pixels(painted_));
   g_signal_connect_after(fixed, "draw", G_CALLBACK(on_draw_over), this);
 
   WebKitUserContentManager* manager = webkit_web_view_get_user_content_manager(window_.view());
@@ -98,8 +99,8 @@ void PaintedArea::apply(std::uint32_t height) {
   else
     release_hold();
   painted_ = height;
-  gtk_widget_set_size_request(GTK_WIDGET(window_.view()), static_cast<int>(window_width_),
-                              static_cast<int>(height));
+  gtk_widget_set_size_request(GTK_WIDGET(window_.view()), to_gdk_pixels(window_width_),
+                              to_gdk_pixels(height));
 }
 
 void PaintedArea::hold_last_frame(std::uint32_t height) {
@@ -110,7 +111,7 @@ void PaintedArea::hold_last_frame(std::uint32_t height) {
   if (window == nullptr) return;
   if (held_ == nullptr) {
     GdkPixbuf* shown =
-        gdk_pixbuf_get_from_window(window, 0, 0, static_cast<int>(window_width_), static_cast<int>(height));
+        gdk_pixbuf_get_from_window(window, 0, 0, to_gdk_pixels(window_width_), to_gdk_pixels(height));
     if (shown == nullptr) return;
     held_ = gdk_cairo_surface_create_from_pixbuf(shown, gdk_window_get_scale_factor(window), window);
     g_object_unref(shown);
@@ -128,7 +129,7 @@ gboolean PaintedArea::on_draw_over(GtkWidget* /*fixed*/, cairo_t* cr, gpointer s
   cairo_save(cr);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
   cairo_set_source_surface(cr, area->held_, 0, 0);
-  cairo_rectangle(cr, 0, 0, area->window_width_, area->painted_);
+  cairo_rectangle(cr, 0, 0, to_gdk_pixels(area->window_width_), to_gdk_pixels(area->painted_));
   cairo_fill(cr);
   cairo_restore(cr);
   return FALSE;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <utility>
 
+#include "shell/runtime/page_zoom.hpp"
 #include "sprite/sprite_sheet.hpp"
 
 namespace ombrel::shell {
@@ -76,18 +77,19 @@ std::optional<WingHint> still(const std::optional<WingHint>& hint) {
   return placed;
 }
 
-// The shape less a one-pixel margin, bottom corners rounded, in whole rows: what the host paints, every
-// pixel of it (black under the content). Around it the page's own anti-aliased edge, corners and shadow
-// show through.
-RegionPtr interior_of(const WingScene& scene) {
+// The shape less a one-pixel margin, bottom corners rounded, in whole rows of GDK pixels, `zoom` to a point:
+// what the host paints, every pixel of it (black under the content). Around it the page's own anti-aliased
+// edge, corners and shadow show through.
+RegionPtr interior_of(const WingScene& scene, double zoom) {
   const WingRect& s = scene.shape;
-  const int x0 = static_cast<int>(std::ceil(s.x)) + 1;
-  const int x1 = static_cast<int>(std::floor(s.x + s.width)) - 1;
-  const int y0 = static_cast<int>(std::ceil(s.y));
-  const int y1 = static_cast<int>(std::floor(s.y + s.height)) - 1;
+  const int x0 = static_cast<int>(std::ceil(s.x * zoom)) + 1;
+  const int x1 = static_cast<int>(std::floor((s.x + s.width) * zoom)) - 1;
+  const int y0 = static_cast<int>(std::ceil(s.y * zoom));
+  const int y1 = static_cast<int>(std::floor((s.y + s.height) * zoom)) - 1;
   RegionPtr region(cairo_region_create());
   if (x1 <= x0 || y1 <= y0) return region;
-  const double r = std::clamp(scene.radius - 1, 0.0, std::min((x1 - x0) / 2.0, static_cast<double>(y1 - y0)));
+  const double r =
+      std::clamp((scene.radius * zoom) - 1, 0.0, std::min((x1 - x0) / 2.0, static_cast<double>(y1 - y0)));
   for (int y = y0; y < y1; ++y) {
     // Rows below the corners' centres are narrowed to the arc at the row's middle.
     const double below = (y + 0.5) - (y1 - r);
@@ -202,11 +204,11 @@ void WingLayer::invalidate_changes(const std::optional<WingScene>& before,
   }
   if (!before || before->shape != after->shape || before->radius != after->radius ||
       still(before->hint) != still(after->hint)) {
-    interior_ = interior_of(*after);
+    interior_ = interior_of(*after, page_zoom());
     place(*after);
     return;
   }
-  const double scale = gtk_widget_get_scale_factor(surface_);
+  const double scale = pixels_per_point();
   if (before->companion != after->companion) {
     if (before->companion) invalidate(companion_bounds(*before->companion, scale));
     if (after->companion) invalidate(companion_bounds(*after->companion, scale));
@@ -239,10 +241,11 @@ void WingLayer::place(const WingScene& scene) {
     right = std::max(right, box.x + box.width);
     bottom = std::max(bottom, box.y + box.height + (hint->font_size * 2));
   }
-  origin_x_ = static_cast<int>(std::floor(left));
-  origin_y_ = static_cast<int>(std::floor(top));
-  const int width = static_cast<int>(std::ceil(right)) - origin_x_;
-  const int height = static_cast<int>(std::ceil(bottom)) - origin_y_;
+  const double zoom = page_zoom();
+  origin_x_ = static_cast<int>(std::floor(left * zoom));
+  origin_y_ = static_cast<int>(std::floor(top * zoom));
+  const int width = static_cast<int>(std::ceil(right * zoom)) - origin_x_;
+  const int height = static_cast<int>(std::ceil(bottom * zoom)) - origin_y_;
   GtkWindow* overlay = GTK_WINDOW(surface_);
   gtk_window_resize(overlay, std::max(width, 1), std::max(height, 1));
   gtk_widget_set_size_request(surface_, std::max(width, 1), std::max(height, 1));
@@ -254,10 +257,11 @@ void WingLayer::place(const WingScene& scene) {
 
 void WingLayer::invalidate(const WingRect& rect, bool in_shape) {
   if (!interior_) return;
-  const int x = static_cast<int>(std::floor(rect.x));
-  const int y = static_cast<int>(std::floor(rect.y));
-  const int right = static_cast<int>(std::ceil(rect.x + rect.width));
-  const int bottom = static_cast<int>(std::ceil(rect.y + rect.height));
+  const double zoom = page_zoom();
+  const int x = static_cast<int>(std::floor(rect.x * zoom));
+  const int y = static_cast<int>(std::floor(rect.y * zoom));
+  const int right = static_cast<int>(std::ceil((rect.x + rect.width) * zoom));
+  const int bottom = static_cast<int>(std::ceil((rect.y + rect.height) * zoom));
   const cairo_rectangle_int_t box{x, y, right - x, bottom - y};
   RegionPtr region(cairo_region_create_rectangle(&box));
   if (in_shape) cairo_region_intersect(region.get(), interior_.get());
@@ -278,6 +282,8 @@ void WingLayer::stop_fade() {
   fade_from_ = fade_to_;
 }
 
+double WingLayer::pixels_per_point() const { return gtk_widget_get_scale_factor(surface_) * page_zoom(); }
+
 double WingLayer::companion_opacity() const {
   if (tick_ == 0) return fade_to_;
   const double t = static_cast<double>(g_get_monotonic_time() - fade_start_us_) / kFadeUs;
@@ -288,8 +294,7 @@ double WingLayer::companion_opacity() const {
 gboolean WingLayer::on_tick(GtkWidget*, GdkFrameClock*, gpointer self) {
   auto* layer = static_cast<WingLayer*>(self);
   if (layer->scene_ && layer->scene_->companion) {
-    layer->invalidate(
-        companion_bounds(*layer->scene_->companion, gtk_widget_get_scale_factor(layer->surface_)));
+    layer->invalidate(companion_bounds(*layer->scene_->companion, layer->pixels_per_point()));
   }
   if (static_cast<double>(g_get_monotonic_time() - layer->fade_start_us_) < kFadeUs) return G_SOURCE_CONTINUE;
   layer->tick_ = 0;
@@ -318,19 +323,22 @@ void WingLayer::draw(cairo_t* cr) {
   // Whatever the page last drew in the shape is covered, wherever its companion stood.
   cairo_set_source_rgb(cr, 0, 0, 0);
   cairo_paint(cr);
+  // The scene is in the page's points.
+  cairo_scale(cr, page_zoom(), page_zoom());
   if (scene_->companion) draw_companion(cr, *scene_->companion);
   if (scene_->countdown) draw_countdown(cr, *scene_->countdown);
   cairo_restore(cr);
   if (scene_->hint) {
     cairo_save(cr);
     cairo_translate(cr, -origin_x_, -origin_y_);
+    cairo_scale(cr, page_zoom(), page_zoom());
     draw_hint(cr, *scene_->hint);
     cairo_restore(cr);
   }
 }
 
 void WingLayer::draw_companion(cairo_t* cr, const WingCompanion& picture) {
-  const double scale = gtk_widget_get_scale_factor(surface_);
+  const double scale = pixels_per_point();
   const double opacity = companion_opacity();
   cairo_save(cr);
   cairo_scale(cr, 1 / scale, 1 / scale);
@@ -416,14 +424,14 @@ void WingLayer::draw_countdown(cairo_t* cr, const WingCountdown& text) {
   cairo_set_antialias(cr, CAIRO_ANTIALIAS_GRAY);
   set_color(cr, text.color, text.opacity);
   // The page starts a line of text on a whole device pixel.
-  const double scale = gtk_widget_get_scale_factor(surface_);
+  const double scale = pixels_per_point();
   const double left = std::floor(((text.center_x - (width / 2)) * scale) + 0.5) / scale;
   cairo_move_to(cr, left, text.baseline - baseline);
   pango_cairo_show_layout(cr, layout.get());
 }
 
 void WingLayer::draw_hint(cairo_t* cr, const WingHint& hint) {
-  const double scale = gtk_widget_get_scale_factor(surface_);
+  const double scale = pixels_per_point();
   // A bob of whole device pixels moves the letters' pixels as they are; any other is drawn afresh.
   if (const double shift = hint.dy * scale; shift != std::round(shift)) {
     paint_hint_letters(cr, hint);
@@ -459,7 +467,7 @@ void WingLayer::paint_hint_letters(cairo_t* cr, const WingHint& hint) {
   cairo_set_antialias(cr, CAIRO_ANTIALIAS_GRAY);
   set_color(cr, hint.color, hint.opacity);
   // The page puts an installed font's line on whole pixels, its baseline on the pixel row below.
-  const double scale = gtk_widget_get_scale_factor(surface_);
+  const double scale = pixels_per_point();
   const double left = std::round(hint.left * scale) / scale;
   const double line = std::ceil((hint.baseline + hint.dy) * scale) / scale;
   cairo_move_to(cr, left, line - baseline);

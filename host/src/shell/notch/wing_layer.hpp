@@ -57,6 +57,8 @@ class WingLayer {
   void start_fade(double from, double to);
   void stop_fade();
   double companion_opacity() const;
+  // Device pixels to one of the scene's points: GDK's window scale at the page's zoom.
+  double pixels_per_point() const;
   void draw(cairo_t* cr);
   void draw_companion(cairo_t* cr, const WingCompanion& picture);
   void draw_countdown(cairo_t* cr, const WingCountdown& text);
@@ -65,7 +67,7 @@ class WingLayer {
 
   GtkWidget* notch_;
   GtkWidget* surface_;  // the window the wings are drawn in, over the notch
-  int origin_x_ = 0;    // where it stands in the notch window
+  int origin_x_ = 0;    // where it stands in the notch window, in GDK pixels
   int origin_y_ = 0;
   std::function<void()> ask_for_more_;
   WingPlayer player_;

@@ -1,5 +1,7 @@
 #include "shell/runtime/secondary_windows.hpp"
 
+#include "shell/runtime/page_zoom.hpp"
+
 namespace ombrel::shell {
 
 void SecondaryWindows::open_secondary(const SecondaryWindowConfig& config) {
@@ -7,8 +9,8 @@ void SecondaryWindows::open_secondary(const SecondaryWindowConfig& config) {
   if (window == nullptr) {
     WindowSpec spec;
     spec.title = config.title;
-    spec.width = config.width;
-    spec.height = config.height;
+    spec.width = to_gdk_pixels(config.width);
+    spec.height = to_gdk_pixels(config.height);
     spec.resizable = false;
     spec.minimizable = false;
     spec.maximizable = false;

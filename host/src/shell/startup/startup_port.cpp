@@ -2,11 +2,13 @@
 
 #include <gtk/gtk.h>
 
+#include <cmath>
 #include <system_error>
 
 #include "core/app_config.hpp"
 #include "core/config_paths.hpp"
 #include "shell/notch/hover_thread.hpp"
+#include "shell/runtime/page_zoom.hpp"
 
 namespace ombrel::shell {
 
@@ -21,16 +23,19 @@ std::optional<MonitorInfo> ShellStartupPort::primary_monitor() {
   gdk_monitor_get_geometry(monitor, &geometry);
   const int scale = gdk_monitor_get_scale_factor(monitor);
   if (scale <= 0) return std::nullopt;
-  // GDK reports logical points; the placement rule starts from physical pixels.
+  // GDK reports its own pixels; the placement rule starts from physical pixels and places in the page's
+  // points, each that many physical pixels at the desktop's zoom.
+  const double zoom = page_zoom();
   return MonitorInfo{static_cast<std::int64_t>(geometry.width) * scale,
-                     static_cast<std::int64_t>(geometry.height) * scale, static_cast<double>(scale),
-                     geometry.x, geometry.y};
+                     static_cast<std::int64_t>(geometry.height) * scale, scale * zoom,
+                     static_cast<int>(std::lround(geometry.x / zoom)),
+                     static_cast<int>(std::lround(geometry.y / zoom))};
 }
 
 bool ShellStartupPort::move_window(std::string_view label, int x, int y) {
   WebWindow* window = app_.find_window(label);
   if (window == nullptr) return false;
-  gtk_window_move(window->gtk_window(), x, y);
+  gtk_window_move(window->gtk_window(), to_gdk_pixels(x), to_gdk_pixels(y));
   return true;
 }
 
