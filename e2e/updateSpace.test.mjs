@@ -12,6 +12,7 @@ import { useApp } from './harness/fixture.mjs'
 import { waitFor } from './harness/procs.mjs'
 import {
   buildRelease,
+  idleMenu,
   noticeReading,
   scratchCopy,
   startReleaseServer,
@@ -94,29 +95,14 @@ describe(
         what: 'three more checks',
       })
       assert.equal(ctx.releases.hits(archive), 1)
-      await waitForMenu(
-        app.stage,
-        ctx.item,
-        ctx.menu,
-        ['Start Focus', '-', 'Statistics…', 'Settings…', '-', 'Check for Updates…', '-', 'Quit Ombrel'],
-        'the check entry',
-      )
+      await waitForMenu(app.stage, ctx.item, ctx.menu, idleMenu('Check for Updates…'), 'the check entry')
 
       rmSync(ctx.filler)
       await waitForMenu(
         app.stage,
         ctx.item,
         ctx.menu,
-        [
-          'Start Focus',
-          '-',
-          'Statistics…',
-          'Settings…',
-          '-',
-          'Restart to Update to 2.4.0',
-          '-',
-          'Quit Ombrel',
-        ],
+        idleMenu('Restart to Update to 2.4.0'),
         'the update entry',
       )
       assert.equal(ctx.releases.hits(archive), 2)

@@ -118,6 +118,18 @@ export const noticeReading = (webdriver, kind, title) =>
     { timeoutMs: 15000, what: `the notice "${title}" in the notch` },
   )
 
+/** The status item's menu of an idle program whose update entry reads `entry`. */
+export const idleMenu = (entry) => [
+  'Start Focus',
+  '-',
+  'Statistics…',
+  'Settings…',
+  '-',
+  entry,
+  '-',
+  'Quit Ombrel',
+]
+
 /** The updater's test settings: this server, its key and CA, and short waits ("first,period" seconds). */
 export const updaterEnv = (releases, folder, waits) => ({
   OMBREL_TEST_UPDATE_ENDPOINT: releases.url(`/${folder}/latest.json`),

@@ -121,8 +121,8 @@ Result<void> StagedFile::install_over(const std::filesystem::path& target) {
     if (auto named = name_it(target); !named) return named;
   }
   if (::rename(path_.c_str(), target.c_str()) != 0) {
-    // A verified executable left under a name nobody can remove: at least it holds nothing, and runs
-    // nowhere.
+    // Gone before this gives up; where the folder no longer lets it go (made read-only meanwhile), at least
+    // it holds nothing and runs nowhere.
     if (::unlink(path_.c_str()) != 0) {
       (void)::ftruncate(fd_, 0);
       (void)::fchmod(fd_, 0600);
