@@ -7,19 +7,16 @@ import { after, it } from 'node:test'
 import { databaseFile, readRows } from './harness/database.mjs'
 import { useApp } from './harness/fixture.mjs'
 import { waitFor } from './harness/procs.mjs'
-import { buildRelease, scratchCopy, startReleaseServer, updaterEnv } from './harness/releaseServer.mjs'
+import {
+  buildRelease,
+  idleMenu,
+  scratchCopy,
+  startReleaseServer,
+  updaterEnv,
+} from './harness/releaseServer.mjs'
 import { clickEntry, itemProperties, startTrayWatcher, waitForMenu } from './harness/tray.mjs'
 
-const READY = [
-  'Start Focus',
-  '-',
-  'Statistics…',
-  'Settings…',
-  '-',
-  'Restart to Update to 2.4.0',
-  '-',
-  'Quit Ombrel',
-]
+const READY = idleMenu('Restart to Update to 2.4.0')
 
 const ctx = {}
 const app = useApp({

@@ -12,7 +12,15 @@ import { startBus } from './harness/bus.mjs'
 import { useApp } from './harness/fixture.mjs'
 import { startNotificationServer } from './harness/notifications.mjs'
 import { waitFor, waitForLine } from './harness/procs.mjs'
-import { buildRelease, scratchCopy, startReleaseServer, updaterEnv } from './harness/releaseServer.mjs'
+import {
+  buildRelease,
+  noticeReading as noticeIn,
+  releaseDay,
+  scratchCopy,
+  signedAt,
+  startReleaseServer,
+  updaterEnv,
+} from './harness/releaseServer.mjs'
 import { freshHome } from './harness/stage.mjs'
 import { clickEntry, itemProperties, menuLabels, startTrayWatcher, waitForMenu } from './harness/tray.mjs'
 
@@ -24,6 +32,8 @@ const BODY = 'Version 2.4.0 installs when you quit — or restart now from the m
 const TITLE = 'Ombrel is ready to update'
 // What a crash during an update leaves beside the executable.
 const LEFTOVER = '.ombrel.update-Xy12Zw'
+// What the updater keeps beside the executable (what it installed, the newest release each feed signed).
+const RECORD = '.ombrel.updates'
 
 /**
  * Another program from `binary` on a bus of its own (on the journey's bus it would hand over to the
@@ -55,7 +65,7 @@ const app = useApp({
     ctx.releaseFile = join(dir, 'ombrel-2.4.0')
     ctx.release = await buildRelease(ctx.releaseFile, '2.4.0', ctx.marker)
     // The feed first offers the running version, so the menu's check finds nothing newer.
-    await ctx.releases.publish('good', { version: '2.3.0', archive: ctx.releaseFile })
+    ctx.current = await ctx.releases.publish('good', { version: '2.3.0', archive: ctx.releaseFile })
     ctx.next = await ctx.releases.publish('next', { version: '2.4.0', archive: ctx.releaseFile })
     ctx.binary = scratchCopy(join(dir, 'installed'))
     writeFileSync(join(dirname(ctx.binary), LEFTOVER), Buffer.alloc(4096, 1))
@@ -68,16 +78,7 @@ const app = useApp({
 })
 after(() => ctx.releases?.stop())
 
-/** The notice the notch shows for `kind`, once it reads `title`. */
-const noticeReading = (kind, title) =>
-  waitFor(
-    async () => {
-      const cards = await app.webdriver.findElements(By.css(`[data-notice="${kind}"]`))
-      const text = cards.length === 1 && (await cards[0].getText().catch(() => ''))
-      return text && text.includes(title) && text
-    },
-    { timeoutMs: 15000, what: `the notice "${title}" in the notch` },
-  )
+const noticeReading = (kind, title) => noticeIn(app.webdriver, kind, title)
 
 describe('signed updates', () => {
   before(async () => {
@@ -98,28 +99,72 @@ describe('signed updates', () => {
     )
   })
 
+  it('the release tool refuses a version longer than the updater shows', async () => {
+    await assert.rejects(
+      ctx.releases.publish('long', { version: `2.4.0-${'a'.repeat(59)}`, archive: ctx.releaseFile }),
+      /a version has at most 64 characters/,
+    )
+  })
+
   it('sweeps away at start what a crashed update left beside the executable', () => {
-    const folder = readdirSync(dirname(ctx.binary))
+    const folder = readdirSync(dirname(ctx.binary)).filter((name) => name !== RECORD)
     assert.deepEqual(folder, ['ombrel'])
   })
 
-  it('"Check for Updates…" that installs nothing says so once, in the notch', async () => {
+  it('"Check for Updates…" that installs nothing says so once, in the notch, with the newest release it saw', async () => {
+    const manifest = '/good/latest.json'
+    // The feed moves on: the running version signed again, a second later.
+    const republish = async () => {
+      await waitFor(() => Math.floor(Date.now() / 1000) > signedAt(ctx.current.manifest), {
+        what: 'the next second',
+      })
+      ctx.moved = await ctx.releases.publish('good', { version: '2.3.0', archive: ctx.releaseFile })
+      // Kept beside the executable once a check took it (a menu check now would join that one).
+      const endpoint = ctx.releases.url(manifest)
+      await waitFor(
+        () => {
+          const record = JSON.parse(readFileSync(join(dirname(ctx.binary), RECORD), 'utf8'))
+          return record.feeds[endpoint]?.newest_release === signedAt(ctx.moved.manifest)
+        },
+        { what: 'a check of the moved feed' },
+      )
+    }
+    const failed = () =>
+      new RegExp(
+        `Please try again later\\. Last checked \\d{1,2} \\w+ \\d{4}, \\d\\d:\\d\\d; newest release: ${releaseDay(ctx.moved.manifest)}\\.`,
+      )
     const cases = [
-      { arrange: () => {}, title: 'You’re up to date', body: 'This is the newest version of Ombrel.' },
+      {
+        arrange: () => {},
+        title: 'You’re up to date',
+        body: () =>
+          `This is the newest version of Ombrel. Newest release: ${releaseDay(ctx.current.manifest)}.`,
+      },
+      {
+        // A server frozen at (or replaying) the first manifest cannot pass for a quiet one.
+        arrange: async () => {
+          await republish()
+          ctx.current.serveAgain()
+        },
+        title: 'Couldn’t check for updates',
+        body: failed,
+      },
       {
         arrange: () => ctx.releases.withdraw('good'),
         title: 'Couldn’t check for updates',
-        body: 'Please try again later.',
+        body: failed,
       },
     ]
     for (const { arrange, title, body } of cases) {
-      arrange()
+      await arrange()
       await waitForMenu(app.stage, ctx.item, ctx.menu, ['Start Focus', ...CHECK], 'the check entry')
       // Twice in a row: the second click joins the first check, and one answer comes.
       await clickEntry(app.stage, ctx.item, ctx.menu, 'Check for Updates…')
       await clickEntry(app.stage, ctx.item, ctx.menu, 'Check for Updates…')
       const text = await noticeReading('update-check', title)
-      assert.ok(text.includes(body), text)
+      const expected = body()
+      if (typeof expected === 'string') assert.ok(text.includes(expected), text)
+      else assert.match(text, expected)
       const kept = await app.webdriver.findElements(By.xpath('//button[normalize-space()="OK"]'))
       assert.equal(kept.length, 1)
     }
@@ -216,6 +261,38 @@ describe('signed updates', () => {
     assert.deepEqual(await menuLabels(stage, item, Menu), ['Start Focus', ...ready('2.5.0')])
     assert.equal(notifications.received.length, 1)
     await app.stage.registry.stopTree(other.pid)
+  })
+
+  it('a second program still running 2.3.0 from the same file installs no 2.4.0 over the 2.5.0 another put there', async () => {
+    const dir = join(app.stage.root, 'update-shared')
+    const binary = scratchCopy(dir)
+    const release = join(dir, 'ombrel-2.5.0')
+    const newer = await buildRelease(release, '2.5.0', join(dir, 'ran-2.5.0'))
+    await ctx.releases.publish('shared-new', { version: '2.5.0', archive: release })
+    const older = join(dir, 'ombrel-2.4.0')
+    writeFileSync(older, ctx.release, { mode: 0o755 })
+    const rollback = await ctx.releases.publish('shared-old', { version: '2.4.0', archive: older })
+
+    // The second starts first and checks only from its menu; then the first installs 2.5.0 over the
+    // file both run.
+    const second = await ownProgram('shared-old', binary, '3600,3600')
+    const first = await ownProgram('shared-new', binary, '1,3600')
+    await waitForMenu(first.stage, first.item, first.Menu, ['Start Focus', ...ready('2.5.0')], 'the update')
+    assert.deepEqual(readFileSync(binary), newer)
+
+    await clickEntry(second.stage, second.item, second.Menu, 'Check for Updates…')
+    // Its restart too brings 2.5.0, and its menu says so.
+    await waitForMenu(
+      second.stage,
+      second.item,
+      second.Menu,
+      ['Start Focus', ...ready('2.5.0')],
+      'the update',
+    )
+    assert.equal(ctx.releases.hits(rollback.archivePath), 0)
+    assert.deepEqual(readFileSync(binary), newer)
+    await app.stage.registry.stopTree(first.other.pid)
+    await app.stage.registry.stopTree(second.other.pid)
   })
 
   it('"Restart Now" restarts into the installed 2.4.0', async () => {

@@ -24,6 +24,8 @@ import sys
 import time
 
 VERSION = re.compile(r"^\d+\.\d+\.\d+(-[0-9A-Za-z.-]+)?(\+[0-9A-Za-z.-]+)?$")
+# The updater takes no longer version: it is shown as it stands in a menu and a notification.
+MAX_VERSION_LENGTH = 64
 # A token of the trusted comment: no spaces, nothing a reader could mistake for another field.
 TARGET = re.compile(r"^[0-9A-Za-z_.-]+$")
 
@@ -41,6 +43,8 @@ def main() -> int:
 
     if not VERSION.match(args.version):
         parser.error(f"not a version: {args.version}")
+    if len(args.version) > MAX_VERSION_LENGTH:
+        parser.error(f"a version has at most {MAX_VERSION_LENGTH} characters")
     if not TARGET.match(args.target):
         parser.error(f"not a target: {args.target}")
     if not args.url.startswith("https://"):

@@ -8,6 +8,8 @@ import { createServer } from 'node:https'
 import { basename, join } from 'node:path'
 import { fileURLToPath } from 'node:url'
 import { promisify } from 'node:util'
+import { By } from 'selenium-webdriver'
+import { waitFor } from './procs.mjs'
 import { appBinary } from './stage.mjs'
 
 const run = promisify(execFile)
@@ -90,6 +92,44 @@ export function scratchCopy(dir) {
   return binary
 }
 
+/** The time (Unix seconds) the release tool signed into `manifest`'s trusted comment. */
+export function signedAt(manifest) {
+  const [entry] = Object.values(manifest.platforms)
+  const comment = Buffer.from(entry.signature, 'base64').toString('utf8').split('\n')[2]
+  return Number(comment.match(/timestamp:(\d+)/)[1])
+}
+
+/** The day `manifest` was signed, as the updater's answers write it ("1 December 2026", local time). */
+export const releaseDay = (manifest) =>
+  new Date(signedAt(manifest) * 1000).toLocaleDateString('en-GB', {
+    day: 'numeric',
+    month: 'long',
+    year: 'numeric',
+  })
+
+/** The notice the notch shows for `kind` (through `webdriver`), once it reads `title`. */
+export const noticeReading = (webdriver, kind, title) =>
+  waitFor(
+    async () => {
+      const cards = await webdriver.findElements(By.css(`[data-notice="${kind}"]`))
+      const text = cards.length === 1 && (await cards[0].getText().catch(() => ''))
+      return text && text.includes(title) && text
+    },
+    { timeoutMs: 15000, what: `the notice "${title}" in the notch` },
+  )
+
+/** The status item's menu of an idle program whose update entry reads `entry`. */
+export const idleMenu = (entry) => [
+  'Start Focus',
+  '-',
+  'Statistics…',
+  'Settings…',
+  '-',
+  entry,
+  '-',
+  'Quit Ombrel',
+]
+
 /** The updater's test settings: this server, its key and CA, and short waits ("first,period" seconds). */
 export const updaterEnv = (releases, folder, waits) => ({
   OMBREL_TEST_UPDATE_ENDPOINT: releases.url(`/${folder}/latest.json`),
@@ -102,7 +142,8 @@ export const updaterEnv = (releases, folder, waits) => ({
  * Starts the server; resolves with { caFile, publicKey (as the updater's setting), url(path), hits(path),
  * publish(folder, { version, archive, tamper }), withdraw(folder), stop }. `publish` signs `archive` with
  * the release tool and serves it under /folder/ beside folder/latest.json; `tamper` flips a byte of what
- * is served after signing. `withdraw` stops serving folder/latest.json (a 404).
+ * is served after signing. Its result's `serveAgain()` serves that manifest and archive again, as a
+ * frozen or replaying server would. `withdraw` stops serving folder/latest.json (a 404).
  */
 export async function startReleaseServer(dir) {
   mkdirSync(dir, { recursive: true })
@@ -147,11 +188,16 @@ export async function startReleaseServer(dir) {
       ])
       const served = readFileSync(archive)
       if (tamper) served[served.length - 2] ^= 0x01
-      files.set(`/${folder}/${name}`, served)
-      files.set(`/${folder}/latest.json`, readFileSync(join(out, 'latest.json')))
+      const manifest = readFileSync(join(out, 'latest.json'))
+      const serveAgain = () => {
+        files.set(`/${folder}/${name}`, served)
+        files.set(`/${folder}/latest.json`, manifest)
+      }
+      serveAgain()
       return {
-        manifest: JSON.parse(readFileSync(join(out, 'latest.json'), 'utf8')),
+        manifest: JSON.parse(manifest.toString('utf8')),
         archivePath: `/${folder}/${name}`,
+        serveAgain,
       }
     },
     withdraw(folder) {

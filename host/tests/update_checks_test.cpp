@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -24,12 +26,23 @@ class ScriptedUpdater final : public UpdaterPort {
   Result<void> writable;
   Result<std::optional<Release>> found = std::optional<Release>{Release{.version = "2.4.0"}};
   Result<void> installed;
+  int busy = 0;  // how often hold() finds another process at it
+  std::optional<std::string> elsewhere;
+  std::optional<FeedRecord> seen;
   std::vector<std::string>* calls = nullptr;
   std::function<void()> while_checking;  // runs inside check
   Result<void> can_install() override {
     if (calls != nullptr) calls->emplace_back("can_install");
     return writable;
   }
+  Result<bool> hold() override {
+    if (calls != nullptr) calls->emplace_back("hold");
+    return busy-- <= 0;
+  }
+  std::optional<std::string> installed_elsewhere(const std::optional<std::string>& /*waiting*/) override {
+    return elsewhere;
+  }
+  std::optional<FeedRecord> history() override { return seen; }
   Result<std::optional<Release>> check(const std::optional<std::string>& waiting) override {
     if (calls != nullptr) calls->push_back("check " + waiting.value_or("-"));
     if (while_checking) while_checking();
@@ -95,6 +108,7 @@ struct Harness {
 };
 
 TEST(InstallReadyUpdate, RecordsAndRebuildsOnlyAfterAnInstallSucceeded) {
+  const std::vector<std::string> all{"can_install", "hold", "check -", "install 2.4.0"};
   const struct {
     const char* name;
     bool has_updater;
@@ -102,20 +116,18 @@ TEST(InstallReadyUpdate, RecordsAndRebuildsOnlyAfterAnInstallSucceeded) {
     std::function<void(ScriptedUpdater&)> arrange;
     std::vector<std::string> updater_calls;
     UpdateOutcome outcome;
+    std::string version;  // what the attempt reports
+    int moments = 0;      // waits for another process's turn to end (the test lets it wait 3)
   } cases[] = {
-      {"installed",
-       true,
-       std::nullopt,
-       [](ScriptedUpdater&) {},
-       {"can_install", "check -", "install 2.4.0"},
-       UpdateOutcome::installed},
+      {"installed", true, std::nullopt, [](ScriptedUpdater&) {}, all, UpdateOutcome::installed, "2.4.0"},
       {"newer than the one waiting: the check is told what waits",
        true,
        "2.3.5",
        [](ScriptedUpdater&) {},
-       {"can_install", "check 2.3.5", "install 2.4.0"},
-       UpdateOutcome::installed},
-      {"no updater", false, std::nullopt, [](ScriptedUpdater&) {}, {}, UpdateOutcome::failed},
+       {"can_install", "hold", "check 2.3.5", "install 2.4.0"},
+       UpdateOutcome::installed,
+       "2.4.0"},
+      {"no updater", false, std::nullopt, [](ScriptedUpdater&) {}, {}, UpdateOutcome::failed, ""},
       {"folder not writable: not even the manifest",
        true,
        std::nullopt,
@@ -123,29 +135,57 @@ TEST(InstallReadyUpdate, RecordsAndRebuildsOnlyAfterAnInstallSucceeded) {
          u.writable = Error{ErrorKind::storage, "folder not writable"};
        },
        {"can_install"},
-       UpdateOutcome::cannot_install},
+       UpdateOutcome::cannot_install,
+       ""},
+      {"another process checks: its turn is waited out, then this one checks",
+       true,
+       std::nullopt,
+       [](ScriptedUpdater& u) { u.busy = 2; },
+       {"can_install", "hold", "hold", "hold", "check -", "install 2.4.0"},
+       UpdateOutcome::installed,
+       "2.4.0",
+       2},
+      {"another process holds its turn past the waits: nothing is checked",
+       true,
+       std::nullopt,
+       [](ScriptedUpdater& u) { u.busy = 10; },
+       {"can_install", "hold", "hold", "hold", "hold"},
+       UpdateOutcome::failed,
+       "",
+       3},
+      {"another process installed 2.5.0: it waits for a restart here too, nothing is fetched",
+       true,
+       std::nullopt,
+       [](ScriptedUpdater& u) { u.elsewhere = "2.5.0"; },
+       {"can_install", "hold"},
+       UpdateOutcome::installed,
+       "2.5.0"},
       {"check fails",
        true,
        std::nullopt,
        [](ScriptedUpdater& u) {
          u.found = Error{ErrorKind::platform, "offline"};
        },
-       {"can_install", "check -"},
-       UpdateOutcome::failed},
+       {"can_install", "hold", "check -"},
+       UpdateOutcome::failed,
+       ""},
       {"no newer version",
        true,
        std::nullopt,
        [](ScriptedUpdater& u) { u.found = std::optional<Release>{}; },
-       {"can_install", "check -"},
-       UpdateOutcome::up_to_date},
-      {"download, signature or install fails",
-       true,
-       std::nullopt,
+       {"can_install", "hold", "check -"},
+       UpdateOutcome::up_to_date,
+       ""},
+      {"download, signature or install fails", true, std::nullopt,
        [](ScriptedUpdater& u) {
          u.installed = Error{ErrorKind::invalid_argument, "bad signature"};
        },
-       {"can_install", "check -", "install 2.4.0"},
-       UpdateOutcome::failed},
+       all, UpdateOutcome::failed, ""},
+      {"the disk is full: the check held, and the version found is told", true, std::nullopt,
+       [](ScriptedUpdater& u) {
+         u.installed = Error{ErrorKind::no_space, "disk full"};
+       },
+       all, UpdateOutcome::no_space, "2.4.0"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -159,18 +199,20 @@ TEST(InstallReadyUpdate, RecordsAndRebuildsOnlyAfterAnInstallSucceeded) {
       c.arrange(*updater);
       return std::unique_ptr<UpdaterPort>(std::move(updater));
     };
+    int moments = 0;
 
-    const AttemptResult result = install_ready_update(h.ports());
+    const AttemptResult result = install_ready_update(h.ports(), [&moments] { return ++moments <= 3; });
 
     EXPECT_EQ(updater_calls, c.updater_calls);
     const bool ready = c.outcome == UpdateOutcome::installed;
     EXPECT_EQ(result.outcome, c.outcome);
-    EXPECT_EQ(result.version, ready ? "2.4.0" : "");
-    EXPECT_EQ(h.tray.state.ready_version, ready ? std::optional<std::string>{"2.4.0"} : c.waiting);
+    EXPECT_EQ(result.version, c.version);
+    EXPECT_EQ(std::min(moments, 3), c.moments);
+    EXPECT_EQ(h.tray.state.ready_version, ready ? std::optional<std::string>{c.version} : c.waiting);
     // Nothing is shown by the attempt itself; the menu is rebuilt on the main thread afterwards.
     EXPECT_TRUE(h.recorder.calls.empty());
     h.run_main_jobs();
-    EXPECT_EQ(h.recorder.calls, ready ? std::vector<std::string>{"menu Restart to Update to 2.4.0"}
+    EXPECT_EQ(h.recorder.calls, ready ? std::vector<std::string>{"menu Restart to Update to " + c.version}
                                       : std::vector<std::string>{});
   }
 }
@@ -213,25 +255,49 @@ TEST(UpdateSchedule, WaitsEightSecondsThenAttemptsEverySixHoursAnnouncingEachVer
   }
 }
 
-TEST(UpdateCheckAnswer, TheMenuCheckHearsOfEveryOutcomeButAnInstall) {
+TEST(UpdateCheckAnswer, TheMenuCheckHearsOfEveryOutcomeButAnInstallWithWhatTheFeedLastShowed) {
+  // Noon, so that the day is the same in every time zone the test may run in.
+  const std::int64_t released = 1796126400;  // 1 December 2026, 12:00 UTC
+  const std::int64_t checked = 1799150400;   // 5 January 2027, 12:00 UTC
+  const FeedRecord seen{.newest_release = released, .checked_at = checked};
+  const std::string last_checked = calendar_moment(checked);
+  ASSERT_TRUE(last_checked.starts_with("5 January 2027, ")) << last_checked;
+  ASSERT_EQ(calendar_day(released), "1 December 2026");
   const struct {
-    UpdateOutcome outcome;
+    const char* name;
+    AttemptResult result;
     const char* title;
+    std::string body;
   } cases[] = {
-      {UpdateOutcome::up_to_date, "You\u2019re up to date"},
-      {UpdateOutcome::failed, "Couldn\u2019t check for updates"},
-      {UpdateOutcome::cannot_install, "Can\u2019t update here"},
-      {UpdateOutcome::installed, nullptr},
-      {UpdateOutcome::skipped, nullptr},
+      {"up to date",
+       {UpdateOutcome::up_to_date, "", seen},
+       "You\u2019re up to date",
+       "This is the newest version of Ombrel. Newest release: 1 December 2026."},
+      {"failed after earlier checks",
+       {UpdateOutcome::failed, "", seen},
+       "Couldn\u2019t check for updates",
+       "Please try again later. Last checked " + last_checked + "; newest release: 1 December 2026."},
+      {"failed before any check held",
+       {UpdateOutcome::failed},
+       "Couldn\u2019t check for updates",
+       "Please try again later."},
+      {"disk full",
+       {UpdateOutcome::no_space, "2.4.0"},
+       "Not enough space to update",
+       "Version 2.4.0 was found, but the disk that holds Ombrel is full."},
+      {"folder not writable",
+       {UpdateOutcome::cannot_install},
+       "Can\u2019t update here",
+       "Ombrel\u2019s folder can\u2019t be written."},
+      {"installed", {UpdateOutcome::installed, "2.4.0"}, nullptr, ""},
+      {"skipped", {UpdateOutcome::skipped}, nullptr, ""},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(static_cast<int>(c.outcome));
-    const auto answer = update_check_answer(c.outcome);
+    SCOPED_TRACE(c.name);
+    const auto answer = update_check_answer(c.result);
     ASSERT_EQ(answer.has_value(), c.title != nullptr);
     if (!answer) continue;
-    EXPECT_EQ((*answer)["kind"], "update-check");
-    EXPECT_EQ((*answer)["title"], c.title);
-    EXPECT_FALSE((*answer)["body"].get<std::string>().empty());
+    EXPECT_EQ(*answer, (Json{{"kind", "update-check"}, {"title", c.title}, {"body", c.body}}));
   }
 }
 
@@ -368,7 +434,7 @@ TEST(UpdateTasks, OneAttemptRunsAtATimeAndMenuChecksDuringItJoinItAndHearOnce) {
       std::this_thread::sleep_for(50ms);  // room for a second answer, had there been one
     }
     h.run_main_jobs();
-    std::vector<std::string> expected{"can_install", "check -"};
+    std::vector<std::string> expected{"can_install", "hold", "check -"};
     if (c.finds_update) expected.emplace_back("install 2.4.0");
     EXPECT_EQ(calls, expected);
     EXPECT_EQ(h.recorder.calls, c.shown);

@@ -10,7 +10,7 @@ namespace {
 
 TEST(VersionOrder, NewerOnlyByPrecedence) {
   const struct {
-    const char* offered;
+    std::string offered;
     const char* running;
     bool newer;
   } cases[] = {
@@ -46,6 +46,9 @@ TEST(VersionOrder, NewerOnlyByPrecedence) {
       {"2.4.0+build..7", "2.3.0", false},
       {"2.4.0+", "2.3.0", false},
       {"2.4.0+b\u00e9ta", "2.3.0", false},
+      {"2.4.0-" + std::string(58, 'a'), "2.3.0", true},  // 64 characters: the longest taken
+      {"2.4.0-" + std::string(59, 'a'), "2.3.0", false},
+      {"2.4.0-" + std::string(19994, 'a'), "2.3.0", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string{c.offered} + " vs " + c.running);

@@ -13,6 +13,7 @@ enum class ErrorKind {
   not_available,     // the feature does not exist on this host (yet)
   platform,          // the windowing system or the desktop refused
   storage,           // the database or a file failed
+  no_space,          // a file could not be written for want of room on its disk
 };
 
 struct Error {

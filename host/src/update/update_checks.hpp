@@ -4,7 +4,9 @@
 // user asked for from the menu answers in the notch when it finds nothing new or fails.
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <list>
 #include <memory>
@@ -47,24 +49,36 @@ enum class UpdateOutcome {
   up_to_date,      // nothing newer than what runs and what waits
   failed,          // no updater, network, manifest, signature, download or install
   cannot_install,  // the executable's folder cannot be written: checking again is of no use this run
+  no_space,        // a newer release was found but the disk has no room for it
   skipped,         // another attempt was running
 };
 
 struct AttemptResult {
   UpdateOutcome outcome = UpdateOutcome::failed;
-  std::string version{};  // the installed version
+  std::string version{};                // the installed version, or the one the disk had no room for
+  std::optional<FeedRecord> history{};  // what this feed's checks found, for the menu's answer
 };
 
-// One attempt: check for a release newer than the running one and the one waiting, then download, verify
-// and install; records the version and has the menu rebuilt.
-AttemptResult install_ready_update(const UpdateCheckPorts& ports);
+// One attempt: check for a release newer than the running one, the one waiting and the installed file,
+// then download, verify and install; records the version and has the menu rebuilt. A newer version
+// another process already installed is recorded as this one's. While another process running the same
+// executable is at it, `wait_a_moment` is called between tries to take its turn; it answers false (or
+// is empty) to give up.
+AttemptResult install_ready_update(const UpdateCheckPorts& ports,
+                                   const std::function<bool()>& wait_a_moment = {});
 
 // The page's notice and the system notification; failures to deliver are dropped.
 void announce_update(const UpdateCheckPorts& ports, const std::string& version);
 
 // The menu check's answer when it installed nothing: one notice in the notch ("push:show" with kind
-// "update-check"); nullopt for an outcome that needs no answer.
-std::optional<Json> update_check_answer(UpdateOutcome outcome);
+// "update-check"), with the date of the newest release the feed signed and when a check last held;
+// nullopt for an outcome that needs no answer.
+std::optional<Json> update_check_answer(const AttemptResult& result);
+
+// "1 December 2026" and "3 January 2027, 14:02" in local time, in English whatever the locale, as the
+// rest of the interface.
+std::string calendar_day(std::int64_t seconds);
+std::string calendar_moment(std::int64_t seconds);
 
 // The periodic task: wait, then attempt and announce a version not announced before, then wait a period.
 // Ends when `wait` answers false (the process is ending) or the folder cannot be written.
@@ -91,9 +105,10 @@ class UpdateTasks {
  private:
   // Runs the attempt the caller began (with `attempt_running_` set) and answers a menu check waiting on it.
   AttemptResult run_attempt();
-  void answer_menu(UpdateOutcome outcome);
-  // Sleeps `seconds`; false when the process is ending.
-  bool wait_seconds(int seconds);
+  void answer_menu(const AttemptResult& result);
+  // Sleeps `length` (a period, or a moment while another process holds the update lock); false when the
+  // process is ending.
+  bool sleep_for(std::chrono::milliseconds length);
   void spawn(std::function<void()> job);
 
   UpdateCheckPorts ports_;

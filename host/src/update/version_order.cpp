@@ -56,6 +56,7 @@ int compare_identifiers(std::string_view a, std::string_view b) {
 }  // namespace
 
 std::optional<Version> parse_version(std::string_view text) {
+  if (text.size() > kMaxVersionLength) return std::nullopt;
   if (const std::size_t plus = text.find('+'); plus != std::string_view::npos) {
     for (std::string_view id : split(text.substr(plus + 1), '.')) {
       if (!charset_ok(id)) return std::nullopt;

@@ -2,6 +2,7 @@
 // Which release is newer: semantic-version precedence (numeric fields compared as numbers, a pre-release
 // before its release, build metadata ignored).
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,8 +18,12 @@ struct Version {
   std::vector<std::string> pre_release;  // dot-separated identifiers after "-"; empty for a release
 };
 
-// MAJOR.MINOR.PATCH with an optional "-pre.release" and "+build" (identifiers of digits, letters and '-');
-// nullopt for anything else.
+// The longest version text taken: a version is shown as it stands in the menu and a notification. The
+// release tool refuses a longer one too.
+inline constexpr std::size_t kMaxVersionLength = 64;
+
+// MAJOR.MINOR.PATCH with an optional "-pre.release" and "+build" (identifiers of digits, letters and '-'),
+// at most kMaxVersionLength characters; nullopt for anything else.
 std::optional<Version> parse_version(std::string_view text);
 
 // Negative, zero or positive as `a` precedes, equals or follows `b`.
