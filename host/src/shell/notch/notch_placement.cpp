@@ -1,0 +1,75 @@
+#include "shell/notch/notch_placement.hpp"
+
+#include <utility>
+
+#include "notch/placement.hpp"
+
+namespace ombrel::shell {
+namespace {
+
+GdkMonitor* primary_monitor() {
+  GdkDisplay* display = gdk_display_get_default();
+  if (display == nullptr) return nullptr;
+  if (GdkMonitor* primary = gdk_display_get_primary_monitor(display)) return primary;
+  return gdk_display_get_n_monitors(display) > 0 ? gdk_display_get_monitor(display, 0) : nullptr;
+}
+
+}  // namespace
+
+NotchPlacement::NotchPlacement(WebWindow& window, std::shared_ptr<Zone> zone, std::function<void()> moved)
+    : window_(window),
+      zone_(std::move(zone)),
+      moved_(std::move(moved)),
+      screen_(gtk_widget_get_screen(GTK_WIDGET(window.gtk_window()))),
+      work_area_([this] { place(); }) {
+  g_signal_connect(window.gtk_window(), "configure-event", G_CALLBACK(on_configure), this);
+  g_signal_connect(screen_, "monitors-changed", G_CALLBACK(on_monitors_changed), this);
+  g_signal_connect(screen_, "size-changed", G_CALLBACK(on_monitors_changed), this);
+}
+
+NotchPlacement::~NotchPlacement() {
+  g_signal_handlers_disconnect_by_data(screen_, this);
+  if (GtkWindow* window = window_.gtk_window()) g_signal_handlers_disconnect_by_data(window, this);
+}
+
+std::optional<GdkPoint> NotchPlacement::position() const { return known_; }
+
+gboolean NotchPlacement::on_configure(GtkWidget*, GdkEventConfigure*, gpointer self) {
+  static_cast<NotchPlacement*>(self)->follow_window();
+  return FALSE;
+}
+
+void NotchPlacement::on_monitors_changed(GdkScreen*, gpointer self) { static_cast<NotchPlacement*>(self)->place(); }
+
+void NotchPlacement::place() {
+  GdkMonitor* monitor = primary_monitor();
+  if (monitor == nullptr) return;
+  GdkRectangle bounds{};
+  GdkRectangle work_area{};
+  gdk_monitor_get_geometry(monitor, &bounds);
+  gdk_monitor_get_workarea(monitor, &work_area);
+  const int scale = gdk_monitor_get_scale_factor(monitor);
+  if (scale <= 0) return;
+  int width = 0;
+  gtk_window_get_size(window_.gtk_window(), &width, nullptr);
+  const WindowPosition at =
+      top_centre_position(bounds.x, top_below_panels(bounds.y, bounds.height, work_area.y),
+                          static_cast<std::int64_t>(bounds.width) * scale, scale, width);
+  gtk_window_move(window_.gtk_window(), at.x, at.y);
+}
+
+void NotchPlacement::follow_window() {
+  GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(window_.gtk_window()));
+  if (window == nullptr) return;
+  GdkPoint origin{};
+  // The client area's place on the root window, whatever frame the manager wrapped it in.
+  gdk_window_get_origin(window, &origin.x, &origin.y);
+  if (known_ && known_->x == origin.x && known_->y == origin.y) return;
+  known_ = origin;
+  zone_->centre_x.store(origin.x + (gdk_window_get_width(window) * 0.5), std::memory_order_relaxed);
+  zone_->top.store(origin.y, std::memory_order_relaxed);
+  if (zone_->on_change) zone_->on_change();
+  if (moved_) moved_();
+}
+
+}  // namespace ombrel::shell
