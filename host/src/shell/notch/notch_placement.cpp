@@ -5,23 +5,13 @@
 #include "notch/placement.hpp"
 
 namespace ombrel::shell {
-namespace {
-
-GdkMonitor* primary_monitor() {
-  GdkDisplay* display = gdk_display_get_default();
-  if (display == nullptr) return nullptr;
-  if (GdkMonitor* primary = gdk_display_get_primary_monitor(display)) return primary;
-  return gdk_display_get_n_monitors(display) > 0 ? gdk_display_get_monitor(display, 0) : nullptr;
-}
-
-}  // namespace
 
 NotchPlacement::NotchPlacement(WebWindow& window, std::shared_ptr<Zone> zone, std::function<void()> moved)
     : window_(window),
       zone_(std::move(zone)),
       moved_(std::move(moved)),
       screen_(gtk_widget_get_screen(GTK_WIDGET(window.gtk_window()))),
-      work_area_([this] { place(); }) {
+      layout_([this] { place(); }) {
   g_signal_connect(window.gtk_window(), "configure-event", G_CALLBACK(on_configure), this);
   g_signal_connect(screen_, "monitors-changed", G_CALLBACK(on_monitors_changed), this);
   g_signal_connect(screen_, "size-changed", G_CALLBACK(on_monitors_changed), this);
@@ -39,22 +29,26 @@ gboolean NotchPlacement::on_configure(GtkWidget*, GdkEventConfigure*, gpointer s
   return FALSE;
 }
 
-void NotchPlacement::on_monitors_changed(GdkScreen*, gpointer self) { static_cast<NotchPlacement*>(self)->place(); }
+void NotchPlacement::on_monitors_changed(GdkScreen*, gpointer self) {
+  static_cast<NotchPlacement*>(self)->place();
+}
 
 void NotchPlacement::place() {
-  GdkMonitor* monitor = primary_monitor();
-  if (monitor == nullptr) return;
-  GdkRectangle bounds{};
-  GdkRectangle work_area{};
-  gdk_monitor_get_geometry(monitor, &bounds);
-  gdk_monitor_get_workarea(monitor, &work_area);
-  const int scale = gdk_monitor_get_scale_factor(monitor);
+  const auto monitor = platform::primary_monitor_now();
+  if (!monitor) return;
+  // GDK's points are whole multiples of the server's pixels on X11.
+  const int scale = gdk_window_get_scale_factor(gdk_screen_get_root_window(screen_));
   if (scale <= 0) return;
+  int top = monitor->y;
+  if (const auto work_area = platform::work_area_now(); work_area &&
+                                                        work_area->x < monitor->x + monitor->width &&
+                                                        monitor->x < work_area->x + work_area->width) {
+    top = top_below_panels(monitor->y, monitor->height, work_area->y);
+  }
   int width = 0;
   gtk_window_get_size(window_.gtk_window(), &width, nullptr);
   const WindowPosition at =
-      top_centre_position(bounds.x, top_below_panels(bounds.y, bounds.height, work_area.y),
-                          static_cast<std::int64_t>(bounds.width) * scale, scale, width);
+      top_centre_position(monitor->x / scale, top / scale, monitor->width, scale, width);
   gtk_window_move(window_.gtk_window(), at.x, at.y);
 }
 

@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "notch/zone.hpp"
-#include "platform/work_area_watch.hpp"
+#include "platform/screen_layout_watch.hpp"
 #include "shell/runtime/web_window.hpp"
 
 namespace ombrel::shell {
@@ -29,7 +29,7 @@ class NotchPlacement {
  private:
   static gboolean on_configure(GtkWidget* widget, GdkEventConfigure* event, gpointer self);
   static void on_monitors_changed(GdkScreen* screen, gpointer self);
-  // Asks for the top centre of the main screen as it is now, below its top panels.
+  // Asks for the top centre of the primary monitor as it is now, below its top panels.
   void place();
   void follow_window();
 
@@ -38,7 +38,7 @@ class NotchPlacement {
   std::function<void()> moved_;
   GdkScreen* screen_;
   std::optional<GdkPoint> known_;
-  platform::WorkAreaWatch work_area_;
+  platform::ScreenLayoutWatch layout_;
 };
 
 }  // namespace ombrel::shell
