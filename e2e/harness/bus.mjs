@@ -7,13 +7,16 @@ import { waitForLine } from './procs.mjs'
 
 const configFile = fileURLToPath(new URL('../dbus/session.conf', import.meta.url))
 
-/** Starts the bus with its socket inside `dir`; resolves with its address. */
-export async function startBus(registry, dir) {
-  const daemon = registry.spawn('dbus-daemon', 'dbus-daemon', [
+/**
+ * Starts the bus with its socket `name` inside `dir`; resolves with its address. The same configuration
+ * serves as a private system bus for a desktop shell that wants one (GNOME Shell).
+ */
+export async function startBus(registry, dir, name = 'bus') {
+  const daemon = registry.spawn(`dbus-daemon (${name})`, 'dbus-daemon', [
     `--config-file=${configFile}`,
     '--nofork',
     '--nopidfile',
-    `--address=unix:path=${join(dir, 'bus')}`,
+    `--address=unix:path=${join(dir, name)}`,
     '--print-address=1',
   ])
   const [address] = await waitForLine(daemon, daemon.stdout, /^unix:\S+$/, 10000, 'dbus-daemon')
