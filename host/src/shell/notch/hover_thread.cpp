@@ -131,9 +131,6 @@ HoverThread::HoverThread(ShellApplication& app, NotchPanel& panel, WebWindow& ma
                          std::function<void()> arriving)
     : zone_(zone), stop_(std::make_shared<platform::WakeSignal>()) {
   const MainScreen screen = screen_or_root();
-  // Until the window manager has placed the notch window: the middle of the main display's top edge.
-  zone->centre_x.store(screen.bounds.x + (screen.bounds.width * 0.5), std::memory_order_relaxed);
-  zone->top.store(screen.bounds.y, std::memory_order_relaxed);
   const std::string display_name = gdk_display_get_name(gdk_display_get_default());
   auto zone_changed = std::make_shared<platform::WakeSignal>();
   zone->on_change = [zone_changed] { zone_changed->raise(); };

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "notch/placement.hpp"
+#include "shell/notch/notch_panel.hpp"
 
 namespace ombrel::shell {
 
@@ -12,6 +13,11 @@ NotchPlacement::NotchPlacement(WebWindow& window, std::shared_ptr<Zone> zone, st
       moved_(std::move(moved)),
       screen_(gtk_widget_get_screen(GTK_WIDGET(window.gtk_window()))),
       layout_([this] { place(); }) {
+  // Until the window manager has placed the window: the middle of the main display's top edge.
+  if (const auto screen = main_screen()) {
+    zone_->centre_x.store(screen->bounds.x + (screen->bounds.width * 0.5), std::memory_order_relaxed);
+    zone_->top.store(screen->bounds.y, std::memory_order_relaxed);
+  }
   g_signal_connect(window.gtk_window(), "configure-event", G_CALLBACK(on_configure), this);
   g_signal_connect(screen_, "monitors-changed", G_CALLBACK(on_monitors_changed), this);
   g_signal_connect(screen_, "size-changed", G_CALLBACK(on_monitors_changed), this);
@@ -58,9 +64,12 @@ void NotchPlacement::follow_window() {
   GdkPoint origin{};
   // The client area's place on the root window, whatever frame the manager wrapped it in.
   gdk_window_get_origin(window, &origin.x, &origin.y);
-  if (known_ && known_->x == origin.x && known_->y == origin.y) return;
+  // The width too: the first configure may come before the window has its size.
+  const int width = gdk_window_get_width(window);
+  if (known_ && known_->x == origin.x && known_->y == origin.y && known_width_ == width) return;
   known_ = origin;
-  zone_->centre_x.store(origin.x + (gdk_window_get_width(window) * 0.5), std::memory_order_relaxed);
+  known_width_ = width;
+  zone_->centre_x.store(origin.x + (width * 0.5), std::memory_order_relaxed);
   zone_->top.store(origin.y, std::memory_order_relaxed);
   if (zone_->on_change) zone_->on_change();
   if (moved_) moved_();

@@ -38,6 +38,7 @@ class NotchPlacement {
   std::function<void()> moved_;
   GdkScreen* screen_;
   std::optional<GdkPoint> known_;
+  int known_width_ = 0;
   platform::ScreenLayoutWatch layout_;
 };
 
