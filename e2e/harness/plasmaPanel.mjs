@@ -1,14 +1,12 @@
 // Plasma's own shell on the stage's kwin_x11, with one panel along the top edge holding the system tray:
 // its layout is written under the stage's XDG_CONFIG_HOME before it starts. kded5 serves the tray's
 // StatusNotifierWatcher, and the activity daemon must run before plasmashell loads anything.
-import { execFile } from 'node:child_process'
-import { existsSync, mkdirSync, readdirSync, writeFileSync } from 'node:fs'
+import { mkdirSync, writeFileSync } from 'node:fs'
 import { join } from 'node:path'
-import { promisify } from 'node:util'
+import { archLibProgram, busHasOwner as hasOwner } from './bus.mjs'
 import { waitFor } from './procs.mjs'
 import { workAreaTop } from './x11.mjs'
 
-const run = promisify(execFile)
 export const PLASMA_PANEL_HEIGHT = 50
 
 // Containment 1 is the panel (location 3: the top edge), holding the tray applet, whose own items live in
@@ -50,34 +48,6 @@ panelVisibility=0
 thickness=${PLASMA_PANEL_HEIGHT}
 `
 
-/** kactivitymanagerd lives in an architecture folder of /usr/lib. */
-function activityDaemon() {
-  for (const folder of readdirSync('/usr/lib')) {
-    const daemon = join('/usr/lib', folder, 'libexec/kactivitymanagerd')
-    if (existsSync(daemon)) return daemon
-  }
-  throw new Error('no kactivitymanagerd: install kactivitymanagerd')
-}
-
-const hasOwner = async (env, name) => {
-  const { stdout } = await run(
-    'gdbus',
-    [
-      'call',
-      '--session',
-      '--dest',
-      'org.freedesktop.DBus',
-      '--object-path',
-      '/org/freedesktop/DBus',
-      '--method',
-      'org.freedesktop.DBus.NameHasOwner',
-      name,
-    ],
-    { env },
-  )
-  return stdout.includes('true')
-}
-
 /** Starts the shell on `stage` (run by kwin_x11); resolves once its panel holds the top of the screen. */
 export async function startPlasmaPanel(stage) {
   const config = stage.env.XDG_CONFIG_HOME
@@ -93,7 +63,12 @@ export async function startPlasmaPanel(stage) {
     KDE_FULL_SESSION: 'true',
     KDE_SESSION_VERSION: '5',
   }
-  const activities = stage.registry.spawn('kactivitymanagerd', activityDaemon(), [], { env })
+  const activities = stage.registry.spawn(
+    'kactivitymanagerd',
+    archLibProgram('libexec/kactivitymanagerd', 'kactivitymanagerd'),
+    [],
+    { env },
+  )
   await waitFor(() => hasOwner(env, 'org.kde.ActivityManager'), {
     timeoutMs: 20000,
     what: 'the activity daemon on the bus',

@@ -2,9 +2,10 @@
 // top edge, configured under the stage's XDG_CONFIG_HOME and run against the stage's private bus (with
 // the xfconf daemon it reads its settings from). Its "dark mode" and its size can be changed while it runs.
 import { execFile } from 'node:child_process'
-import { existsSync, mkdirSync, readdirSync, writeFileSync } from 'node:fs'
+import { mkdirSync, writeFileSync } from 'node:fs'
 import { join } from 'node:path'
 import { promisify } from 'node:util'
+import { archLibProgram, busHasOwner as hasOwner } from './bus.mjs'
 import { waitFor } from './procs.mjs'
 
 const run = promisify(execFile)
@@ -32,34 +33,6 @@ const config = (dark, size) => `<?xml version="1.0" encoding="UTF-8"?>
 </channel>
 `
 
-/** xfconf's daemon, which lives in an architecture folder of /usr/lib. */
-function xfconfDaemon() {
-  for (const folder of readdirSync('/usr/lib')) {
-    const daemon = join('/usr/lib', folder, 'xfce4/xfconf/xfconfd')
-    if (existsSync(daemon)) return daemon
-  }
-  throw new Error('no xfconfd: install xfconf')
-}
-
-const hasOwner = async (env, name) => {
-  const { stdout } = await run(
-    'gdbus',
-    [
-      'call',
-      '--session',
-      '--dest',
-      'org.freedesktop.DBus',
-      '--object-path',
-      '/org/freedesktop/DBus',
-      '--method',
-      'org.freedesktop.DBus.NameHasOwner',
-      name,
-    ],
-    { env },
-  )
-  return stdout.includes('true')
-}
-
 /**
  * Starts the panel on `stage` (its env names the bus and the config folder) in the light or dark look;
  * resolves once its StatusNotifierWatcher is on the bus.
@@ -68,7 +41,9 @@ export async function startXfcePanel(stage, { dark = false, size = PANEL_HEIGHT 
   const channels = join(stage.env.XDG_CONFIG_HOME, 'xfce4/xfconf/xfce-perchannel-xml')
   mkdirSync(channels, { recursive: true })
   writeFileSync(join(channels, 'xfce4-panel.xml'), config(dark, size))
-  const xfconfd = stage.registry.spawn('xfconfd', xfconfDaemon(), [], { env: stage.env })
+  const xfconfd = stage.registry.spawn('xfconfd', archLibProgram('xfce4/xfconf/xfconfd', 'xfconf'), [], {
+    env: stage.env,
+  })
   await waitFor(() => hasOwner(stage.env, 'org.xfce.Xfconf'), { what: 'xfconfd on the bus' })
   const panel = stage.registry.spawn('xfce4-panel', 'xfce4-panel', [], { env: stage.env })
   await waitFor(() => hasOwner(stage.env, 'org.kde.StatusNotifierWatcher'), {
