@@ -1,12 +1,13 @@
-// The measured geometry the page asks for: on this screen there is no notch, and the
-// menu bar is whatever a panel reserves at the top of the screen (38 when nothing does).
+// The measured geometry the page asks for: on this screen there is no notch, and the menu bar is what a
+// panel reserves beside the notch's top. A panel that reserves the top of the screen has the notch moved
+// below it, where nothing is reserved beside it: the notch keeps its own height, 38.
 import assert from 'node:assert/strict'
 import { it } from 'node:test'
 import { xrun } from './harness/display.mjs'
 import { useApp } from './harness/fixture.mjs'
 import { hostCall } from './harness/page.mjs'
 import { waitFor } from './harness/procs.mjs'
-import { openHelperWindow } from './harness/x11.mjs'
+import { findWindow, openHelperWindow, windowGeometry } from './harness/x11.mjs'
 
 const app = useApp()
 
@@ -23,8 +24,11 @@ const expected = (menuBarHeight) =>
     ['hasNotch', false],
   ])
 
-it('reports the height a top panel reserves as the menu bar, and 38 once it is gone', async () => {
+it('hangs the notch below a top strut with its own height, 38, and back at the top once it is gone', async () => {
   const { display } = app.stage
+  const notch = await findWindow(display, app.appPid, 'Ombrel')
+  const notchTopBecomes = (top, what) =>
+    waitFor(async () => (await windowGeometry(display, notch)).y === top, { timeoutMs: 5000, what })
   assert.equal(await geometry(), expected(38))
 
   const panel = await openHelperWindow(app.stage, { x: 0, y: 900, width: 1512, height: 24 })
@@ -40,14 +44,10 @@ it('reports the height a top panel reserves as the menu bar, and 38 once it is g
     '_NET_WM_STRUT_PARTIAL',
     strut,
   ])
-  await waitFor(async () => (await geometry()) === expected(24), {
-    timeoutMs: 5000,
-    what: 'get_geometry to report the 24-point strut',
-  })
+  await notchTopBecomes(24, 'the notch window to go below the 24-point strut')
+  assert.equal(await geometry(), expected(38), 'nothing is reserved beside the notch below the strut')
 
   await xrun(display, 'xprop', ['-id', String(panel.id), '-remove', '_NET_WM_STRUT_PARTIAL'])
-  await waitFor(async () => (await geometry()) === expected(38), {
-    timeoutMs: 5000,
-    what: 'get_geometry to fall back to 38 without the strut',
-  })
+  await notchTopBecomes(0, 'the notch window back at the top without the strut')
+  assert.equal(await geometry(), expected(38))
 })

@@ -9,7 +9,7 @@ import { By, Key } from 'selenium-webdriver'
 import { databaseFile, readRows } from './harness/database.mjs'
 import { xrun } from './harness/display.mjs'
 import { useApp } from './harness/fixture.mjs'
-import { clickHere, movers } from './harness/notch.mjs'
+import { clickHere, menuWindows, movers } from './harness/notch.mjs'
 import { automationState, hostValue } from './harness/page.mjs'
 import { waitFor } from './harness/procs.mjs'
 import { pixelAt, screenshot, shotsFolder, twoFrames, watchDarkPoints } from './harness/screen.mjs'
@@ -55,28 +55,6 @@ const text = (selector) => app.webdriver.findElement(By.css(selector)).getText()
 // second process started late on a loaded machine would make exactly that release.
 async function rightClick(display) {
   await xrun(display, 'xdotool', ['mousedown', '3', 'sleep', '0.15', 'mouseup', '3'])
-}
-
-// GTK's pop-up menus are override-redirect windows straight under the root; the app's other
-// root-level windows are 10 × 10 placeholders.
-async function menuWindows(display) {
-  const out = await xrun(display, 'xwininfo', ['-root', '-children'])
-  const found = []
-  for (const line of out.split('\n')) {
-    const match = line.match(
-      /^\s+(0x[0-9a-f]+) "ombrel": \("ombrel" "Ombrel"\)\s+(\d+)x(\d+)\+(-?\d+)\+(-?\d+)/,
-    )
-    if (!match || match[2] === '10') continue
-    const info = await xrun(display, 'xwininfo', ['-id', match[1]]).catch(() => '')
-    if (!/Map State:\s+IsViewable/.test(info)) continue
-    found.push({
-      width: Number(match[2]),
-      height: Number(match[3]),
-      x: Number(match[4]),
-      y: Number(match[5]),
-    })
-  }
-  return found
 }
 
 // GTK places the menu's corner at the pointer; a window caught before it is moved there does not count.

@@ -6,7 +6,7 @@ packages=(
   # build
   ca-certificates git make cmake g++ pkg-config
   libgtk-3-dev libwebkit2gtk-4.1-dev nlohmann-json3-dev libsqlite3-dev
-  libx11-dev libxext-dev libxi-dev libxtst-dev libnotify-dev libayatana-appindicator3-dev libpango1.0-dev libfontconfig-dev
+  libx11-dev libxext-dev libxi-dev libxrandr-dev libxtst-dev libnotify-dev libayatana-appindicator3-dev libpango1.0-dev libfontconfig-dev
   libgtest-dev libgmock-dev googletest
   # updates: HTTPS fetch, signature checks, and the release signing tool
   libcurl4-openssl-dev libsodium-dev minisign
@@ -23,6 +23,9 @@ packages=(
   dpkg-dev file desktop-file-utils appstream lintian
   # a real desktop panel for the status item (its notification area, its settings daemon)
   xfce4-panel xfconf
+  # desktops whose top panels hold the top of the screen: GNOME Shell on X11, and Plasma's shell (its desktop
+  # layout, the activity daemon it refuses to start without, kded for the tray's watcher) on kwin_x11
+  gnome-shell plasma-workspace plasma-desktop-data kactivitymanagerd kded5
   # media the web view decodes
   gstreamer1.0-libav gstreamer1.0-plugins-good
   # the wall clock set forward and back under the running program

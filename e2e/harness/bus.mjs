@@ -1,21 +1,58 @@
 // A private D-Bus session bus per run, from our own configuration. We start
 // dbus-daemon ourselves (not dbus-run-session, which does not pass SIGTERM on)
 // so teardown can stop it by its PID.
-import { fileURLToPath } from 'node:url'
+import { execFile } from 'node:child_process'
+import { existsSync, readdirSync } from 'node:fs'
 import { join } from 'node:path'
+import { fileURLToPath } from 'node:url'
+import { promisify } from 'node:util'
 import { waitForLine } from './procs.mjs'
 
 const configFile = fileURLToPath(new URL('../dbus/session.conf', import.meta.url))
 
-/** Starts the bus with its socket inside `dir`; resolves with its address. */
-export async function startBus(registry, dir) {
-  const daemon = registry.spawn('dbus-daemon', 'dbus-daemon', [
+/**
+ * Starts the bus with its socket `name` inside `dir`; resolves with its address. The same configuration
+ * serves as a private system bus for a desktop shell that wants one (GNOME Shell).
+ */
+export async function startBus(registry, dir, name = 'bus') {
+  const daemon = registry.spawn(`dbus-daemon (${name})`, 'dbus-daemon', [
     `--config-file=${configFile}`,
     '--nofork',
     '--nopidfile',
-    `--address=unix:path=${join(dir, 'bus')}`,
+    `--address=unix:path=${join(dir, name)}`,
     '--print-address=1',
   ])
   const [address] = await waitForLine(daemon, daemon.stdout, /^unix:\S+$/, 10000, 'dbus-daemon')
   return { address, pid: daemon.pid }
+}
+
+const run = promisify(execFile)
+
+/** Whether `name` has an owner on the session bus `env` names. */
+export async function busHasOwner(env, name) {
+  const { stdout } = await run(
+    'gdbus',
+    [
+      'call',
+      '--session',
+      '--dest',
+      'org.freedesktop.DBus',
+      '--object-path',
+      '/org/freedesktop/DBus',
+      '--method',
+      'org.freedesktop.DBus.NameHasOwner',
+      name,
+    ],
+    { env },
+  )
+  return stdout.includes('true')
+}
+
+/** A desktop service's program that lives in an architecture folder of /usr/lib, from package `pkg`. */
+export function archLibProgram(relative, pkg) {
+  for (const folder of readdirSync('/usr/lib')) {
+    const program = join('/usr/lib', folder, relative)
+    if (existsSync(program)) return program
+  }
+  throw new Error(`no ${relative} under /usr/lib: install ${pkg}`)
 }

@@ -1,30 +1,65 @@
 // The notch under a desktop's window manager while another application has the keyboard: a click on the notch
-// opens the composer and what the user types next goes into it; `ombrel --command start` does the same from
-// outside, and the keyboard goes back to the other application once the composer closes. One test file per
-// manager (desktop.*.test.mjs), each on its own stage.
+// where it shows opens the composer and what the user types next goes into it; its right click opens its
+// menu; `ombrel --command start` does the same from outside, and the keyboard goes back to the other
+// application once the composer closes. One test file per desktop (desktop.*.test.mjs), each on its own
+// stage; on a desktop whose panel holds the top of the screen, the notch hangs right below the panel.
 import assert from 'node:assert/strict'
 import { execFile } from 'node:child_process'
+import { join } from 'node:path'
 import { describe, it } from 'node:test'
 import { setTimeout as sleep } from 'node:timers/promises'
 import { inPage } from './database.mjs'
 import { xrun } from './display.mjs'
 import { useApp } from './fixture.mjs'
-import { activeWindow, movers, overlayStatesComeBack } from './notch.mjs'
+import { activeWindow, menuWindows, movers, overlayStatesComeBack } from './notch.mjs'
 import { automationState, hostValue } from './page.mjs'
+import { startPlasmaPanel } from './plasmaPanel.mjs'
 import { waitFor } from './procs.mjs'
+import { screenshot, shotsFolder, twoFrames } from './screen.mjs'
 import { appBinary } from './stage.mjs'
-import { findWindow, openHelperWindow, stackingOrder } from './x11.mjs'
+import { findWindow, openHelperWindow, stackingOrder, windowGeometry, workAreaTop } from './x11.mjs'
+import { startXfcePanel } from './xfcePanel.mjs'
 
-const IN_NOTCH = { x: 756, y: 20 }
 const AWAY = { x: 200, y: 700 }
+
+// Panels a stage may start before the app, along the top edge.
+const PANELS = {
+  plasma: startPlasmaPanel,
+  xfce: (stage) => startXfcePanel(stage),
+}
+
 /**
  * Registers the journeys on a stage run by `windowManager` (a name display.mjs knows), with its compositor
- * unless `withCompositor` is false.
+ * unless `withCompositor` is false, and `panel` (a name above) along the top of the screen when given.
+ * `name` names the stage in titles and screenshots.
  */
-export function desktopJourneys(windowManager, { withCompositor = true } = {}) {
-  describe(`under ${windowManager}${withCompositor ? '' : ' without a compositor'}`, () => {
-    const app = useApp({ stage: { windowManager, withCompositor } })
+export function desktopJourneys(
+  windowManager,
+  {
+    panel,
+    withCompositor = true,
+    name = `${panel ? `${windowManager}+${panel}` : windowManager}${withCompositor ? '' : ' without a compositor'}`,
+  } = {},
+) {
+  describe(`under ${name}`, () => {
+    const app = useApp({
+      stage: { windowManager, withCompositor },
+      beforeLaunch: async (stage) => {
+        if (panel) await PANELS[panel](stage)
+        return { reservedTop: await workAreaTop(stage.display) }
+      },
+    })
     const scene = {}
+    // Where a person sees the notch: the middle of the window's top edge, a little down.
+    const inNotch = async () => {
+      scene.notch ??= await findWindow(app.stage.display, app.appPid, 'Ombrel')
+      const at = await windowGeometry(app.stage.display, scene.notch)
+      return { x: at.x + at.width / 2, y: at.y + 20 }
+    }
+    const shoot = async (what) => {
+      await twoFrames(app.webdriver)
+      return screenshot(app.stage.display, join(shotsFolder(), `desktop-${name}-${what}.png`))
+    }
 
     const timerState = () => inPage(app.webdriver, 'return window.__ombrelTimer.getState()')
     const zoneWidthBecomes = (width, what) =>
@@ -75,17 +110,65 @@ export function desktopJourneys(windowManager, { withCompositor = true } = {}) {
       await zoneWidthBecomes(254, 'the notch to fold once the session is dismissed')
     }
 
-    it('a click on the notch opens the composer and takes the keyboard from the active application', async () => {
+    it('hangs the notch right below whatever holds the top of the screen', async () => {
+      scene.notch ??= await findWindow(app.stage.display, app.appPid, 'Ombrel')
+      const { reservedTop } = app.prepared
+      if (panel)
+        assert.ok(reservedTop > 0, `the ${panel} panel reserves the top (work area from ${reservedTop})`)
+      const at = await waitFor(
+        async () => {
+          const now = await windowGeometry(app.stage.display, scene.notch)
+          return now.y === (reservedTop ?? 0) && now
+        },
+        { timeoutMs: 8000, what: `the notch window's top at ${reservedTop}` },
+      )
+      assert.equal(at.x + at.width / 2, 756, 'centred on the screen')
+      await shoot('resting')
+    })
+
+    it('a click on the notch where it shows opens the composer and takes the keyboard from the active application', async () => {
       await helperInFront()
-      await movers.xtest(app.stage.display, IN_NOTCH)
+      await movers.xtest(app.stage.display, await inNotch())
       await zoneWidthBecomes(270, 'the notch to widen under the pointer')
       // A person's click comes a moment after the notch widens, when its resting wings are handed back.
       await sleep(300)
       await xrun(app.stage.display, 'xdotool', ['click', '1'])
       await zoneWidthBecomes(440, 'the click to open the composer')
       await activeBecomes(scene.notch, 'the notch to have the keyboard')
+      await shoot('composer')
       await movers.xtest(app.stage.display, AWAY)
       await startsTyped('Clicked in')
+    })
+
+    it('a right click on the notch where it shows opens its menu; Escape closes it', async () => {
+      await helperInFront()
+      const at = await inNotch()
+      await movers.xtest(app.stage.display, at)
+      await zoneWidthBecomes(270, 'the notch to widen under the pointer')
+      await sleep(300)
+      // Held a moment, as a person does; one xdotool run, so the release is not late (see surface.test.mjs).
+      await xrun(app.stage.display, 'xdotool', ['mousedown', '3', 'sleep', '0.15', 'mouseup', '3'])
+      await waitFor(
+        async () => {
+          const menus = await menuWindows(app.stage.display)
+          // Its corner at the pointer, less the shadow a compositing desktop draws around it.
+          const near = (a, b) => Math.abs(a - b) <= 8
+          return menus.length === 1 && near(menus[0].x, at.x) && near(menus[0].y, at.y) && menus[0]
+        },
+        { what: "the notch's menu at the pointer" },
+      ).catch(async (error) => {
+        await shoot('menu-missing')
+        const menus = JSON.stringify(await menuWindows(app.stage.display))
+        throw new Error(`${error.message}; menus: ${menus}`, { cause: error })
+      })
+      await shoot('menu')
+      await sleep(300)
+      await key('Escape')
+      await waitFor(async () => (await menuWindows(app.stage.display)).length === 0, {
+        what: 'Escape to close the menu',
+      })
+      await movers.xtest(app.stage.display, AWAY)
+      await zoneWidthBecomes(254, 'the notch to fold once the pointer is away')
     })
 
     it('keeps the notch above and on every workspace when another program takes them away', async () => {
@@ -120,7 +203,6 @@ export function desktopJourneys(windowManager, { withCompositor = true } = {}) {
       await sleep(300)
       await startsTyped('Sent from a shortcut')
     })
-
     it('keeps the notch above a raised window once Settings and Statistics have been opened', async () => {
       const { display } = app.stage
       const { webdriver } = app

@@ -1,9 +1,11 @@
 // A private X display as a person's desktop has it: Xvfb with the laptop-sized
 // screen the placement rules are written for, an EWMH window manager (keep-above,
 // sticky, skip-taskbar) and a compositor (without one, transparent windows are black).
-// openbox by default; GNOME's, KDE's and Xfce's managers on request (OMBREL_E2E_WM or
-// the stage's `windowManager`).
+// openbox by default; GNOME's, KDE's and Xfce's managers, or GNOME Shell itself, on request
+// (OMBREL_E2E_WM or the stage's `windowManager`).
 import { execFile } from 'node:child_process'
+import { mkdirSync, writeFileSync } from 'node:fs'
+import { join } from 'node:path'
 import { fileURLToPath } from 'node:url'
 import { promisify } from 'node:util'
 import { waitFor, waitForLine } from './procs.mjs'
@@ -46,6 +48,68 @@ export const WINDOW_MANAGERS = {
     args: (composite) => [`--compositor=${composite ? 'on' : 'off'}`],
     ownCompositor: true,
   },
+  // The whole shell, top bar included, as its X11 session runs it; it wants a system bus (the stage gives
+  // it a private one) and opens in the overview, which `settle` leaves as a person does, with Escape.
+  'gnome-shell': {
+    command: 'gnome-shell',
+    args: () => ['--x11', '--replace'],
+    ownCompositor: true,
+    systemBus: true,
+    env: () => ({ XDG_CURRENT_DESKTOP: 'GNOME', XDG_SESSION_TYPE: 'x11', GSETTINGS_BACKEND: 'keyfile' }),
+    prepare: gnomeQuietBanners,
+    settle: leaveGnomeOverview,
+  },
+}
+
+// The shell's start-up notices (no screen lock without GDM, a session run as root) come as banners over the
+// top centre, where the notch is, and stay while the pointer is on them: the stage shows none. Its settings
+// come from a key file under the stage's configuration folder (no dconf service on a private bus).
+function gnomeQuietBanners(env) {
+  const folder = join(env.XDG_CONFIG_HOME, 'glib-2.0/settings')
+  mkdirSync(folder, { recursive: true })
+  writeFileSync(join(folder, 'keyfile'), '[org/gnome/desktop/notifications]\nshow-banners=false\n')
+}
+
+const gnomeShellProperty = (env, name) =>
+  run(
+    'gdbus',
+    [
+      'call',
+      '--session',
+      '--dest',
+      'org.gnome.Shell',
+      '--object-path',
+      '/org/gnome/Shell',
+      '--method',
+      'org.freedesktop.DBus.Properties.Get',
+      'org.gnome.Shell',
+      name,
+    ],
+    { env, timeout: 5000 },
+  ).then(
+    ({ stdout }) => stdout.trim(),
+    () => null, // not on the bus yet
+  )
+
+async function leaveGnomeOverview(display, env) {
+  await waitFor(async () => (await gnomeShellProperty(env, 'OverviewActive')) === '(<true>,)', {
+    timeoutMs: 30000,
+    intervalMs: 200,
+    what: "GNOME Shell's overview at start",
+  })
+  await waitFor(
+    async () => {
+      await xrun(display, 'xdotool', ['key', 'Escape'])
+      return (await gnomeShellProperty(env, 'OverviewActive')) === '(<false>,)'
+    },
+    { timeoutMs: 15000, intervalMs: 300, what: "Escape to leave GNOME Shell's overview" },
+  )
+}
+
+export function windowManagerNamed(name) {
+  const manager = WINDOW_MANAGERS[name]
+  if (!manager) throw new Error(`unknown window manager ${name}`)
+  return manager
 }
 
 /** The window manager a stage starts unless told otherwise. */
@@ -60,8 +124,7 @@ export async function startDisplay(
   registry,
   { withCompositor = true, windowManager = defaultWindowManager(), env: baseEnv = process.env } = {},
 ) {
-  const manager = WINDOW_MANAGERS[windowManager]
-  if (!manager) throw new Error(`unknown window manager ${windowManager}`)
+  const manager = windowManagerNamed(windowManager)
   const { width, height, depth } = SCREEN
   // -displayfd: Xvfb chooses a free display number and writes it once it accepts clients.
   const xvfb = registry.spawn(
@@ -74,6 +137,7 @@ export async function startDisplay(
   const display = `:${number}`
   const env = { ...baseEnv, DISPLAY: display }
 
+  manager.prepare?.(env)
   const wm = registry.spawn(windowManager, manager.command, manager.args(withCompositor), {
     env: { ...env, ...manager.env?.(withCompositor) },
   })
@@ -82,6 +146,7 @@ export async function startDisplay(
     intervalMs: 100,
     what: `${windowManager} on ${display} (${wm.stderrText})`,
   })
+  await manager.settle?.(display, env)
 
   if (withCompositor && manager.ownCompositor) {
     await waitFor(() => xprobe(display, 'composited').then((out) => out === 'yes'), {

@@ -140,3 +140,25 @@ export async function activeWindow(display) {
   const match = out.match(/window id # (0x[0-9a-f]+)/i)
   return match ? Number.parseInt(match[1], 16) : 0
 }
+
+// GTK's pop-up menus are override-redirect windows straight under the root; the app's other
+// root-level windows are 10 × 10 placeholders.
+export async function menuWindows(display) {
+  const out = await xrun(display, 'xwininfo', ['-root', '-children'])
+  const found = []
+  for (const line of out.split('\n')) {
+    const match = line.match(
+      /^\s+(0x[0-9a-f]+) "ombrel": \("ombrel" "Ombrel"\)\s+(\d+)x(\d+)\+(-?\d+)\+(-?\d+)/,
+    )
+    if (!match || match[2] === '10') continue
+    const info = await xrun(display, 'xwininfo', ['-id', match[1]]).catch(() => '')
+    if (!/Map State:\s+IsViewable/.test(info)) continue
+    found.push({
+      width: Number(match[2]),
+      height: Number(match[3]),
+      x: Number(match[4]),
+      y: Number(match[5]),
+    })
+  }
+  return found
+}

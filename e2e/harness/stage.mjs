@@ -5,7 +5,7 @@ import { tmpdir } from 'node:os'
 import { join, resolve } from 'node:path'
 import { fileURLToPath } from 'node:url'
 import { startBus } from './bus.mjs'
-import { startDisplay } from './display.mjs'
+import { defaultWindowManager, startDisplay, windowManagerNamed } from './display.mjs'
 import { ProcessRegistry } from './procs.mjs'
 
 const repoRoot = fileURLToPath(new URL('../../', import.meta.url))
@@ -31,7 +31,7 @@ const SCRUBBED = [
  * returns { env, display, dirs, registry, stop, ... }. `stop` ends every
  * process started for the stage (and their descendants) and removes the folders.
  */
-export async function startStage({ withCompositor = true, windowManager } = {}) {
+export async function startStage({ withCompositor = true, windowManager = defaultWindowManager() } = {}) {
   const registry = new ProcessRegistry()
   const root = mkdtempSync(join(tmpdir(), 'ombrel-e2e-'))
   const busDir = join(root, 'bus')
@@ -48,6 +48,10 @@ export async function startStage({ withCompositor = true, windowManager } = {}) 
   try {
     // The bus first: GNOME's and KDE's window managers want one.
     const bus = await startBus(registry, busDir)
+    // Only for the manager: the app under test keeps the empty system bus below.
+    const systemBus = windowManagerNamed(windowManager).systemBus
+      ? await startBus(registry, busDir, 'system')
+      : null
     const base = { ...process.env }
     for (const name of SCRUBBED) delete base[name]
     const { display } = await startDisplay(registry, {
@@ -56,6 +60,7 @@ export async function startStage({ withCompositor = true, windowManager } = {}) 
       env: {
         ...base,
         DBUS_SESSION_BUS_ADDRESS: bus.address,
+        ...(systemBus && { DBUS_SYSTEM_BUS_ADDRESS: systemBus.address }),
         HOME: root,
         XDG_CONFIG_HOME: join(root, 'wm-config'),
       },

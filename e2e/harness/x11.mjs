@@ -65,6 +65,13 @@ export async function windowGeometry(display, id) {
   }
 }
 
+/** The top of the work area the window manager announces (_NET_WORKAREA), or null before it has one. */
+export async function workAreaTop(display) {
+  const out = await xrun(display, 'xprop', ['-root', '_NET_WORKAREA'])
+  const match = out.match(/=\s*(-?\d+),\s*(-?\d+)/)
+  return match ? Number(match[2]) : null
+}
+
 /** Managed windows from bottom to top, as the window manager stacks them. */
 export async function stackingOrder(display) {
   const out = await xrun(display, 'xprop', ['-root', '_NET_CLIENT_LIST_STACKING'])

@@ -1,16 +1,17 @@
 // A real desktop panel for the status item: xfce4-panel with only its notification-area plugin, along the
 // top edge, configured under the stage's XDG_CONFIG_HOME and run against the stage's private bus (with
-// the xfconf daemon it reads its settings from). Its "dark mode" can be switched while it runs.
+// the xfconf daemon it reads its settings from). Its "dark mode" and its size can be changed while it runs.
 import { execFile } from 'node:child_process'
-import { existsSync, mkdirSync, readdirSync, writeFileSync } from 'node:fs'
+import { mkdirSync, writeFileSync } from 'node:fs'
 import { join } from 'node:path'
 import { promisify } from 'node:util'
+import { archLibProgram, busHasOwner as hasOwner } from './bus.mjs'
 import { waitFor } from './procs.mjs'
 
 const run = promisify(execFile)
 export const PANEL_HEIGHT = 32
 
-const config = (dark) => `<?xml version="1.0" encoding="UTF-8"?>
+const config = (dark, size) => `<?xml version="1.0" encoding="UTF-8"?>
 <channel name="xfce4-panel" version="1.0">
   <property name="configver" type="int" value="2"/>
   <property name="panels" type="array">
@@ -20,7 +21,7 @@ const config = (dark) => `<?xml version="1.0" encoding="UTF-8"?>
       <property name="position" type="string" value="p=6;x=0;y=0"/>
       <property name="length" type="uint" value="100"/>
       <property name="position-locked" type="bool" value="true"/>
-      <property name="size" type="uint" value="${PANEL_HEIGHT}"/>
+      <property name="size" type="uint" value="${size}"/>
       <property name="plugin-ids" type="array">
         <value type="int" value="1"/>
       </property>
@@ -32,43 +33,17 @@ const config = (dark) => `<?xml version="1.0" encoding="UTF-8"?>
 </channel>
 `
 
-/** xfconf's daemon, which lives in an architecture folder of /usr/lib. */
-function xfconfDaemon() {
-  for (const folder of readdirSync('/usr/lib')) {
-    const daemon = join('/usr/lib', folder, 'xfce4/xfconf/xfconfd')
-    if (existsSync(daemon)) return daemon
-  }
-  throw new Error('no xfconfd: install xfconf')
-}
-
-const hasOwner = async (env, name) => {
-  const { stdout } = await run(
-    'gdbus',
-    [
-      'call',
-      '--session',
-      '--dest',
-      'org.freedesktop.DBus',
-      '--object-path',
-      '/org/freedesktop/DBus',
-      '--method',
-      'org.freedesktop.DBus.NameHasOwner',
-      name,
-    ],
-    { env },
-  )
-  return stdout.includes('true')
-}
-
 /**
  * Starts the panel on `stage` (its env names the bus and the config folder) in the light or dark look;
  * resolves once its StatusNotifierWatcher is on the bus.
  */
-export async function startXfcePanel(stage, { dark = false } = {}) {
+export async function startXfcePanel(stage, { dark = false, size = PANEL_HEIGHT } = {}) {
   const channels = join(stage.env.XDG_CONFIG_HOME, 'xfce4/xfconf/xfce-perchannel-xml')
   mkdirSync(channels, { recursive: true })
-  writeFileSync(join(channels, 'xfce4-panel.xml'), config(dark))
-  const xfconfd = stage.registry.spawn('xfconfd', xfconfDaemon(), [], { env: stage.env })
+  writeFileSync(join(channels, 'xfce4-panel.xml'), config(dark, size))
+  const xfconfd = stage.registry.spawn('xfconfd', archLibProgram('xfce4/xfconf/xfconfd', 'xfconf'), [], {
+    env: stage.env,
+  })
   await waitFor(() => hasOwner(stage.env, 'org.xfce.Xfconf'), { what: 'xfconfd on the bus' })
   const panel = stage.registry.spawn('xfce4-panel', 'xfce4-panel', [], { env: stage.env })
   await waitFor(() => hasOwner(stage.env, 'org.kde.StatusNotifierWatcher'), {
@@ -80,6 +55,11 @@ export async function startXfcePanel(stage, { dark = false } = {}) {
     /** Switches the panel's dark mode while it runs, as its preferences dialog does. */
     setDark: (on) =>
       run('xfconf-query', ['-c', 'xfce4-panel', '-p', '/panels/dark-mode', '-s', String(on)], {
+        env: stage.env,
+      }),
+    /** Makes the panel thicker or thinner while it runs, as its preferences dialog does. */
+    setSize: (points) =>
+      run('xfconf-query', ['-c', 'xfce4-panel', '-p', '/panels/panel-1/size', '-s', String(points)], {
         env: stage.env,
       }),
     stop: async () => {

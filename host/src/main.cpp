@@ -31,6 +31,7 @@
 #include "shell/desktop/wall_clock_watch.hpp"
 #include "shell/desktop/xdg_autostart.hpp"
 #include "shell/notch/notch_panel.hpp"
+#include "shell/notch/notch_placement.hpp"
 #include "shell/notch/notch_port_adapter.hpp"
 #include "shell/notch/notch_shape.hpp"
 #include "shell/notch/painted_area.hpp"
@@ -191,6 +192,10 @@ Ending run(const LaunchOptions& options, shell::SingleInstance& instance) {
     notch.play_wings_with(
         wings.emplace(main_window, [&app] { app.emit(std::string{wire_events::wings_horizon}, nullptr); }));
   }
+  const shell::NotchPlacement placement(main_window, zone, [&wings] {
+    if (wings) wings->follow_notch();
+  });
+  notch.placed_by(placement);
 
   // Commands from other processes reach the page as the status item's do. The answer waits until the
   // page has handled the command and handed the writes it caused to the database's queue, which the

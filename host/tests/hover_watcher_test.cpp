@@ -14,6 +14,9 @@ namespace {
 
 using std::chrono::milliseconds;
 
+// The notch window at the top centre of a display 1512 points wide.
+constexpr ZoneAnchor kTopCentre{756, 0};
+
 TEST(ZoneContains, InclusiveBoundsCentredOnTheDisplay) {
   const struct {
     double x, y;
@@ -38,7 +41,29 @@ TEST(ZoneContains, InclusiveBoundsCentredOnTheDisplay) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " at (" << c.x << ", " << c.y << ")");
-    EXPECT_EQ(zone_contains(1512, c.width, c.height, c.x, c.y), c.inside);
+    EXPECT_EQ(zone_contains(kTopCentre, c.width, c.height, c.x, c.y), c.inside);
+  }
+}
+
+TEST(ZoneContains, HangsFromTheWindowWhereverItIs) {
+  const struct {
+    const char* where;
+    ZoneAnchor anchor;
+    double x, y;
+    bool inside;
+  } cases[] = {
+      // Below GNOME Shell's 32-point bar: the bar itself is not the notch.
+      {"below a bar, in the bar", {756, 32}, 756, 20, false},
+      {"below a bar, at its top edge", {756, 32}, 756, 32, true},
+      {"below a bar, at the zone's foot", {756, 32}, 756, 70, true},
+      {"below a bar, past the foot", {756, 32}, 756, 70.5, false},
+      // On a second monitor right of a 1512-point one, 1280 wide.
+      {"second monitor, left edge", {2152, 0}, 2025, 10, true},
+      {"second monitor, where the first's notch was", {2152, 0}, 756, 10, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    EXPECT_EQ(zone_contains(c.anchor, 254, 38, c.x, c.y), c.inside);
   }
 }
 
@@ -63,9 +88,9 @@ TEST(SetZone, KeepsTheZoneWithinTheWindow) {
     EXPECT_EQ(zone.width.load(), c.stored_width);
     EXPECT_EQ(zone.height.load(), c.stored_height);
     // Beside or below the window the pointer is never inside.
-    EXPECT_FALSE(zone_contains(1512, zone.width, zone.height, 495, 10));
-    EXPECT_FALSE(zone_contains(1512, zone.width, zone.height, 1017, 10));
-    EXPECT_FALSE(zone_contains(1512, zone.width, zone.height, 756, 581));
+    EXPECT_FALSE(zone_contains(kTopCentre, zone.width, zone.height, 495, 10));
+    EXPECT_FALSE(zone_contains(kTopCentre, zone.width, zone.height, 1017, 10));
+    EXPECT_FALSE(zone_contains(kTopCentre, zone.width, zone.height, 756, 581));
   }
 }
 
@@ -80,9 +105,10 @@ TEST(SetZone, StoresBothFieldsBeforeAnnouncingTheChange) {
 
 // Something that happens to the pointer or the zone at a moment of simulated time.
 struct Happening {
-  enum class Kind { move, warp, zone, fail, recover } kind;  // move: with motion events; warp: without
+  // move: with motion events; warp: without; anchor: the window is moved to (x, y) as its top centre
+  enum class Kind { move, warp, zone, anchor, fail, recover } kind;
   int at_ms;
-  double x = 0, y = 0;                  // move, warp
+  double x = 0, y = 0;                  // move, warp, anchor
   std::uint32_t width = 0, height = 0;  // zone
 };
 
@@ -109,6 +135,8 @@ class SimulatedDisplay final : public HoverPort {
         script_(std::move(script)),
         end_(milliseconds(end_ms)),
         raw_motion_(raw_motion) {
+    zone_.centre_x = kTopCentre.centre_x;
+    zone_.top = kTopCentre.top;
     std::stable_sort(script_.begin(), script_.end(),
                      [](const Happening& a, const Happening& b) { return a.at_ms < b.at_ms; });
   }
@@ -147,6 +175,11 @@ class SimulatedDisplay final : public HoverPort {
           break;
         case Happening::Kind::zone:
           set_zone(zone_, h.width, h.height);
+          if (wake_on != WakeOn::nothing) return HoverWake::zone_changed;
+          break;
+        case Happening::Kind::anchor:
+          zone_.centre_x = h.x;
+          zone_.top = h.y;
           if (wake_on != WakeOn::nothing) return HoverWake::zone_changed;
           break;
         case Happening::Kind::fail:
@@ -196,7 +229,6 @@ class SimulatedDisplay final : public HoverPort {
   bool failing_ = false;
 };
 
-constexpr double kWidth = 1512;
 const std::vector<std::string> kInThenOut = {"clickable", "hover true", "ignore", "hover false"};
 
 std::vector<Happening> joined(std::initializer_list<std::vector<Happening>> parts) {
@@ -263,7 +295,7 @@ TEST(HoverWatcher, ReportsEachCrossingOnceWithinTheDelayOfItsWayOfMoving) {
     SCOPED_TRACE(c.name);
     Zone zone;
     SimulatedDisplay display(zone, c.start, c.script, 5000, c.raw_motion);
-    hover_watcher(display, zone, kWidth);
+    hover_watcher(display, zone);
     EXPECT_EQ(display.effects_without_overlay(), kInThenOut);
     const int entered = display.first_time_of("hover true");
     const int left = display.first_time_of("hover false");
@@ -277,6 +309,19 @@ TEST(HoverWatcher, ReportsEachCrossingOnceWithinTheDelayOfItsWayOfMoving) {
   }
 }
 
+TEST(HoverWatcher, FollowsTheWindowWhenAPanelPushesItDownUnderAStillPointer) {
+  Zone zone;
+  // The pointer rests in the notch at y 20; a 32-point bar appears and the window goes below it, out from
+  // under the pointer; the pointer follows down to the notch.
+  const std::vector<Happening> script = {{Happening::Kind::anchor, 1000, 756, 32}, warp(2000, 756, 40)};
+  SimulatedDisplay display(zone, {756, 20}, script, 4000);
+  hover_watcher(display, zone);
+  EXPECT_EQ(display.effects_without_overlay(),
+            (std::vector<std::string>{"clickable", "hover true", "ignore", "hover false", "clickable",
+                                      "hover true"}));
+  EXPECT_EQ(display.first_time_of("hover false"), 1000);
+}
+
 TEST(HoverWatcher, AnOpenCardKeepsThePointerInsideWhileItMovesOverIt) {
   Zone zone;
   // Enter the notch, the card opens (440 × 520), then the pointer roams down to the card's lower corner.
@@ -285,7 +330,7 @@ TEST(HoverWatcher, AnOpenCardKeepsThePointerInsideWhileItMovesOverIt) {
                               glide(420, 756, 20, 536, 519, 60),
                               glide(1000, 536, 519, 975, 1, 60)});
   SimulatedDisplay display(zone, {756, 300}, script, 3000);
-  hover_watcher(display, zone, kWidth);
+  hover_watcher(display, zone);
   EXPECT_EQ(display.effects_without_overlay(), (std::vector<std::string>{"clickable", "hover true"}));
 }
 
@@ -300,7 +345,7 @@ TEST(HoverWatcher, SendsNothingAtStartOutsideButReportsAPointerAlreadyInside) {
   for (const auto& c : cases) {
     Zone zone;
     SimulatedDisplay display(zone, c.start, {}, 1000);
-    hover_watcher(display, zone, kWidth);
+    hover_watcher(display, zone);
     EXPECT_EQ(display.effects_without_overlay(), c.expected);
     if (!c.expected.empty()) {
       EXPECT_EQ(display.first_time_of("hover true"), 0);
@@ -316,7 +361,7 @@ TEST(HoverWatcher, SkipsSamplesThatFail) {
                                          warp(1300, 756, 20),
                                          {Happening::Kind::recover, 2000}};
   SimulatedDisplay display(zone, {300, 300}, script, 5000);
-  hover_watcher(display, zone, kWidth);
+  hover_watcher(display, zone);
   // Nothing is known until the samples work again; the excursions in between are never seen.
   EXPECT_EQ(display.effects_without_overlay(), (std::vector<std::string>{"clickable", "hover true"}));
   EXPECT_GE(display.first_time_of("hover true"), 2000);
@@ -340,7 +385,7 @@ TEST(HoverWatcher, AStillPointerCostsAWakeUpEveryTwoSecondsAwayTwoASecondOverThe
     SCOPED_TRACE(c.name);
     Zone zone;
     SimulatedDisplay display(zone, c.at, {}, 10000, c.raw_motion);
-    hover_watcher(display, zone, kWidth, c.pacing);
+    hover_watcher(display, zone, c.pacing);
     const double per_second = display.wakes / 10.0;
     EXPECT_LE(per_second, c.max_wakes_per_second);
     EXPECT_GE(per_second, c.min_wakes_per_second);
@@ -364,7 +409,7 @@ TEST(HoverWatcher, SamplesAPointerThatStartsMovingAtOnceThenAtMostOncePerPeriod)
   Zone zone;
   // Still until a timed sample at 1000 ms, then 100 motion events 8 ms apart, then stillness.
   SimulatedDisplay display(zone, {100, 500}, glide(1000, 100, 500, 500, 500, 100), 3000);
-  hover_watcher(display, zone, kWidth);
+  hover_watcher(display, zone);
   std::vector<int> during;
   for (int t : display.sample_times) {
     if (t > 1000 && t <= 1800 + 33) during.push_back(t);

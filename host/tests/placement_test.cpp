@@ -60,5 +60,25 @@ TEST(TopCentrePosition, CentresOnTheMonitorWhereverItLiesOnTheDesktop) {
   }
 }
 
+TEST(TopBelowPanels, HangsBelowWhatReservesTheMonitorsTopEdge) {
+  const struct {
+    const char* desktop;
+    int monitor_top, monitor_height, work_area_top;
+    int expected;
+  } cases[] = {
+      {"no panel", 0, 982, 0, 0},
+      {"GNOME Shell's bar", 0, 982, 32, 32},
+      {"a 50-point Plasma panel", 0, 982, 50, 50},
+      {"a monitor below another, with a panel", 1080, 982, 1113, 1113},
+      {"a work area starting above the monitor", 1080, 982, 0, 1080},
+      {"a work area in the monitor's lower half", 0, 982, 491, 0},
+      {"a monitor of no height", 0, 0, 32, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.desktop);
+    EXPECT_EQ(top_below_panels(c.monitor_top, c.monitor_height, c.work_area_top), c.expected);
+  }
+}
+
 }  // namespace
 }  // namespace ombrel

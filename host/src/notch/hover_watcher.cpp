@@ -4,7 +4,7 @@
 
 namespace ombrel {
 
-void hover_watcher(HoverPort& platform, const Zone& zone, double screen_width, const HoverPacing& pacing) {
+void hover_watcher(HoverPort& platform, const Zone& zone, const HoverPacing& pacing) {
   bool inside = false;
   HoverClock::time_point next_overlay = platform.now() + pacing.overlay_period;
   // When the last sample that followed motion was taken; pacing counts from there only, so a pointer that
@@ -17,7 +17,7 @@ void hover_watcher(HoverPort& platform, const Zone& zone, double screen_width, c
     if (const std::optional<PointerPoint> pointer = platform.pointer()) {
       // A sample between set_zone's two stores may pair a new width with an old height; the next corrects it.
       const bool now_inside =
-          zone_contains(screen_width, zone.width.load(std::memory_order_relaxed),
+          zone_contains(zone.anchor(), zone.width.load(std::memory_order_relaxed),
                         zone.height.load(std::memory_order_relaxed), pointer->x, pointer->y);
       if (now_inside != inside) {
         platform.set_click_through(!now_inside);

@@ -13,7 +13,7 @@ namespace ombrel {
 using HoverClock = std::chrono::steady_clock;
 
 struct PointerPoint {
-  double x;  // points from the main display's top-left corner, y growing downwards
+  double x;  // points on the whole desktop, y growing downwards
   double y;
 };
 
@@ -66,8 +66,8 @@ struct HoverPacing {
 
 // Runs until the platform's wait says stop. Starts with the pointer taken to be outside, so nothing is sent
 // while it stays there; each crossing first switches click-through, then reports the new state.
-// `screen_width` is the main display's width in points, read once by the caller.
-void hover_watcher(HoverPort& platform, const Zone& zone, double screen_width,
-                   const HoverPacing& pacing = HoverPacing{});
+// The zone's anchor is read at every sample: a change of it, announced as a change of the zone, applies at
+// once.
+void hover_watcher(HoverPort& platform, const Zone& zone, const HoverPacing& pacing = HoverPacing{});
 
 }  // namespace ombrel

@@ -2,9 +2,9 @@
 
 namespace ombrel {
 
-bool zone_contains(double screen_width, std::uint32_t width, std::uint32_t height, double x, double y) {
-  const double left = (screen_width - width) * 0.5;
-  return x >= left && x <= left + width && y >= 0 && y <= height;
+bool zone_contains(ZoneAnchor anchor, std::uint32_t width, std::uint32_t height, double x, double y) {
+  const double left = anchor.centre_x - (width * 0.5);
+  return x >= left && x <= left + width && y >= anchor.top && y <= anchor.top + height;
 }
 
 }  // namespace ombrel

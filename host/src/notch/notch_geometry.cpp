@@ -15,7 +15,7 @@ Json to_json(const NotchGeometry& geometry) {
 NotchGeometry geometry_from_screen(const ScreenMetrics& screen) {
   const NotchGeometry defaults;
   NotchGeometry result;
-  const double menu_bar = screen.work_area.y - screen.frame.y;
+  const double menu_bar = screen.work_area.y - screen.notch_top.value_or(screen.frame.y);
   result.menu_bar_height = menu_bar > 0 ? menu_bar : std::max(screen.top_inset, defaults.menu_bar_height);
   const bool measurable_notch =
       screen.top_inset > 0 && screen.top_left_area_width > 0 && screen.top_right_area_width > 0;

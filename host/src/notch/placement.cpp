@@ -25,4 +25,10 @@ WindowPosition top_centre_position(int origin_x, int origin_y, std::int64_t moni
                         origin_y};
 }
 
+int top_below_panels(int monitor_top, int monitor_height, int work_area_top) {
+  const std::int64_t reserved = std::int64_t{work_area_top} - monitor_top;
+  if (reserved <= 0 || reserved >= std::int64_t{monitor_height} / 2) return monitor_top;
+  return work_area_top;
+}
+
 }  // namespace ombrel

@@ -20,4 +20,10 @@ struct WindowPosition {
 WindowPosition top_centre_position(int origin_x, int origin_y, std::int64_t monitor_width_px,
                                    double scale_factor, int window_width);
 
+// The top of the notch window on a monitor starting at `monitor_top` and `monitor_height` tall whose
+// work area starts at `work_area_top`: right below the panels that reserve the monitor's top edge, as the
+// window manager keeps ordinary windows; the monitor's own top when the work area says nothing sensible
+// (it starts above the monitor, or in its lower half).
+int top_below_panels(int monitor_top, int monitor_height, int work_area_top);
+
 }  // namespace ombrel

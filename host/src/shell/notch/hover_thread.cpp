@@ -29,13 +29,13 @@ using std::chrono::milliseconds;
 class XHoverPort final : public HoverPort {
  public:
   XHoverPort(platform::XPointerWatch watch, std::shared_ptr<platform::WakeSignal> zone_changed,
-             std::shared_ptr<platform::WakeSignal> stop, MainScreen screen, ShellApplication& app,
+             std::shared_ptr<platform::WakeSignal> stop, double scale, ShellApplication& app,
              NotchPanel& panel, WebWindow& main, std::function<void()> arriving)
       : watch_(std::move(watch)),
         zone_changed_(std::move(zone_changed)),
         stop_(std::move(stop)),
         arriving_(std::move(arriving)),
-        screen_(screen),
+        scale_(scale),
         app_(app),
         panel_(panel),
         main_(main) {}
@@ -45,8 +45,7 @@ class XHoverPort final : public HoverPort {
   std::optional<PointerPoint> pointer() override {
     const auto position = watch_.position();
     if (!position) return std::nullopt;
-    return PointerPoint{position->x / screen_.scale - screen_.bounds.x,
-                        position->y / screen_.scale - screen_.bounds.y};
+    return PointerPoint{position->x / scale_, position->y / scale_};
   }
 
   bool reports_motion() const override { return watch_.reports_motion(); }
@@ -108,7 +107,7 @@ class XHoverPort final : public HoverPort {
   std::shared_ptr<platform::WakeSignal> zone_changed_;
   std::shared_ptr<platform::WakeSignal> stop_;
   std::function<void()> arriving_;
-  MainScreen screen_;
+  double scale_;  // pixels a point
   ShellApplication& app_;
   NotchPanel& panel_;
   WebWindow& main_;
@@ -137,14 +136,14 @@ HoverThread::HoverThread(ShellApplication& app, NotchPanel& panel, WebWindow& ma
   auto zone_changed = std::make_shared<platform::WakeSignal>();
   zone->on_change = [zone_changed] { zone_changed->raise(); };
   try {
-    thread_ = std::thread([&app, &panel, &main, zone, zone_changed, stop = stop_, screen, display_name,
-                           pacing, arriving = std::move(arriving)] {
+    thread_ = std::thread([&app, &panel, &main, zone, zone_changed, stop = stop_, scale = screen.scale,
+                           display_name, pacing, arriving = std::move(arriving)] {
       pthread_setname_np(pthread_self(), "ombrel-hover");
       try {
         auto watch = platform::XPointerWatch::open(display_name, pacing.wake_early);
         if (!watch) return;  // hover stays off; the panel stays click-through
-        XHoverPort platform(std::move(*watch), zone_changed, stop, screen, app, panel, main, arriving);
-        hover_watcher(platform, *zone, screen.bounds.width, pacing);
+        XHoverPort platform(std::move(*watch), zone_changed, stop, scale, app, panel, main, arriving);
+        hover_watcher(platform, *zone, pacing);
       } catch (...) {
         // Nothing may escape a thread; a watcher that failed leaves the panel as it was.
       }

@@ -17,7 +17,7 @@ namespace ombrel::shell {
 // is stopped and waited for before they go, on every way out (quit, restart, an exception).
 class HoverThread {
  public:
-  // Reads the main display's size now (it is not read again), then starts the watcher for `main`. Throws
+  // Starts the watcher for `main`; the zone hangs from wherever NotchPlacement says the window is. Throws
   // std::system_error when the thread or its wake-up descriptors cannot be made. A thread whose X connection
   // cannot be opened ends at once, and the panel stays click-through. `arriving` runs on the main thread each
   // time the pointer comes in, just before the window starts taking clicks.

@@ -2,6 +2,7 @@
 
 #include <gtk/gtk.h>
 
+#include "notch/placement.hpp"
 #include "platform/gdk_x11.hpp"
 #include "shell/runtime/page_zoom.hpp"
 
@@ -77,7 +78,7 @@ void NotchPanel::release_focus(const WebWindow* caller) {
 
 void NotchPanel::take_focus(WebWindow& window) { window.present(); }
 
-NotchGeometry NotchPanel::measure_geometry() const {
+NotchGeometry NotchPanel::measure_geometry(std::optional<double> notch_top) const {
   if (std::this_thread::get_id() != main_thread_) return NotchGeometry{};
   GdkMonitor* monitor = main_monitor();
   if (monitor == nullptr) return NotchGeometry{};
@@ -86,7 +87,9 @@ NotchGeometry NotchPanel::measure_geometry() const {
   // Panels that reserve the top edge (struts) push the work area down: that gap is the menu bar here.
   gdk_monitor_get_workarea(monitor, &work_area);
   // X knows no safe-area inset and no areas beside a camera housing.
-  return geometry_from_screen(ScreenMetrics{to_rect(bounds), to_rect(work_area), 0, 0, 0});
+  // Before the window shows, where the window manager will keep it: below the panels at the top.
+  const double top = notch_top.value_or(top_below_panels(bounds.y, bounds.height, work_area.y));
+  return geometry_from_screen(ScreenMetrics{to_rect(bounds), to_rect(work_area), 0, 0, 0, top});
 }
 
 }  // namespace ombrel::shell

@@ -27,8 +27,9 @@ class NotchPanel {
   void setup_notch_panel(WebWindow& window);
   // Keeps the panel above other windows and on every workspace; cheap when nothing was lost.
   void apply_overlay_behaviors(WebWindow& window);
-  // The defaults off the main thread or without a monitor.
-  NotchGeometry measure_geometry() const;
+  // The defaults off the main thread or without a monitor. `notch_top`: where the notch window's top edge
+  // is, once it shows.
+  NotchGeometry measure_geometry(std::optional<double> notch_top) const;
   // Hands the keyboard back only while `caller` holds it: once the user has gone elsewhere, that choice
   // stands.
   void release_focus(const WebWindow* caller);

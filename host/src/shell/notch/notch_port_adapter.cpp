@@ -5,7 +5,13 @@
 namespace ombrel::shell {
 
 // Every window measures the one main screen.
-NotchGeometry NotchPortAdapter::measure_geometry(std::string_view) { return panel_.measure_geometry(); }
+NotchGeometry NotchPortAdapter::measure_geometry(std::string_view) {
+  std::optional<double> notch_top;
+  if (placement_ != nullptr) {
+    if (const auto at = placement_->position()) notch_top = at->y;
+  }
+  return panel_.measure_geometry(notch_top);
+}
 
 // The hand-back goes to the window active before any of ours, whichever of ours asks.
 void NotchPortAdapter::release_focus(std::string_view window_label) {

@@ -3,6 +3,7 @@
 
 #include "commands/notch_commands.hpp"
 #include "shell/notch/notch_panel.hpp"
+#include "shell/notch/notch_placement.hpp"
 #include "shell/notch/notch_shape.hpp"
 #include "shell/notch/painted_area.hpp"
 #include "shell/notch/wing_layer.hpp"
@@ -20,6 +21,8 @@ class NotchPortAdapter final : public NotchPort {
   void shape_with(NotchShape& shape) { shape_ = &shape; }
   // The main window's wings are played by `wings` from then on; it must outlive this adapter.
   void play_wings_with(WingLayer& wings) { wings_ = &wings; }
+  // The geometry is measured from where `placement` says the notch window is; it must outlive this adapter.
+  void placed_by(const NotchPlacement& placement) { placement_ = &placement; }
 
   NotchGeometry measure_geometry(std::string_view window_label) override;
   void release_focus(std::string_view window_label) override;
@@ -39,6 +42,7 @@ class NotchPortAdapter final : public NotchPort {
   PaintedArea* painted_ = nullptr;
   NotchShape* shape_ = nullptr;
   WingLayer* wings_ = nullptr;
+  const NotchPlacement* placement_ = nullptr;
   std::uint32_t zone_width_ = 0;
   std::uint32_t zone_height_ = 0;
 };

@@ -224,6 +224,10 @@ void WingLayer::invalidate_changes(const std::optional<WingScene>& before,
   }
 }
 
+void WingLayer::follow_notch() {
+  if (scene_ && gtk_widget_get_visible(surface_)) place(*scene_);
+}
+
 void WingLayer::place(const WingScene& scene) {
   GdkWindow* notch = gtk_widget_get_window(notch_);
   if (notch == nullptr) return;

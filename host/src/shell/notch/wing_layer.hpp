@@ -39,6 +39,8 @@ class WingLayer {
   bool playable() const;
   // From now on, in place of what played before; nullopt stops, and the page's own drawing shows again.
   Result<void> play(std::optional<WingTimeline> timeline);
+  // After the notch window has moved: what shows goes with it.
+  void follow_notch();
 
  private:
   static gboolean on_draw(GtkWidget* widget, cairo_t* cr, gpointer self);
