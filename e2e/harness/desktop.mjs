@@ -208,8 +208,9 @@ export function desktopJourneys(
       const { webdriver } = app
       scene.notch ??= await findWindow(display, app.appPid, 'Ombrel')
       const main = await webdriver.getWindowHandle()
-      // An ordinary window over the notch, raised as a click on it would.
-      const over = await openHelperWindow(app.stage, { x: 600, y: 0, width: 300, height: 200 })
+      // An ordinary window over the notch, raised as a click on it would; below a top panel where one is.
+      const top = (await workAreaTop(display)) ?? 0
+      const over = await openHelperWindow(app.stage, { x: 600, y: top, width: 300, height: 200 })
       const notchAboveAfterRaise = async (when) => {
         await xrun(display, 'xdotool', ['windowactivate', '--sync', String(over.id)])
         await xrun(display, 'xdotool', ['windowraise', String(over.id)])

@@ -4,6 +4,7 @@
 
 #include "notch/placement.hpp"
 #include "shell/notch/notch_panel.hpp"
+#include "shell/runtime/page_zoom.hpp"
 
 namespace ombrel::shell {
 
@@ -69,8 +70,10 @@ void NotchPlacement::follow_window() {
   if (known_ && known_->x == origin.x && known_->y == origin.y && known_width_ == width) return;
   known_ = origin;
   known_width_ = width;
-  zone_->centre_x.store(origin.x + (width * 0.5), std::memory_order_relaxed);
-  zone_->top.store(origin.y, std::memory_order_relaxed);
+  // The zone is in the page's points, GDK's pixels over the desktop's zoom.
+  const double zoom = page_zoom();
+  zone_->centre_x.store((origin.x + (width * 0.5)) / zoom, std::memory_order_relaxed);
+  zone_->top.store(origin.y / zoom, std::memory_order_relaxed);
   if (zone_->on_change) zone_->on_change();
   if (moved_) moved_();
 }
