@@ -63,6 +63,12 @@ export function NotchView({ ticker }: { ticker: RemainingSource | null }) {
     env.host.setZone(size.width, size.height)
   }, [env, size.width, size.height])
 
+  // The composer opened where no click gave the window the keyboard (the pointer over the notch during a
+  // break, the status item's Start Focus): its field would show a caret and take no key.
+  useEffect(() => {
+    if (mode === 'expanded-prepare' && !document.hasFocus()) env.host.takeFocus()
+  }, [env, mode])
+
   const controller = useController()
   // Double click belongs to the collapsed shape: by the second click the first has opened the card, so what
   // counts is where the pair began, not what lies under the pointer now.
