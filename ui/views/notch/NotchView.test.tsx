@@ -131,6 +131,12 @@ describe('NotchView', () => {
       (c) => c.querySelector('[data-card]') ?? c.querySelector('[data-notch-shape]')!,
       'running',
     ],
+    [
+      'on the collapsed notch restarts it though the second press lands on the task field the first revealed',
+      false,
+      (c) => c.querySelector('input') ?? c.querySelector('[data-notch-shape]')!,
+      'running',
+    ],
     ['on a task title in the open composer does not', true, () => screen.getByText('Read'), 'idle'],
   ])('a double click %s', async (_, composerOpen, under, status) => {
     const s = renderNotch(<NotchView ticker={null} />)
