@@ -13,7 +13,14 @@ import { hostCall, hostValue } from './harness/page.mjs'
 import { processTree, waitFor } from './harness/procs.mjs'
 import { pixelAt, screenshot, shotsFolder, twoFrames } from './harness/screen.mjs'
 import { appBinary } from './harness/stage.mjs'
-import { findWindow, openHelperWindow, waitForActive, windowGeometry, windowsTitled } from './harness/x11.mjs'
+import {
+  findWindow,
+  openHelperWindow,
+  waitForActive,
+  watchWindowMoves,
+  windowGeometry,
+  windowsTitled,
+} from './harness/x11.mjs'
 
 const app = useApp()
 const shots = shotsFolder()
@@ -253,42 +260,34 @@ it('draws its own frame: the header moves the window, its close button closes it
     )
     assert.ok(shot)
 
-    // Pressed on the header and dragged, the window follows the pointer. The move starts from where the
-    // pointer is when the host's request reaches the window manager, so on a busy machine the first motions
-    // can go unfollowed: the check is that the window moves, then keeps the pointer's every further step.
-    const settledAway = async () => {
-      const first = await windowGeometry(display, id)
-      await sleep(150)
-      const again = await windowGeometry(display, id)
-      const still = first.x === again.x && first.y === again.y
-      return still && (again.x !== placed.x || again.y !== placed.y) && again
-    }
+    // Pressed on the header and dragged, the window follows the pointer. The move starts where the pointer
+    // is when the host's request reaches the window manager, which takes the keyboard then: from that event
+    // on, each step of the pointer moves the window by exactly that step.
+    const moves = await watchWindowMoves(app.stage, id)
     await xrun(display, 'xdotool', ['mousemove', '--sync', String(placed.x + 100), String(placed.y + 22)])
+    const begun = moves.next((seen) => seen.grab === true, `the start of the ${kind} window's move`)
     await xrun(display, 'xdotool', ['mousedown', '1'])
     let moved
     try {
-      await sleep(300)
-      for (let step = 0; step < 5; step++) {
-        await xrun(display, 'xdotool', ['mousemove_relative', '--sync', '--', '20', '16'])
-        await sleep(50)
+      await begun
+      let at = moves.at
+      for (const [dx, dy] of [
+        [20, 16],
+        [30, 20],
+      ]) {
+        const from = at
+        const followed = moves.next(
+          (seen) => seen.at?.x === from.x + dx && seen.at?.y === from.y + dy,
+          `the ${kind} window to follow the pointer by ${dx},${dy} from ${from.x},${from.y}`,
+        )
+        await xrun(display, 'xdotool', ['mousemove_relative', '--sync', '--', String(dx), String(dy)])
+        ;({ at } = await followed)
       }
-      const dragged = await waitFor(settledAway, {
-        timeoutMs: 5000,
-        what: `the ${kind} window moved by the drag from ${placed.x},${placed.y}`,
-      })
-      await xrun(display, 'xdotool', ['mousemove_relative', '--sync', '--', '30', '20'])
-      moved = await waitFor(
-        async () => {
-          const now = await windowGeometry(display, id)
-          return now.x === dragged.x + 30 && now.y === dragged.y + 20 && now
-        },
-        {
-          timeoutMs: 5000,
-          what: `the ${kind} window to follow the pointer on from ${dragged.x},${dragged.y}`,
-        },
-      )
+      moved = await windowGeometry(display, id)
+      assert.deepEqual([moved.x, moved.y], [at.x, at.y])
     } finally {
       await xrun(display, 'xdotool', ['mouseup', '1'])
+      await moves.stop()
     }
     assert.equal(moved.width, width)
     opened[kind] = { id, at: moved }
