@@ -5,7 +5,6 @@ import assert from 'node:assert/strict'
 import { existsSync, readdirSync, readFileSync, statSync } from 'node:fs'
 import { join } from 'node:path'
 import { describe, it } from 'node:test'
-import { setTimeout as sleep } from 'node:timers/promises'
 import { By } from 'selenium-webdriver'
 import { SCREEN, xrun } from './harness/display.mjs'
 import { useApp } from './harness/fixture.mjs'
@@ -294,13 +293,27 @@ it('draws its own frame: the header moves the window, its close button closes it
     if (kind === 'settings') await closeByButton(moved)
   }
 
-  // Another X client destroys the statistics window: the program lives on and opens a new one on request.
-  await xrun(display, 'xdotool', ['windowclose', String(opened.statistics.id)])
-  await waitFor(async () => (await windowsTitled(display, appPid, 'Statistics')).length === 0, {
-    what: 'the statistics window to be gone',
-  })
-  await sleep(500)
-  process.kill(appPid, 0)
+  // Another X client destroys both windows back to back: the program lives on, says nothing of it, and
+  // opens a new one on request.
+  assert.equal(await hostValue(webdriver, 'open_secondary', { kind: 'settings' }), null)
+  const settings = await findWindow(display, appPid, 'Settings')
+  // What the program prints from now on (it prints to the driver's standard error).
+  const printed = []
+  const collect = (chunk) => printed.push(chunk)
+  app.app.driverProcess.stderr.on('data', collect)
+  await xrun(display, 'sh', [
+    '-c',
+    `xdotool windowclose ${settings}; xdotool windowclose ${opened.statistics.id}`,
+  ])
+  for (const title of ['Settings', 'Statistics']) {
+    await waitFor(async () => (await windowsTitled(display, appPid, title)).length === 0, {
+      what: `the ${title} window to be gone`,
+    })
+  }
+  // A round trip through the page: the program has handled both destructions and answers.
+  assert.equal(await hostValue(webdriver, 'get_geometry').then((g) => typeof g.menuBarHeight), 'number')
+  app.app.driverProcess.stderr.off('data', collect)
+  assert.doesNotMatch(printed.join(''), /CRITICAL|WARNING|X Window System error/)
   assert.equal(await hostValue(webdriver, 'open_secondary', { kind: 'statistics' }), null)
   const again = await findWindow(display, appPid, 'Statistics')
   assert.notEqual(again, opened.statistics.id)
