@@ -56,13 +56,12 @@ lint: node_modules/.ci-stamp configure
 	tools/check-layers.py host
 	tools/check-layers.py ui
 	tools/lint-host.sh $(BUILD) $(JOBS)
-	npx eslint --max-warnings 0 .
-	npx prettier --check --log-level warn .
+	tools/lint-scripts.sh
 
 # Rewrites every source in the house style.
 format: node_modules/.ci-stamp
 	git ls-files -z 'host/*.cpp' 'host/*.hpp' | xargs -0 clang-format -i
-	npx prettier --write --log-level warn .
+	tools/lint-scripts.sh --write
 
 test: lint test-host test-ui test-e2e
 

@@ -16,7 +16,7 @@ import { appBinary } from './harness/stage.mjs'
 const app = useApp({
   afterLaunch: async ({ webdriver, stage }) => {
     await waitForMainTimer(webdriver)
-    return { emptyBus: await startBus(stage.registry, mkdtempSync(join(stage.root, 'empty-bus-'))) }
+    return { emptyBus: await startBus(stage.registry, mkdtempSync(join(stage.sockets, 'empty-bus-'))) }
   },
 })
 const timer = (body) => inTimer(app.webdriver, body)

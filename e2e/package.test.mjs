@@ -106,6 +106,19 @@ describe('the Debian package', () => {
       copyright,
       /^Format: https:\/\/www\.debian\.org\/doc\/packaging-manuals\/copyright-format\/1\.0\/\n/,
     )
+    // Ombrel's own code: the licence of LICENSE at the root, its holder and year, in the copyright file and
+    // in the AppStream description, and the copyright file carries that licence's text as LICENSE does.
+    const licence = readFileSync(new URL('../LICENSE', import.meta.url), 'utf8')
+    const [, licenceName, year, holder] =
+      /^(\S+) License\n\nCopyright \(c\) (\d{4}) (.+)\n/.exec(licence) ?? []
+    assert.deepEqual([licenceName, year, holder], ['MIT', '2027', 'The Ombrel developers'])
+    const own = /^Files: \*\nCopyright: (.+)\nLicense: (\S+)\n/m.exec(copyright)
+    assert.deepEqual([own?.[1], own?.[2]], [`${year} ${holder}`, licenceName])
+    const standalone = new RegExp(`^License: ${licenceName}\n((?: .*\n)+)`, 'm').exec(copyright)?.[1] ?? ''
+    const unfolded = standalone.replace(/^ \.?/gm, '')
+    assert.equal(unfolded.trim(), licence.split('\n').slice(4).join('\n').trim())
+    const metainfo = readFileSync(join(ctx.usr, `share/metainfo/${APP_ID}.metainfo.xml`), 'utf8')
+    assert.equal(/<project_license>([^<]+)<\/project_license>/.exec(metainfo)?.[1], licenceName)
     // Every library the interface bundles into the executable has its notice there.
     const { dependencies } = JSON.parse(readFileSync(new URL('../ui/package.json', import.meta.url), 'utf8'))
     for (const name of Object.keys(dependencies)) {

@@ -5,7 +5,6 @@ import assert from 'node:assert/strict'
 import { existsSync, readdirSync, readFileSync, statSync } from 'node:fs'
 import { join } from 'node:path'
 import { describe, it } from 'node:test'
-import { setTimeout as sleep } from 'node:timers/promises'
 import { By } from 'selenium-webdriver'
 import { SCREEN, xrun } from './harness/display.mjs'
 import { useApp } from './harness/fixture.mjs'
@@ -13,7 +12,14 @@ import { hostCall, hostValue } from './harness/page.mjs'
 import { processTree, waitFor } from './harness/procs.mjs'
 import { pixelAt, screenshot, shotsFolder, twoFrames } from './harness/screen.mjs'
 import { appBinary } from './harness/stage.mjs'
-import { findWindow, openHelperWindow, waitForActive, windowGeometry, windowsTitled } from './harness/x11.mjs'
+import {
+  findWindow,
+  openHelperWindow,
+  waitForActive,
+  watchWindowMoves,
+  windowGeometry,
+  windowsTitled,
+} from './harness/x11.mjs'
 
 const app = useApp()
 const shots = shotsFolder()
@@ -253,55 +259,61 @@ it('draws its own frame: the header moves the window, its close button closes it
     )
     assert.ok(shot)
 
-    // Pressed on the header and dragged, the window follows the pointer. The move starts from where the
-    // pointer is when the host's request reaches the window manager, so on a busy machine the first motions
-    // can go unfollowed: the check is that the window moves, then keeps the pointer's every further step.
-    const settledAway = async () => {
-      const first = await windowGeometry(display, id)
-      await sleep(150)
-      const again = await windowGeometry(display, id)
-      const still = first.x === again.x && first.y === again.y
-      return still && (again.x !== placed.x || again.y !== placed.y) && again
-    }
+    // Pressed on the header and dragged, the window follows the pointer. The move starts where the pointer
+    // is when the host's request reaches the window manager, which takes the keyboard then: from that event
+    // on, each step of the pointer moves the window by exactly that step.
+    const moves = await watchWindowMoves(app.stage, id)
     await xrun(display, 'xdotool', ['mousemove', '--sync', String(placed.x + 100), String(placed.y + 22)])
+    const begun = moves.next((seen) => seen.grab === true, `the start of the ${kind} window's move`)
     await xrun(display, 'xdotool', ['mousedown', '1'])
     let moved
     try {
-      await sleep(300)
-      for (let step = 0; step < 5; step++) {
-        await xrun(display, 'xdotool', ['mousemove_relative', '--sync', '--', '20', '16'])
-        await sleep(50)
+      await begun
+      let at = moves.at
+      for (const [dx, dy] of [
+        [20, 16],
+        [30, 20],
+      ]) {
+        const from = at
+        const followed = moves.next(
+          (seen) => seen.at?.x === from.x + dx && seen.at?.y === from.y + dy,
+          `the ${kind} window to follow the pointer by ${dx},${dy} from ${from.x},${from.y}`,
+        )
+        await xrun(display, 'xdotool', ['mousemove_relative', '--sync', '--', String(dx), String(dy)])
+        ;({ at } = await followed)
       }
-      const dragged = await waitFor(settledAway, {
-        timeoutMs: 5000,
-        what: `the ${kind} window moved by the drag from ${placed.x},${placed.y}`,
-      })
-      await xrun(display, 'xdotool', ['mousemove_relative', '--sync', '--', '30', '20'])
-      moved = await waitFor(
-        async () => {
-          const now = await windowGeometry(display, id)
-          return now.x === dragged.x + 30 && now.y === dragged.y + 20 && now
-        },
-        {
-          timeoutMs: 5000,
-          what: `the ${kind} window to follow the pointer on from ${dragged.x},${dragged.y}`,
-        },
-      )
+      moved = await windowGeometry(display, id)
+      assert.deepEqual([moved.x, moved.y], [at.x, at.y])
     } finally {
       await xrun(display, 'xdotool', ['mouseup', '1'])
+      await moves.stop()
     }
     assert.equal(moved.width, width)
     opened[kind] = { id, at: moved }
     if (kind === 'settings') await closeByButton(moved)
   }
 
-  // Another X client destroys the statistics window: the program lives on and opens a new one on request.
-  await xrun(display, 'xdotool', ['windowclose', String(opened.statistics.id)])
-  await waitFor(async () => (await windowsTitled(display, appPid, 'Statistics')).length === 0, {
-    what: 'the statistics window to be gone',
-  })
-  await sleep(500)
-  process.kill(appPid, 0)
+  // Another X client destroys both windows back to back: the program lives on, says nothing of it, and
+  // opens a new one on request.
+  assert.equal(await hostValue(webdriver, 'open_secondary', { kind: 'settings' }), null)
+  const settings = await findWindow(display, appPid, 'Settings')
+  // What the program prints from now on (it prints to the driver's standard error).
+  const printed = []
+  const collect = (chunk) => printed.push(chunk)
+  app.app.driverProcess.stderr.on('data', collect)
+  await xrun(display, 'sh', [
+    '-c',
+    `xdotool windowclose ${settings}; xdotool windowclose ${opened.statistics.id}`,
+  ])
+  for (const title of ['Settings', 'Statistics']) {
+    await waitFor(async () => (await windowsTitled(display, appPid, title)).length === 0, {
+      what: `the ${title} window to be gone`,
+    })
+  }
+  // A round trip through the page: the program has handled both destructions and answers.
+  assert.equal(await hostValue(webdriver, 'get_geometry').then((g) => typeof g.menuBarHeight), 'number')
+  app.app.driverProcess.stderr.off('data', collect)
+  assert.doesNotMatch(printed.join(''), /CRITICAL|WARNING|X Window System error/)
   assert.equal(await hostValue(webdriver, 'open_secondary', { kind: 'statistics' }), null)
   const again = await findWindow(display, appPid, 'Statistics')
   assert.notEqual(again, opened.statistics.id)

@@ -10,16 +10,26 @@ import { waitForLine } from './procs.mjs'
 
 const configFile = fileURLToPath(new URL('../dbus/session.conf', import.meta.url))
 
+// sun_path holds 108 bytes, the terminating zero among them.
+export const MAX_SOCKET_PATH = 107
+
 /**
- * Starts the bus with its socket `name` inside `dir`; resolves with its address. The same configuration
- * serves as a private system bus for a desktop shell that wants one (GNOME Shell).
+ * Starts the bus with its socket `name` inside `dir` (a stage's `sockets` folder); resolves with its
+ * address. The same configuration serves as a private system bus for a desktop shell that wants one
+ * (GNOME Shell).
  */
 export async function startBus(registry, dir, name = 'bus') {
+  const socket = join(dir, name)
+  if (Buffer.byteLength(socket) > MAX_SOCKET_PATH) {
+    throw new Error(
+      `the bus socket's path is ${Buffer.byteLength(socket)} bytes, more than a socket takes: ${socket}`,
+    )
+  }
   const daemon = registry.spawn(`dbus-daemon (${name})`, 'dbus-daemon', [
     `--config-file=${configFile}`,
     '--nofork',
     '--nopidfile',
-    `--address=unix:path=${join(dir, name)}`,
+    `--address=unix:path=${socket}`,
     '--print-address=1',
   ])
   const [address] = await waitForLine(daemon, daemon.stdout, /^unix:\S+$/, 10000, 'dbus-daemon')

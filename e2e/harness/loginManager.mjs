@@ -14,7 +14,7 @@ const managerScript = fileURLToPath(new URL('./login_manager.py', import.meta.ur
  * happened so far: { event: 'inhibit', lock, what, mode }, { event: 'released', lock, activeSession }.
  */
 export async function startLoginManager(stage) {
-  const dir = join(stage.root, 'system-bus')
+  const dir = join(stage.sockets, 'system-bus')
   mkdirSync(dir, { mode: 0o700 })
   const bus = await startBus(stage.registry, dir)
   stage.env.DBUS_SYSTEM_BUS_ADDRESS = bus.address

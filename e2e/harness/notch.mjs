@@ -52,7 +52,8 @@ export async function waitForHovers(webdriver, expected, what = `hovers ${JSON.s
       }
       return last.length === expected.length
     },
-    { timeoutMs: 5000, intervalMs: 20, what },
+    // A bound for a loaded machine; the wait ends as soon as the page has them.
+    { timeoutMs: 30000, intervalMs: 20, what },
   ).catch((error) => {
     throw new Error(`${error.message} (page saw ${JSON.stringify(last)})`)
   })

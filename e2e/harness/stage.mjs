@@ -1,5 +1,7 @@
 // The world an app instance runs in: its own display, session bus and empty
 // home/configuration folders, plus the environment that points the app at them.
+// Sockets (the buses', and whatever the app and its helpers open in their runtime folder) live apart, in
+// a folder under /tmp: a socket's path must fit 108 bytes, which a folder under a long TMPDIR would not.
 import { mkdirSync, mkdtempSync, rmSync } from 'node:fs'
 import { tmpdir } from 'node:os'
 import { join, resolve } from 'node:path'
@@ -26,6 +28,9 @@ const SCRUBBED = [
   'GNOME_KEYRING_CONTROL',
 ]
 
+// Short whatever TMPDIR is.
+const SOCKETS_ROOT = '/tmp'
+
 /**
  * Starts a display and a session bus, makes fresh folders for the app and
  * returns { env, display, dirs, registry, stop, ... }. `stop` ends every
@@ -34,7 +39,8 @@ const SCRUBBED = [
 export async function startStage({ withCompositor = true, windowManager = defaultWindowManager() } = {}) {
   const registry = new ProcessRegistry()
   const root = mkdtempSync(join(tmpdir(), 'ombrel-e2e-'))
-  const busDir = join(root, 'bus')
+  const sockets = mkdtempSync(join(SOCKETS_ROOT, 'ombrel-e2e-'))
+  const busDir = join(sockets, 'bus')
   mkdirSync(busDir, { mode: 0o700 })
 
   const stop = async () => {
@@ -42,6 +48,7 @@ export async function startStage({ withCompositor = true, windowManager = defaul
       await registry.stopAll()
     } finally {
       rmSync(root, { recursive: true, force: true })
+      rmSync(sockets, { recursive: true, force: true })
     }
   }
 
@@ -76,7 +83,7 @@ export async function startStage({ withCompositor = true, windowManager = defaul
       NO_AT_BRIDGE: '1',
       LANG: 'C.UTF-8',
     })
-    const stage = { display, bus, registry, stop, root, baseEnv: base }
+    const stage = { display, bus, registry, stop, root, sockets, baseEnv: base }
     const { env, dirs } = freshHome(stage, 'home')
     return Object.assign(stage, { env, dirs })
   } catch (error) {
@@ -86,7 +93,7 @@ export async function startStage({ withCompositor = true, windowManager = defaul
 }
 
 /**
- * New, empty home and XDG folders under the stage, and the environment that
+ * New, empty home and XDG folders under the stage (the runtime folder under its sockets' folder), and the environment that
  * points an app at them (so each launch can start from a first run).
  */
 export function freshHome(stage, name) {
@@ -96,7 +103,8 @@ export function freshHome(stage, name) {
     config: join(home, '.config'),
     data: join(home, '.local/share'),
     cache: join(home, '.cache'),
-    runtime: join(home, '.runtime'),
+    // Where sockets go: the stage's short folder.
+    runtime: join(stage.sockets, name),
   }
   for (const dir of Object.values(dirs)) mkdirSync(dir, { recursive: true, mode: 0o700 })
   const env = {

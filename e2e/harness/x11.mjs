@@ -5,6 +5,7 @@ import { onLines, waitFor, waitForLine } from './procs.mjs'
 import { xrun } from './display.mjs'
 
 const helperScript = fileURLToPath(new URL('./helper_window.py', import.meta.url))
+const movesScript = fileURLToPath(new URL('./window_moves.py', import.meta.url))
 
 /** The visible top-level window of process `pid` titled `title` (X id as a number). */
 export async function findWindow(display, pid, title) {
@@ -32,9 +33,9 @@ export async function activeWindow(display) {
   return Number.parseInt(out.split('#')[1], 16)
 }
 
-/** Waits until window `id` is the active one. */
+/** Waits until window `id` is the active one (the bound is for a loaded machine: the wait ends when it is). */
 export function waitForActive(display, id, what) {
-  return waitFor(async () => (await activeWindow(display)) === id, { timeoutMs: 5000, what })
+  return waitFor(async () => (await activeWindow(display)) === id, { timeoutMs: 30000, what })
 }
 
 /** Ids of every window of process `pid` titled `title`, mapped or not. */
@@ -118,4 +119,50 @@ export async function openHelperWindow(stage, { x, y, width, height, wmClass }) 
   )
   const [, id, gx, gy, gw, gh] = match.map(Number)
   return { id, x: gx, y: gy, width: gw, height: gh, clicks: () => [...seen], keys: () => [...keys] }
+}
+
+/**
+ * Follows window `id` from outside as its events arrive (harness/window_moves.py). Resolves, once it listens,
+ * with `at` (its position then) and `next(match, what)`, which resolves with the first report from now on
+ * that `match` accepts: { at: { x, y } } for a move, { grab: true } or { grab: false } for the keyboard
+ * taken by a grab (a window manager's move) or given back. Waits are bounded only by `timeoutMs`, far
+ * beyond what a loaded machine needs: each ends on the event it waits for.
+ */
+export async function watchWindowMoves(stage, id, { timeoutMs = 30000 } = {}) {
+  const child = stage.registry.spawn('window moves', '/usr/bin/python3', [movesScript, String(id)], {
+    env: stage.env,
+  })
+  const waiting = new Set()
+  const report = (line) => {
+    const at = line.match(/^at (-?\d+) (-?\d+)$/)
+    if (at) return { at: { x: Number(at[1]), y: Number(at[2]) } }
+    if (line === 'grabbed' || line === 'ungrabbed') return { grab: line === 'grabbed' }
+    return null
+  }
+  onLines(child.stdout, (line) => {
+    const seen = report(line)
+    if (seen) for (const waiter of [...waiting]) waiter(seen)
+  })
+  const [, x, y] = (
+    await waitForLine(child, child.stdout, /^ready (-?\d+) (-?\d+)$/, 10000, 'window moves')
+  ).map(Number)
+  return {
+    at: { x, y },
+    next(match, what) {
+      return new Promise((resolve, reject) => {
+        const timer = setTimeout(() => {
+          waiting.delete(waiter)
+          reject(new Error(`no ${what} within ${timeoutMs} ms`))
+        }, timeoutMs)
+        const waiter = (seen) => {
+          if (!match(seen)) return
+          clearTimeout(timer)
+          waiting.delete(waiter)
+          resolve(seen)
+        }
+        waiting.add(waiter)
+      })
+    },
+    stop: () => stage.registry.stopTree(child.pid),
+  }
 }

@@ -42,6 +42,9 @@ class FakePorts final : public NotchPort,
     calls.push_back("measure_geometry " + std::string{window_label});
     return geometry;
   }
+  void take_focus(std::string_view window_label) override {
+    calls.push_back("take_focus " + std::string{window_label});
+  }
   void release_focus(std::string_view window_label) override {
     calls.push_back("release_focus " + std::string{window_label});
   }

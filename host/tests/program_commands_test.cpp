@@ -248,6 +248,7 @@ const struct {
      "main",
      "rejected invalid args for command set_hint_box: width is out of range",
      {}},
+    {"take_focus", nullptr, "main", "resolved null", {"take_focus main"}},
     {"release_focus", nullptr, "statistics", "resolved null", {"release_focus statistics"}},
     {"wings_playable", nullptr, "main", "resolved true", {"wings_playable main"}},
     {"play_wings", {{"shown", false}}, "main", "resolved null", {"play_wings main off"}},

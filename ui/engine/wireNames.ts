@@ -4,6 +4,7 @@ export const commands = {
   getGeometry: 'get_geometry',
   setZone: 'set_zone',
   setHintBox: 'set_hint_box',
+  takeFocus: 'take_focus',
   releaseFocus: 'release_focus',
   wingsPlayable: 'wings_playable',
   playWings: 'play_wings',

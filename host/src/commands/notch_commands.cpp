@@ -79,6 +79,10 @@ void add_notch_commands(CommandRegistry& registry, NotchPort& port, Zone& zone) 
                    call.reply.reject(played.error());
                  }
                });
+  registry.add("take_focus", no_args, [&port](NoArgs, CommandCall& call) {
+    port.take_focus(call.window_label);
+    call.reply.resolve(nullptr);
+  });
   registry.add("release_focus", no_args, [&port](NoArgs, CommandCall& call) {
     port.release_focus(call.window_label);
     call.reply.resolve(nullptr);

@@ -1,6 +1,6 @@
 #pragma once
-// The notch panel's commands: get_geometry, set_zone, set_hint_box, release_focus, wings_playable and
-// play_wings.
+// The notch panel's commands: get_geometry, set_zone, set_hint_box, take_focus, release_focus,
+// wings_playable and play_wings.
 
 #include <cstdint>
 #include <optional>
@@ -19,6 +19,8 @@ class NotchPort {
   virtual ~NotchPort() = default;
   // The main screen as the page of `window_label` draws against it.
   virtual NotchGeometry measure_geometry(std::string_view window_label) = 0;
+  // Gives `window_label` the keyboard, as a click on it would: its page opened a card to type into.
+  virtual void take_focus(std::string_view window_label) = 0;
   // Hands the keyboard back to the window that had it before `window_label` took it.
   virtual void release_focus(std::string_view window_label) = 0;
   // After the page set the hover zone, which is also the shape's size.

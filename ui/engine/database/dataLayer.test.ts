@@ -46,7 +46,11 @@ describe('database layer wiring', () => {
     await data.getRecentSessions(30)
     expect((await data.db.createTask('x')).id).toBe(7)
     const selects = transport.calls.filter((c) => c.cmd === 'shell:sql.select').map((c) => c.args.values)
-    expect(selects).toEqual([[20], [30]])
+    // Bounded by the latest end a row can have at the layer's now (5 ms after the epoch here).
+    expect(selects).toEqual([
+      [20, 5 + 86_400_000],
+      [30, 5 + 86_400_000],
+    ])
   })
 
   it('a host that cannot open the database fails the reads of that attempt with its text', async () => {

@@ -27,7 +27,7 @@ export function createDataLayer(
   return {
     db,
     getStats: () => getStats({ open, getSetting: db.getSetting, now }),
-    getRecentSessions: (limit = 20) => getRecentSessions(open, limit),
+    getRecentSessions: (limit = 20) => getRecentSessions(open, limit, now()),
     status,
   }
 }

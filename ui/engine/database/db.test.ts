@@ -96,7 +96,7 @@ describe('opening', () => {
     }
     const failingOpen = createOpener(failing)
     const failingDb = createDb({ open: failingOpen, now: () => NOW, broadcast: async () => {} })
-    const reads = [failingDb.listTasks(), getRecentSessions(failingOpen)]
+    const reads = [failingDb.listTasks(), getRecentSessions(failingOpen, 20, NOW)]
     for (const read of reads) await expect(read).rejects.toBe(error)
     await vi.advanceTimersByTimeAsync(499)
     expect(loads).toBe(1)
@@ -212,7 +212,7 @@ describe('sessions', () => {
     const ends = [5, 1, 9, 3, 7, 2, 8, 6, 4, 10, 12, 11, 15, 13, 14, 20, 16, 19, 17, 18, 25, 21, 24, 22, 23]
     for (const end of ends)
       await db.recordSession(session({ task: `s${end}`, endedAt: end * 1000, completed: end % 2 === 0 }))
-    const recent = await getRecentSessions(open)
+    const recent = await getRecentSessions(open, 20, NOW)
     expect(recent.map((r) => r.ended_at)).toEqual(Array.from({ length: 20 }, (_, i) => (25 - i) * 1000))
     expect(recent[0]).toEqual({
       task: 's25',
@@ -230,7 +230,7 @@ describe('sessions', () => {
       'ended_at',
       'completed',
     ])
-    expect((await getRecentSessions(open, 3)).map((r) => r.task)).toEqual(['s25', 's24', 's23'])
+    expect((await getRecentSessions(open, 3, NOW)).map((r) => r.task)).toEqual(['s25', 's24', 's23'])
   })
 })
 
@@ -244,6 +244,7 @@ describe('session rows another program spoiled', () => {
     ['a focused time of 1e308', ['Write', 25, 1e308, NOW - 1, NOW, 1], false],
     ['a negative focused time', ['Write', 25, -5, NOW - 1, NOW, 1], false],
     ['an end past the last date', ['Write', 25, 1000, NOW - 1, 9e15, 1], false],
+    ['an end 317 years ahead', ['Write', 25, 1000, NOW - 1, NOW + 317 * 365.25 * 86_400_000, 1], false],
     ['text as the start', ['Write', 25, 1000, 'then', NOW, 1], true],
     ['text as the duration', ['Write', 'long', 1000, NOW - 1, NOW, 1], true],
     ['a completed flag of 7', ['Write', 25, 1000, NOW - 1, NOW, 7], true],
@@ -258,7 +259,7 @@ describe('session rows another program spoiled', () => {
     // The columns' affinity may have kept the spoiled value as it was given.
     expect((sql.raw.prepare('SELECT COUNT(*) AS n FROM sessions').get() as { n: number }).n).toBe(2)
 
-    const recent = await getRecentSessions(open)
+    const recent = await getRecentSessions(open, 20, NOW)
     expect(recent.map((r) => [r.task, r.focused_ms])).toEqual([['Write', 1_500_000]])
     const stats = await getStats({ open, getSetting: db.getSetting, now: () => NOW })
     expect([stats.todayMs, stats.sessionsToday]).toEqual(counted ? [1_501_000, 2] : [1_500_000, 1])

@@ -1,7 +1,7 @@
 // The database operations of the bridge: tasks, sessions, settings and the export document.
 
 import { untilOpen, type Database } from './openDatabase'
-import { showableSession } from './soundSessionRows'
+import { latestEnd, showableSession } from './soundSessionRows'
 
 export interface Task {
   id: number
@@ -181,10 +181,15 @@ COMMIT;`,
 
 export type Db = ReturnType<typeof createDb>
 
-/** At most `limit` sessions, the most recently ended first. */
-export async function getRecentSessions(open: () => Promise<Database>, limit = 20): Promise<RecentSession[]> {
+/** At most `limit` sessions, the most recently ended first, none ending far after `now`. */
+export async function getRecentSessions(
+  open: () => Promise<Database>,
+  limit: number,
+  now: number,
+): Promise<RecentSession[]> {
   return (await open()).select<RecentSession>(
-    `SELECT ${sessionColumns} FROM sessions WHERE ${showableSession} ORDER BY ended_at DESC, id DESC LIMIT $1`,
-    [limit],
+    `SELECT ${sessionColumns} FROM sessions WHERE ${showableSession} AND ended_at <= $2
+     ORDER BY ended_at DESC, id DESC LIMIT $1`,
+    [limit, latestEnd(now)],
   )
 }

@@ -213,6 +213,8 @@ describe('getStats', () => {
     await record(daysBack(1), 25 * MIN, true)
     await record(daysBack(8), 45 * MIN, true)
     await record(daysBack(400), 60 * MIN, true)
+    // Stored by no clock of this world; a clock set back leaves rows ending at most a day ahead.
+    await record(NOW + 317 * 365.25 * 86_400_000, 25 * MIN, true)
     await db.setSetting('dailyGoalMinutes', '180')
 
     const queries: unknown[][] = []
@@ -231,10 +233,14 @@ describe('getStats', () => {
       longestStreak: 2,
       dailyGoalMinutes: 180,
     })
-    // One query on sessions, bounded by the window start (today's midnight − 90 × 86,400,000 ms).
+    // One query on sessions, bounded by the window start (today's midnight − 90 × 86,400,000 ms) and a day
+    // after now.
     const sessionQueries = queries.filter(([query]) => String(query).includes('FROM sessions'))
     expect(sessionQueries).toEqual([
-      [expect.stringContaining('ended_at >= $1'), [daysBack(0, 0) - 90 * 86_400_000]],
+      [
+        expect.stringContaining('ended_at BETWEEN $1 AND $2'),
+        [daysBack(0, 0) - 90 * 86_400_000, NOW + 86_400_000],
+      ],
     ])
     sql.raw.close()
   })

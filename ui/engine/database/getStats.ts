@@ -3,7 +3,7 @@
 // done in fixed 86,400,000 ms steps from today's local midnight.
 
 import type { Database } from './openDatabase'
-import { countableSession } from './soundSessionRows'
+import { countableSession, latestEnd } from './soundSessionRows'
 import { readSetting, settings } from '../settings'
 import { DAY_MS } from '../time'
 
@@ -111,8 +111,8 @@ export async function getStats(deps: {
   const db = await deps.open()
   const [rows, goal] = await Promise.all([
     db.select<EndedSession>(
-      `SELECT focused_ms, ended_at FROM sessions WHERE ended_at >= $1 AND ${countableSession}`,
-      [windowStart(now)],
+      `SELECT focused_ms, ended_at FROM sessions WHERE ended_at BETWEEN $1 AND $2 AND ${countableSession}`,
+      [windowStart(now), latestEnd(now)],
     ),
     deps.getSetting(settings.dailyGoalMinutes.key),
   ])

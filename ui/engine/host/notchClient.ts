@@ -82,6 +82,8 @@ export function createNotchClient({ call, fire, subscribe }: HostChannel) {
     setHintBox: (box: { x: number; y: number; width: number; height: number } | null): void =>
       fire(commands.setHintBox, box ? { shown: true, ...box } : { shown: false }),
     onNotchHover: (cb: (hovering: boolean) => void) => subscribe<boolean>(events.notchHover, cb),
+    /** The notch window takes the keyboard, as a click on it would. */
+    takeFocus: (): void => fire(commands.takeFocus),
     releaseFocus: (): void => fire(commands.releaseFocus),
     /** Whether the host can play the wings over the resting page; asked once, at load. */
     wingsPlayable: () => call(commands.wingsPlayable).then((yes) => yes === true),

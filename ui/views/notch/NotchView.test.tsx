@@ -131,6 +131,12 @@ describe('NotchView', () => {
       (c) => c.querySelector('[data-card]') ?? c.querySelector('[data-notch-shape]')!,
       'running',
     ],
+    [
+      'on the collapsed notch restarts it though the second press lands on the task field the first revealed',
+      false,
+      (c) => c.querySelector('input') ?? c.querySelector('[data-notch-shape]')!,
+      'running',
+    ],
     ['on a task title in the open composer does not', true, () => screen.getByText('Read'), 'idle'],
   ])('a double click %s', async (_, composerOpen, under, status) => {
     const s = renderNotch(<NotchView ticker={null} />)
@@ -161,6 +167,27 @@ describe('NotchView', () => {
     expect(click.defaultPrevented).toBe(true)
     expect(s.calls).toContain('menu 7')
   })
+
+  it.each([
+    [false, true],
+    [true, false],
+  ])(
+    'the composer opened by the pointer during a break, the window holding the keyboard: %s, asks for it',
+    (holdsKeyboard, asked) => {
+      vi.spyOn(document, 'hasFocus').mockReturnValue(holdsKeyboard)
+      const s = renderNotch(<NotchView ticker={null} />)
+      act(() => {
+        s.env.timer.start('Write', 25)
+        s.env.timer.complete()
+        s.env.timer.startBreak(5)
+      })
+      act(() => vi.advanceTimersByTime(800))
+      act(() => s.hover(true))
+      expect(mode(s.container)).toBe('expanded-prepare')
+      expect(s.calls.includes('takeFocus')).toBe(asked)
+      vi.restoreAllMocks()
+    },
+  )
 
   it('blur collapses the composer but keeps the completion card', () => {
     const s = renderNotch(<NotchView ticker={null} />)

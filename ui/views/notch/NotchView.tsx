@@ -25,10 +25,6 @@ const inTextField = (target: EventTarget | null) =>
   target instanceof HTMLElement &&
   (target.tagName === 'INPUT' || target.tagName === 'TEXTAREA' || target.isContentEditable)
 
-// A double click meant for a field or a button of the card is not a request to restart.
-const onControl = (target: EventTarget | null) =>
-  target instanceof Element && target.closest('input, textarea, button') !== null
-
 /** The notch window's one view: the black shape, its collapsed wings and its cards. */
 export function NotchView({ ticker }: { ticker: RemainingSource | null }) {
   const env = useNotchEnvironment()
@@ -63,9 +59,16 @@ export function NotchView({ ticker }: { ticker: RemainingSource | null }) {
     env.host.setZone(size.width, size.height)
   }, [env, size.width, size.height])
 
+  // The composer opened where no click gave the window the keyboard (the pointer over the notch during a
+  // break, the status item's Start Focus): its field would show a caret and take no key.
+  useEffect(() => {
+    if (mode === 'expanded-prepare' && !document.hasFocus()) env.host.takeFocus()
+  }, [env, mode])
+
   const controller = useController()
   // Double click belongs to the collapsed shape: by the second click the first has opened the card, so what
-  // counts is where the pair began, not what lies under the pointer now.
+  // counts is where the pair began, not what lies under the pointer now (a double click inside an open
+  // card, in its field or on its buttons, is the card's).
   const pairBeganCollapsed = useRef(false)
 
   const outerCompanionEnv = useCompanionEnvironment()
@@ -114,8 +117,8 @@ export function NotchView({ ticker }: { ticker: RemainingSource | null }) {
             if (event.detail <= 1) pairBeganCollapsed.current = collapsed
             controller.current?.click()
           }}
-          onDoubleClick={(event) => {
-            if (pairBeganCollapsed.current && !onControl(event.target)) controller.current?.doubleClick()
+          onDoubleClick={() => {
+            if (pairBeganCollapsed.current) controller.current?.doubleClick()
           }}
           style={{ position: 'relative', flex: 'none', pointerEvents: 'auto' }}
         >
@@ -129,7 +132,9 @@ export function NotchView({ ticker }: { ticker: RemainingSource | null }) {
               position: 'absolute',
               inset: 0,
               background: '#000',
-              overflow: 'hidden',
+              // A clip, not a scroller: WebKit reveals the focused task field when the window takes the
+              // keyboard, and a scrollable body jumped by the card's height while it was still opening.
+              overflow: 'clip',
               boxShadow: state === 'expanded' ? 'none' : sideShadow,
             }}
           >

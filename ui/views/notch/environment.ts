@@ -12,6 +12,8 @@ import type { RestingWings } from './restingWings'
 export interface NotchHost extends ComposerHost {
   setZone(width: number, height: number): void
   setHintBox(box: { x: number; y: number; width: number; height: number } | null): void
+  /** The notch window takes the keyboard, as a click on it would. */
+  takeFocus(): void
   releaseFocus(): void
   openWindow(kind: SecondaryWindow): void
   onNotchHover(cb: (inside: boolean) => void): () => void

@@ -38,7 +38,8 @@ describe('soundStore.load', () => {
     ])
   })
 
-  // case, stored values, record after loading, volume handed to the engine
+  // case, stored values, record after loading, volume handed to the engine; each case starts from a store
+  // that holds "ocean", 0.3 and chimes off
   const cases: [string, Stored, SoundRecord, number][] = [
     [
       'valid values',
@@ -58,35 +59,35 @@ describe('soundStore.load', () => {
       { ambient: 'none', volume: 0, chimesEnabled: false },
       0,
     ],
-    // Absent rows read as the registry's fallbacks, not as what was loaded before.
-    ['nothing stored', stored(null, null, null), { ambient: 'none', volume: 0.8, chimesEnabled: true }, 0.8],
+    // A missing or unusable ambient or volume keeps the one held; the engine plays such a volume at 0.8.
+    ['nothing stored', stored(null, null, null), { ambient: 'ocean', volume: 0.3, chimesEnabled: true }, 0.8],
     [
       'an unknown ambient, a volume above 1, a switch other than "1"',
       stored('thunder', '1.5', 'true'),
-      { ambient: 'none', volume: 0.8, chimesEnabled: false },
+      { ambient: 'ocean', volume: 0.3, chimesEnabled: false },
       0.8,
     ],
+    // volume text, volume held after loading, volume handed to the engine
     ...(
       [
-        ['', 0.8],
-        ['abc', 0.8],
-        ['-0.1', 0.8],
-        ['0x1', 1],
-        ['1e-1', 0.1],
-        [' 0.5', 0.5],
-        ['NaN', 0.8],
-        ['Infinity', 0.8],
-        ['.', 0.8],
+        ['', 0.3, 0.8],
+        ['abc', 0.3, 0.8],
+        ['-0.1', 0.3, 0.8],
+        ['0x1', 1, 1],
+        ['1e-1', 0.1, 0.1],
+        [' 0.5', 0.5, 0.5],
+        ['NaN', 0.3, 0.8],
+        ['Infinity', 0.3, 0.8],
+        ['.', 0.3, 0.8],
       ] as const
-    ).map(([text, volume]): [string, Stored, SoundRecord, number] => [
+    ).map(([text, volume, applied]): [string, Stored, SoundRecord, number] => [
       `the volume text ${JSON.stringify(text)}`,
       stored('wind', text, '1'),
       { ambient: 'wind', volume, chimesEnabled: true },
-      volume,
+      applied,
     ]),
   ]
 
-  // Each case starts from a store that holds "ocean", 0.3 and chimes off.
   it.each(cases)('%s', async (_case, values, expected, appliedVolume) => {
     const env = setup(stored('ocean', '0.3', '0'))
     await env.store.load()

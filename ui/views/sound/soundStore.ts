@@ -50,13 +50,17 @@ export function createSoundStore({ engine, getSetting, setSetting }: SoundStoreD
       // Settings changed again while this read was on its way: the newer load applies.
       if (ticket !== latestLoad) return
 
+      // A missing or unusable ambient or volume leaves the one held; the engine plays an unusable volume at
+      // the default level.
+      const current = store.getState()
+      const volume = soundVolume.read(volumeText)
       const next: SoundRecord = {
-        ambient: readSetting(ambientSound, ambientText),
-        volume: readSetting(soundVolume, volumeText),
+        ambient: ambientSound.read(ambientText) ?? current.ambient,
+        volume: volume ?? current.volume,
         chimesEnabled: readSetting(chimesEnabled, chimesText),
       }
       store.setState(next)
-      engine.applyVolume(next.volume)
+      engine.applyVolume(volume ?? soundVolume.fallback)
       engine.applyChimesEnabled(next.chimesEnabled)
     },
   }

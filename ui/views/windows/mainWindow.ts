@@ -108,6 +108,7 @@ export function composeMainWindow({ transport, win, now }: PageDeps) {
     host: {
       setZone: host.setZone,
       setHintBox: host.setHintBox,
+      takeFocus: host.takeFocus,
       releaseFocus: host.releaseFocus,
       openWindow: workspace.openWindow,
       onNotchHover: host.onNotchHover,

@@ -13,6 +13,21 @@ NotchGeometry NotchPortAdapter::measure_geometry(std::string_view) {
   return panel_.measure_geometry(notch_top);
 }
 
+namespace {
+
+bool is_main(std::string_view window_label) {
+  constexpr WindowConfig main_window = main_window_config();
+  return window_label == main_window.label;
+}
+
+}  // namespace
+
+// Only the notch opens a card while another window may hold the keyboard; the others take it when they open.
+void NotchPortAdapter::take_focus(std::string_view window_label) {
+  if (!is_main(window_label)) return;
+  if (WebWindow* window = app_.find_window(window_label)) panel_.take_focus(*window);
+}
+
 // The hand-back goes to the window active before any of ours, whichever of ours asks.
 void NotchPortAdapter::release_focus(std::string_view window_label) {
   panel_.release_focus(app_.find_window(window_label));
@@ -37,15 +52,6 @@ void NotchPortAdapter::hint_box_set(std::optional<OutlineRect> box) {
 void NotchPortAdapter::pointer_arriving() {
   if (wings_ != nullptr) (void)wings_->play(std::nullopt);
 }
-
-namespace {
-
-bool is_main(std::string_view window_label) {
-  constexpr WindowConfig main_window = main_window_config();
-  return window_label == main_window.label;
-}
-
-}  // namespace
 
 bool NotchPortAdapter::wings_playable(std::string_view window_label) {
   return is_main(window_label) && wings_ != nullptr && wings_->playable();

@@ -12,6 +12,7 @@
 #include "core/app_config.hpp"
 #include "core/json_surrogates.hpp"
 #include "core/wire_events.hpp"
+#include "platform/quiet_log.hpp"
 #include "shell/runtime/asset_scheme.hpp"
 #include "shell/runtime/frugal_web_processes.hpp"
 #include "shell/runtime/main_thread.hpp"
@@ -36,6 +37,8 @@ ShellApplication::ShellApplication(ShellOptions options) : options_(options) {
   if (gtk_init_check(nullptr, nullptr) == FALSE) {
     throw std::runtime_error("cannot open the X display");
   }
+  // Another client may destroy a secondary window: the program forgets it, and GDK need not say so.
+  platform::install_toolkit_log_filter();
   prefer_cpu_raster();
   skip_top_script_tier();
   // Each web process measures its memory by reading all of /proc/self/smaps (about 10 ms of CPU here), every

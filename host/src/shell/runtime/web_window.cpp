@@ -9,6 +9,7 @@
 
 #include "platform/gdk_x11.hpp"
 #include "platform/glib_handles.hpp"
+#include "platform/quiet_log.hpp"
 #include "shell/runtime/asset_scheme.hpp"
 
 namespace ombrel::shell {
@@ -83,11 +84,11 @@ WebWindow::WebWindow(WindowSpec spec, WebKitWebContext* context, WebKitWebView* 
   platform::GObjectPtr<WebKitWebsitePolicies> policies(
       webkit_website_policies_new_with_policies("autoplay", WEBKIT_AUTOPLAY_ALLOW, nullptr));
   const gboolean automated = controlled_by_automation ? TRUE : FALSE;
-  // A related view takes its web context from the view it shares a process with.
+  // A related view takes its web context, and whether automation drives it, from the view it shares a
+  // process with (WebKit complains when told both).
   view_ = WEBKIT_WEB_VIEW(
       related != nullptr ? g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related, "user-content-manager",
-                                        content_manager_, "website-policies", policies.get(),
-                                        "is-controlled-by-automation", automated, nullptr)
+                                        content_manager_, "website-policies", policies.get(), nullptr)
                          : g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
                                         content_manager_, "website-policies", policies.get(),
                                         "is-controlled-by-automation", automated, nullptr));
@@ -111,6 +112,7 @@ WebWindow::WebWindow(WindowSpec spec, WebKitWebContext* context, WebKitWebView* 
   g_signal_connect(window_, "focus-in-event", G_CALLBACK(on_focus_in), this);
   g_signal_connect(window_, "focus-out-event", G_CALLBACK(on_focus_out), this);
   g_signal_connect(window_, "delete-event", G_CALLBACK(on_delete), this);
+  g_signal_connect(window_, "destroy-event", G_CALLBACK(on_destroy_event), this);
   g_signal_connect(window_, "destroy", G_CALLBACK(on_destroy), this);
 }
 
@@ -313,6 +315,14 @@ gboolean WebWindow::on_delete(GtkWidget*, GdkEvent*, gpointer self) {
   auto* window = static_cast<WebWindow*>(self);
   if (window->callbacks_.on_close_request) window->callbacks_.on_close_request(*window);
   return TRUE;  // the owner decides what closing means
+}
+
+gboolean WebWindow::on_destroy_event(GtkWidget* widget, GdkEvent*, gpointer) {
+  // Another X client destroyed the window. GTK would tear it down now all the same, complaining of the
+  // frame clock that went with it; the teardown is done here, without the complaints (on_destroy follows).
+  const platform::QuietToolkitLog quiet;
+  gtk_widget_destroy(widget);
+  return TRUE;
 }
 
 void WebWindow::on_destroy(GtkWidget*, gpointer self) {

@@ -93,7 +93,7 @@ export function createComputer(startAt = at(10, 0)) {
     const persistence = createSessionPersistence({
       timer,
       db,
-      recentSessions: (limit) => getRecentSessions(open, limit),
+      recentSessions: (limit) => getRecentSessions(open, limit, clock.now()),
       now: clock.now,
       elapsed: clock.elapsed,
       onPowerSuspend: listen('power:suspend'),

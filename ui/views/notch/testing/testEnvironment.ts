@@ -29,6 +29,7 @@ export function createTestNotchEnvironment({
       setZone: (w, h) => calls.push(`setZone ${w}x${h}`),
       setHintBox: (box) =>
         calls.push(box ? `setHintBox ${box.x},${box.y} ${box.width}x${box.height}` : 'setHintBox none'),
+      takeFocus: () => calls.push('takeFocus'),
       releaseFocus: () => calls.push('releaseFocus'),
       openWindow: (kind) => calls.push(`open ${kind}`),
       onNotchHover: (cb) => (hover.add(cb), () => hover.delete(cb)),
