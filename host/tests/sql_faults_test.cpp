@@ -49,7 +49,8 @@ std::vector<std::string> stored_tasks(const fs::path& file) {
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT task FROM sessions ORDER BY rowid", -1, &statement, nullptr) == SQLITE_OK) {
+    if (sqlite3_prepare_v2(db, "SELECT task FROM sessions ORDER BY rowid", -1, &statement, nullptr) ==
+        SQLITE_OK) {
       while (sqlite3_step(statement) == SQLITE_ROW) {
         tasks.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
       }
@@ -70,7 +71,8 @@ void make_database(const fs::path& file) {
 
 // chattr needs root and a file system that keeps the flag (ext4, not tmpfs).
 bool set_immutable(const fs::path& file, bool on) {
-  const std::string command = std::string("chattr ") + (on ? "+i '" : "-i '") + file.string() + "' 2>/dev/null";
+  const std::string command =
+      std::string("chattr ") + (on ? "+i '" : "-i '") + file.string() + "' 2>/dev/null";
   return std::system(command.c_str()) == 0;
 }
 
@@ -121,14 +123,14 @@ TEST_P(UnwritableAtStart, TheFileIsReadAndWritesLandOnceItCanBeWrittenAgain) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, UnwritableAtStart,
-    ::testing::Values(
-        Unwritable{"read_only_for_its_owner",
-                   [](const fs::path& file) {
-                     return chmod(file.c_str(), 0444) == 0 && setgid(kNobody) == 0 && setuid(kNobody) == 0;
-                   },
-                   [](const fs::path& file) { return chmod(file.c_str(), 0644) == 0; }},
-        Unwritable{"immutable", [](const fs::path& file) { return set_immutable(file, true); },
-                   [](const fs::path& file) { return set_immutable(file, false); }}),
+    ::testing::Values(Unwritable{"read_only_for_its_owner",
+                                 [](const fs::path& file) {
+                                   return chmod(file.c_str(), 0444) == 0 && setgid(kNobody) == 0 &&
+                                          setuid(kNobody) == 0;
+                                 },
+                                 [](const fs::path& file) { return chmod(file.c_str(), 0644) == 0; }},
+                      Unwritable{"immutable", [](const fs::path& file) { return set_immutable(file, true); },
+                                 [](const fs::path& file) { return set_immutable(file, false); }}),
     [](const ::testing::TestParamInfo<Unwritable>& info) { return std::string(info.param.name); });
 
 // A full disk: SQLite cannot even size the log's index, so the file is read as it stands (a clean exit
@@ -201,7 +203,33 @@ TEST_P(DamagedWhileRunning, TheJunkIsSetAsideUntouchedAndAFreshFileKeepsWhatCoul
 
 INSTANTIATE_TEST_SUITE_P(Found, DamagedWhileRunning,
                          ::testing::Values(Damage{"at_the_next_request", true}, Damage{"at_exit", false}),
-                         [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Damage>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// The file is looked at before every request. Opening and closing a descriptor of it would drop every POSIX
+// lock the process holds on it, SQLite's shared lock among them: another program closing its own connection
+// would then take the file for itself and delete the log that holds the program's writes.
+TEST(SqlFaults, TheChecksBeforeEachRequestKeepTheProcessLocksOnTheFile) {
+  const TempDir dir{"ombrel-db"};
+  const auto file = dir.path() / std::string(kDatabaseFile);
+  SqlRequests requests(dir.path());
+  ASSERT_TRUE(load(requests));
+  ASSERT_TRUE(execute(requests, "CREATE TABLE sessions (id INTEGER PRIMARY KEY AUTOINCREMENT, task TEXT)"));
+  ASSERT_TRUE(record(requests, "kept in the log"));
+  ASSERT_TRUE(select(requests, "SELECT count(*) FROM sessions"));
+  // A program of its own, not a fork: a forked child shares SQLite's record of this process's locks, and
+  // would not compete. Its connection may write, so closing it checkpoints and deletes the log when nobody
+  // else holds the file.
+  const std::string other =
+      "python3 -c 'import sqlite3, sys; sqlite3.connect(sys.argv[1]).execute(\"SELECT "
+      "count(*) FROM sessions\").fetchall()' '" +
+      file.string() + "'";
+  if (std::system(other.c_str()) != 0) GTEST_SKIP() << "no python3 with sqlite3 here";
+  EXPECT_TRUE(fs::exists(file.string() + "-wal"));
+  ASSERT_TRUE(record(requests, "after"));
+  EXPECT_EQ(stored_tasks(file), (std::vector<std::string>{"kept in the log", "after"}));
+}
 
 // The "-shm" index is mapped for writing; made immutable under the connection, a write to it would raise
 // SIGBUS. Requests fail meanwhile, and once the file can be written again the writes land.

@@ -35,10 +35,11 @@ struct SchemaEntry {
 // Tables before indexes, so that each index finds its table.
 std::vector<SchemaEntry> read_schema(sqlite3* db) {
   std::vector<SchemaEntry> entries;
-  const Statement statement = prepare(db,
-                                      "SELECT type, name, sql FROM sqlite_schema WHERE type IN ('table', 'index') "
-                                      "AND sql IS NOT NULL AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
-                                      "ORDER BY type = 'index'");
+  const Statement statement =
+      prepare(db,
+              "SELECT type, name, sql FROM sqlite_schema WHERE type IN ('table', 'index') "
+              "AND sql IS NOT NULL AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+              "ORDER BY type = 'index'");
   if (!statement) return entries;
   while (sqlite3_step(statement.get()) == SQLITE_ROW) {
     const auto text = [&](int column) {

@@ -1,5 +1,7 @@
 #include "storage/sql_database.hpp"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -234,8 +236,24 @@ SqlDatabase::~SqlDatabase() {
 
 bool SqlDatabase::access_unchanged() const { return file_access(file_) == access_; }
 
+bool SqlDatabase::damaged() const {
+  sqlite3_file* handle = nullptr;
+  if (sqlite3_file_control(db_.get(), "main", SQLITE_FCNTL_FILE_POINTER, &handle) != SQLITE_OK ||
+      handle == nullptr || handle->pMethods == nullptr) {
+    return false;
+  }
+  sqlite3_int64 size = 0;
+  if (handle->pMethods->xFileSize(handle, &size) != SQLITE_OK) return false;
+  std::array<char, kHeaderSize> start{};
+  const int read = handle->pMethods->xRead(handle, start.data(), static_cast<int>(start.size()), 0);
+  // Unreadable: reads fail on their own, and nothing is merged into it.
+  if (read != SQLITE_OK && read != SQLITE_IOERR_SHORT_READ) return false;
+  const auto length = std::min(start.size(), static_cast<std::size_t>(std::max<sqlite3_int64>(size, 0)));
+  return fails_header_check(std::string_view(start.data(), length), static_cast<std::uintmax_t>(size));
+}
+
 bool SqlDatabase::may_checkpoint() const {
-  return !keep_log_ && !read_only_ && access_unchanged() && !fails_header_check(file_);
+  return !keep_log_ && !read_only_ && access_unchanged() && !damaged();
 }
 
 void SqlDatabase::checkpoint_if_due() {

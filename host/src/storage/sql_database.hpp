@@ -36,6 +36,9 @@ class SqlDatabase {
   SqlDatabase& operator=(SqlDatabase&&) noexcept = default;
 
   bool read_only() const { return read_only_; }
+  // Whether the file fails the header check, read through the connection's own descriptor (opening and
+  // closing another one would drop the process's locks on the file).
+  bool damaged() const;
   // Whether the connection may still be used: each of the three files is as writable as it was at opening
   // (a "-shm" mapped for writing that became read-only would raise SIGBUS at the next write).
   bool access_unchanged() const;

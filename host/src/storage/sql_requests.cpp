@@ -40,7 +40,7 @@ Result<SqlDatabase> open_file(const std::filesystem::path& file) {
 }  // namespace
 
 SqlRequests::~SqlRequests() {
-  if (database_ && file_ && fails_header_check(*file_)) {
+  if (database_ && database_->damaged()) {
     // Nobody is left to tell of a failure: the program is ending.
     [[maybe_unused]] const auto replaced = replace_damaged();
   }
@@ -83,7 +83,7 @@ Result<std::string> SqlRequests::load(const std::string& connection) {
 }
 
 Result<SqlDatabase*> SqlRequests::usable() {
-  if (fails_header_check(*file_)) {
+  if (database_ ? database_->damaged() : fails_header_check(*file_)) {
     if (auto replaced = replace_damaged(); !replaced) return replaced.error();
   }
   // Never used again: its "-shm" may be mapped for writing over a file that can no longer be written.
@@ -101,9 +101,8 @@ Result<SqlDatabase*> SqlRequests::usable() {
 }
 
 Result<void> SqlRequests::replace_damaged() {
-  auto aside = set_aside_if_damaged(*file_, file_stamp());
+  auto aside = set_aside(*file_, file_stamp());
   if (!aside) return aside.error();
-  if (!*aside) return {};
   auto fresh = open_file(*file_);
   if (database_) {
     if (fresh) copy_readable_rows(database_->handle(), fresh->handle());
@@ -111,7 +110,7 @@ Result<void> SqlRequests::replace_damaged() {
     database_->keep_log();
     database_.reset();
   }
-  if (on_set_aside_) on_set_aside_(**aside);
+  if (on_set_aside_) on_set_aside_(*aside);
   if (!fresh) return fresh.error();
   database_.emplace(std::move(*fresh));
   return {};
