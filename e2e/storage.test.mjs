@@ -12,6 +12,7 @@ import { By, Key } from 'selenium-webdriver'
 import { databaseFile, inPage, readRows, waitForMainTimer, writeRows } from './harness/database.mjs'
 import { launchApp, quitApp } from './harness/driver.mjs'
 import { waitForSettledApp } from './harness/page.mjs'
+import { screenshot, shotsFolder, twoFrames } from './harness/screen.mjs'
 import { waitFor } from './harness/procs.mjs'
 import { appBinary, startStage } from './harness/stage.mjs'
 
@@ -35,6 +36,10 @@ const storedSession = async () => {
   const rows = await readRows(file(), "SELECT value FROM settings WHERE key = 'activeSession'")
   return rows.length === 0 ? null : JSON.parse(rows[0].value)
 }
+const shoot = async (name) => {
+  await twoFrames(ctx.app.webdriver)
+  await screenshot(ctx.stage.display, join(shotsFolder(), `storage-${name}.png`))
+}
 const alive = (pid) => {
   try {
     process.kill(pid, 0)
@@ -42,6 +47,12 @@ const alive = (pid) => {
   } catch {
     return false
   }
+}
+/** Waits for `probe` while the program runs; fails at once when it has ended. */
+const whileAlive = async (probe, options) => {
+  const value = await waitFor(async () => (alive(ctx.app.appPid) ? probe() : 'ended'), options)
+  assert.notEqual(value, 'ended', `the program ended while waiting for ${options.what}`)
+  return value
 }
 
 /** `--command NAME` from another process, as a keyboard shortcut sends it. */
@@ -52,6 +63,15 @@ async function command(name) {
     ),
   )
   assert.equal(sent.code, 0, sent.stderr)
+}
+
+/** A session of "Stored before" running or paused, and in the file (the case before may have left none). */
+async function runningSession() {
+  await timer('if (timer.getState().status === "idle") timer.start("Stored before", 25)')
+  await waitFor(async () => ['running', 'paused'].includes((await storedSession())?.status), {
+    timeoutMs: 60000,
+    what: 'a session in the file',
+  })
 }
 
 async function start() {
@@ -90,27 +110,35 @@ describe('storage that fails', () => {
   it('`--command start` while "Can’t save your sessions" shows opens the composer, and what is typed stays', async () => {
     await waitFor(storageNoticeShown, { what: 'the storage notice' })
     const shownAt = Date.now()
-    await command('start')
-    await waitFor(async () => (await mode()) === 'expanded-prepare', { what: 'the composer over the notice' })
-    const field = await ctx.app.webdriver.findElement(
-      By.css('input[placeholder="What are you focusing on today?"]'),
-    )
-    await field.sendKeys('Write the report')
-    // The notice's own 7 s, after which it used to fold the surface, composer and all.
-    await waitFor(() => Date.now() - shownAt > 8000, {
-      timeoutMs: 12000,
-      what: 'the notice’s lifetime to pass',
-    })
-    rmSync(folder())
-    await waitFor(
-      () =>
-        inPage(ctx.app.webdriver, "await bridge.db.getSetting('lastDurationMinutes'); return true").catch(
-          () => false,
-        ),
-      { timeoutMs: 60000, intervalMs: 250, what: 'the database to open once its folder can be made' },
-    )
+    await shoot('notice')
+    let field
+    try {
+      await command('start')
+      await waitFor(async () => (await mode()) === 'expanded-prepare', {
+        what: 'the composer over the notice',
+      })
+      field = await ctx.app.webdriver.findElement(
+        By.css('input[placeholder="What are you focusing on today?"]'),
+      )
+      await field.sendKeys('Write the report')
+      // The notice's own 7 s, after which it used to fold the surface, composer and all.
+      await waitFor(() => Date.now() - shownAt > 8000, {
+        timeoutMs: 12000,
+        what: 'the notice’s lifetime to pass',
+      })
+    } finally {
+      rmSync(folder())
+      await waitFor(
+        () =>
+          inPage(ctx.app.webdriver, "await bridge.db.getSetting('lastDurationMinutes'); return true").catch(
+            () => false,
+          ),
+        { timeoutMs: 60000, intervalMs: 250, what: 'the database to open once its folder can be made' },
+      )
+    }
     assert.equal(await mode(), 'expanded-prepare')
     assert.equal(await field.getAttribute('value'), 'Write the report')
+    await shoot('composer-kept')
     await ctx.app.webdriver.actions().sendKeys(Key.ESCAPE).perform()
     await waitFor(async () => (await mode()) === 'collapsed-idle', { what: 'Escape to fold the composer' })
   })
@@ -131,20 +159,21 @@ describe('storage that fails', () => {
     )
     await stop('SIGKILL')
     await immutable(true, file())
-    await start()
-
-    await waitFor(
-      async () =>
-        (await timer(
-          'const s = timer.getState(); return s.status === "paused" && s.task === "Stored before"',
-        )) === true,
-      { what: 'the stored session on screen' },
-    )
-    await command('resume')
-    await waitFor(async () => (await status()) === 'running', { what: 'the session to resume' })
-    await waitFor(storageNoticeShown, { what: 'the storage notice for the write that failed' })
-
-    await immutable(false, file())
+    try {
+      await start()
+      await waitFor(
+        async () =>
+          (await timer(
+            'const s = timer.getState(); return s.status === "paused" && s.task === "Stored before"',
+          )) === true,
+        { what: 'the stored session on screen' },
+      )
+      await command('resume')
+      await waitFor(async () => (await status()) === 'running', { what: 'the session to resume' })
+      await waitFor(storageNoticeShown, { what: 'the storage notice for the write that failed' })
+    } finally {
+      await immutable(false, file())
+    }
     await waitFor(async () => (await storedSession())?.status === 'running', {
       timeoutMs: 60000,
       what: 'the resumed session in the file',
@@ -153,22 +182,26 @@ describe('storage that fails', () => {
   })
 
   it('an index made immutable while mapped: the pause is kept, the notice shows, the program lives and stores it later', async () => {
+    await runningSession()
     const index = `${file()}-shm`
+    // Written back, its pages are mapped read-only until the next write asks the file system again.
+    await run('sync', [index])
     await immutable(true, index)
-    await command('pause')
-    await waitFor(async () => (await status()) === 'paused', { what: 'the session to pause' })
-    await waitFor(storageNoticeShown, { what: 'the storage notice for the write that failed' })
-    assert.ok(alive(ctx.app.appPid), 'the program is still running')
-
-    await immutable(false, index)
-    await waitFor(async () => (await storedSession())?.status === 'paused', {
+    try {
+      await command('pause')
+      await whileAlive(async () => (await status()) === 'paused', { what: 'the session to pause' })
+      await whileAlive(storageNoticeShown, { what: 'the storage notice for the write that failed' })
+    } finally {
+      await immutable(false, index)
+    }
+    await whileAlive(async () => (await storedSession())?.status === 'paused', {
       timeoutMs: 60000,
       what: 'the pause in the file',
     })
-    assert.ok(alive(ctx.app.appPid), 'the program is still running')
   })
 
   it('a file cut to junk while the program runs is moved aside untouched; the session completed after it is kept', async () => {
+    await runningSession()
     const junk = Buffer.alloc(1024, 0x5a)
     writeFileSync(file(), junk)
     await command('complete')

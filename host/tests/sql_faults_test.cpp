@@ -139,6 +139,11 @@ TEST(SqlFaults, OnAFullDiskTheFileIsReadAndWritesLandOnceThereIsRoom) {
   const TempDir dir{"ombrel-db"};
   const std::string mount = "mount -t tmpfs -o size=256k tmpfs '" + dir.path().string() + "' 2>/dev/null";
   if (std::system(mount.c_str()) != 0) GTEST_SKIP() << "cannot mount a small file system here";
+  // Unmounted however the test ends, before the folder goes.
+  struct Unmount {
+    const fs::path& at;
+    ~Unmount() { std::system(("umount '" + at.string() + "'").c_str()); }
+  } const unmount{dir.path()};
   const auto file = dir.path() / std::string(kDatabaseFile);
   const auto filler = dir.path() / "filler";
   {
@@ -159,8 +164,6 @@ TEST(SqlFaults, OnAFullDiskTheFileIsReadAndWritesLandOnceThereIsRoom) {
     EXPECT_TRUE(record(requests, "once there was room"));
   }
   EXPECT_EQ(stored_tasks(file), (std::vector<std::string>{"stored before", "once there was room"}));
-  const std::string unmount = "umount '" + dir.path().string() + "'";
-  EXPECT_EQ(std::system(unmount.c_str()), 0);
 }
 
 // When the damage is found: at the next request, or when the program ends.
@@ -242,6 +245,9 @@ TEST(SqlFaultsDeathTest, AnIndexMadeReadOnlyWhileMappedFailsRequestsInsteadOfKil
       {
         SqlRequests requests(dir.path());
         if (!load(requests) || !record(requests, "before")) std::_Exit(10);
+        // Written back, its pages are mapped read-only until the next write asks the file system again. By
+        // another process: a descriptor of the index closed here would drop this process's locks on it.
+        if (std::system(("sync '" + index.string() + "'").c_str()) != 0) std::_Exit(3);
         if (!set_immutable(index, true)) std::_Exit(3);
         for (int i = 0; i < 20; ++i) {
           if (record(requests, "while read-only")) std::_Exit(11);
