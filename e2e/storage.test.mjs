@@ -10,7 +10,7 @@ import { promisify } from 'node:util'
 import { after, before, describe, it } from 'node:test'
 import { By, Key } from 'selenium-webdriver'
 import { databaseFile, inPage, readRows, waitForMainTimer, writeRows } from './harness/database.mjs'
-import { launchApp, quitApp } from './harness/driver.mjs'
+import { endApp, isRunning, launchApp, quitApp } from './harness/driver.mjs'
 import { waitForSettledApp } from './harness/page.mjs'
 import { screenshot, shotsFolder, twoFrames } from './harness/screen.mjs'
 import { waitFor } from './harness/procs.mjs'
@@ -40,17 +40,9 @@ const shoot = async (name) => {
   await twoFrames(ctx.app.webdriver)
   await screenshot(ctx.stage.display, join(shotsFolder(), `storage-${name}.png`))
 }
-const alive = (pid) => {
-  try {
-    process.kill(pid, 0)
-    return true
-  } catch {
-    return false
-  }
-}
 /** Waits for `probe` while the program runs; fails at once when it has ended. */
 const whileAlive = async (probe, options) => {
-  const value = await waitFor(async () => (alive(ctx.app.appPid) ? probe() : 'ended'), options)
+  const value = await waitFor(async () => (isRunning(ctx.app.appPid) ? probe() : 'ended'), options)
   assert.notEqual(value, 'ended', `the program ended while waiting for ${options.what}`)
   return value
 }
@@ -81,10 +73,7 @@ async function start() {
 }
 
 async function stop(signal) {
-  const { appPid, driverProcess } = ctx.app
-  process.kill(appPid, signal)
-  await waitFor(() => !alive(appPid), { timeoutMs: 20000, what: `the app to end on ${signal}` })
-  await ctx.stage.registry.stopTree(driverProcess.pid)
+  await endApp(ctx.stage, ctx.app, signal)
   ctx.app = null
 }
 

@@ -88,6 +88,12 @@ void PrintTo(const Unwritable& unwritable, std::ostream* out) { *out << unwritab
 
 constexpr uid_t kNobody = 65534;
 
+// How a child that makes a fault ends: 0 when all went well, 3 when the fault cannot be made here.
+bool passed_or_not_possible(int status) {
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 3) std::cerr << "not possible on this machine\n";
+  return WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 3);
+}
+
 class UnwritableAtStart : public ::testing::TestWithParam<Unwritable> {};
 
 // The stored session can be shown, writes fail until the file can be written again, and then land.
@@ -112,11 +118,7 @@ TEST_P(UnwritableAtStart, TheFileIsReadAndWritesLandOnceItCanBeWrittenAgain) {
         }
         std::_Exit(0);
       },
-      [](int status) {
-        if (WIFEXITED(status) && WEXITSTATUS(status) == 3) std::cerr << "not possible on this machine\n";
-        return WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 3);
-      },
-      "");
+      passed_or_not_possible, "");
   set_immutable(file, false);
   EXPECT_EQ(stored_tasks(file), (std::vector<std::string>{"stored before", "once it could"}));
 }
@@ -256,11 +258,7 @@ TEST(SqlFaultsDeathTest, AnIndexMadeReadOnlyWhileMappedFailsRequestsInsteadOfKil
         if (!record(requests, "after")) std::_Exit(12);
         std::_Exit(0);
       },
-      [](int status) {
-        if (WIFEXITED(status) && WEXITSTATUS(status) == 3) std::cerr << "not possible on this machine\n";
-        return WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 3);
-      },
-      "");
+      passed_or_not_possible, "");
   set_immutable(index, false);
   EXPECT_EQ(stored_tasks(file), (std::vector<std::string>{"stored before", "before", "after"}));
 }
