@@ -172,23 +172,26 @@ TEST(SqlFaults, OnAFullDiskTheFileIsReadAndWritesLandOnceThereIsRoom) {
 struct Damage {
   const char* name;
   bool request_after;
+  std::string bytes;  // what the file is cut to
 };
 
 void PrintTo(const Damage& damage, std::ostream* out) { *out << damage.name; }
 
 class DamagedWhileRunning : public ::testing::TestWithParam<Damage> {};
 
-// Another program cuts the file to junk in place. The junk and the log that belonged with it are moved
-// aside untouched, and a fresh file holds what the connection could still read and what came after.
+// Another program cuts the file (which holds a session already) to junk in place. The junk and the log
+// that belonged with it are moved aside untouched, and a fresh file holds what the connection could still
+// read and what came after.
 TEST_P(DamagedWhileRunning, TheJunkIsSetAsideUntouchedAndAFreshFileKeepsWhatCouldBeRead) {
   const TempDir dir{"ombrel-db"};
   const auto file = dir.path() / std::string(kDatabaseFile);
-  const std::string junk(1024, '\x5a');
+  const std::string& junk = GetParam().bytes;
+  make_database(file);
   std::optional<fs::path> reported;
   {
     SqlRequests requests(dir.path(), [&](const fs::path& kept_as) { reported = kept_as; });
     ASSERT_TRUE(load(requests));
-    ASSERT_TRUE(execute(requests, "CREATE TABLE sessions (id INTEGER PRIMARY KEY AUTOINCREMENT, task TEXT)"));
+    ASSERT_TRUE(select(requests, "SELECT count(*) FROM sessions"));
     ASSERT_TRUE(record(requests, "before the damage"));
     write_file(file, junk);
     if (GetParam().request_after) {
@@ -201,13 +204,15 @@ TEST_P(DamagedWhileRunning, TheJunkIsSetAsideUntouchedAndAFreshFileKeepsWhatCoul
   EXPECT_EQ(read_file(*reported), std::optional(junk));
   EXPECT_TRUE(fs::exists(reported->string() + "-wal"));
   EXPECT_FALSE(fails_header_check(file));
-  std::vector<std::string> expected{"before the damage"};
+  std::vector<std::string> expected{"stored before", "before the damage"};
   if (GetParam().request_after) expected.emplace_back("after the damage");
   EXPECT_EQ(stored_tasks(file), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Found, DamagedWhileRunning,
-                         ::testing::Values(Damage{"at_the_next_request", true}, Damage{"at_exit", false}),
+                         ::testing::Values(Damage{"at_the_next_request", true, std::string(1024, '\x5a')},
+                                           Damage{"at_exit", false, std::string(1024, '\x5a')},
+                                           Damage{"cut_to_nothing", true, ""}),
                          [](const ::testing::TestParamInfo<Damage>& info) {
                            return std::string(info.param.name);
                          });

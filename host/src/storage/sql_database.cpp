@@ -178,9 +178,11 @@ Result<SqlDatabase> SqlDatabase::open_with(const std::filesystem::path& file, co
                                            int flags, bool read_only) {
   // Taken before SQLite maps anything: the conditions the mapping was made under.
   const FileAccess access = file_access(file);
+  std::error_code error;
+  const auto size = std::filesystem::file_size(file, error);
   sqlite3* raw = nullptr;
   const int opened = sqlite3_open_v2(name.c_str(), &raw, flags, nullptr);
-  SqlDatabase database(raw, file, access, read_only);
+  SqlDatabase database(raw, file, access, read_only, !error && size > 0);
   if (opened != SQLITE_OK) {
     return Error{ErrorKind::storage, raw != nullptr ? sqlite3_errmsg(raw) : sqlite3_errstr(opened)};
   }
@@ -244,6 +246,7 @@ bool SqlDatabase::damaged() const {
   }
   sqlite3_int64 size = 0;
   if (handle->pMethods->xFileSize(handle, &size) != SQLITE_OK) return false;
+  if (size == 0) return had_content_;
   std::array<char, kHeaderSize> start{};
   const int read = handle->pMethods->xRead(handle, start.data(), static_cast<int>(start.size()), 0);
   // Unreadable: reads fail on their own, and nothing is merged into it.

@@ -29,15 +29,16 @@ class SqlDatabase {
   // file alone as it stands. Writes fail; what is stored can still be shown.
   static Result<SqlDatabase> open_for_reading(const std::filesystem::path& file);
 
-  // Closes the connection. It checkpoints the log into the file only while the file still passes the
-  // header check and the files are as writable as at opening (checkpoint()).
+  // Closes the connection. It checkpoints the log into the file only while the file is not damaged and the
+  // files are as writable as at opening.
   ~SqlDatabase();
   SqlDatabase(SqlDatabase&&) noexcept = default;
   SqlDatabase& operator=(SqlDatabase&&) noexcept = default;
 
   bool read_only() const { return read_only_; }
   // Whether the file fails the header check, read through the connection's own descriptor (opening and
-  // closing another one would drop the process's locks on the file).
+  // closing another one would drop the process's locks on the file). A file that had content when it was
+  // opened and is empty now was cut too: its pages are gone, and the log alone is not the database.
   bool damaged() const;
   // Whether the connection may still be used: each of the three files is as writable as it was at opening
   // (a "-shm" mapped for writing that became read-only would raise SIGBUS at the next write).
@@ -57,11 +58,12 @@ class SqlDatabase {
   struct Close {
     void operator()(sqlite3* db) const noexcept { sqlite3_close_v2(db); }
   };
-  SqlDatabase(sqlite3* db, std::filesystem::path file, FileAccess access, bool read_only)
+  SqlDatabase(sqlite3* db, std::filesystem::path file, FileAccess access, bool read_only, bool had_content)
       : db_(db),
         file_(std::move(file)),
         access_(access),
         read_only_(read_only),
+        had_content_(had_content),
         log_frames_(std::make_unique<int>(0)) {}
   static Result<SqlDatabase> open_with(const std::filesystem::path& file, const std::string& name, int flags,
                                        bool read_only);
@@ -78,6 +80,7 @@ class SqlDatabase {
   std::filesystem::path file_;
   FileAccess access_;
   bool read_only_ = false;
+  bool had_content_ = false;
   bool keep_log_ = false;
   // Frames in the log, as told after each commit; on the heap, so the hook's pointer survives a move.
   std::unique_ptr<int> log_frames_;
