@@ -5,7 +5,7 @@ import assert from 'node:assert/strict'
 import { existsSync } from 'node:fs'
 import { after, before, describe, it } from 'node:test'
 import { databaseFile, inPage, readRows, waitForMainTimer } from './harness/database.mjs'
-import { launchApp, quitApp } from './harness/driver.mjs'
+import { endApp, launchApp, quitApp } from './harness/driver.mjs'
 import { SESSION_COMPLETE, startNotificationServer } from './harness/notifications.mjs'
 import { automationState, waitForSettledApp } from './harness/page.mjs'
 import { waitFor } from './harness/procs.mjs'
@@ -32,20 +32,7 @@ async function start() {
 
 /** SIGKILL: nothing of the page or the host gets to run on the way out. */
 async function kill() {
-  const { appPid, driverProcess } = ctx.app
-  process.kill(appPid, 'SIGKILL')
-  await waitFor(
-    () => {
-      try {
-        process.kill(appPid, 0)
-        return false
-      } catch {
-        return true
-      }
-    },
-    { what: 'the app to be gone' },
-  )
-  await ctx.stage.registry.stopTree(driverProcess.pid)
+  await endApp(ctx.stage, ctx.app, 'SIGKILL')
   ctx.app = null
 }
 

@@ -16,6 +16,8 @@ packages=(
   nodejs npm
   # running without a display, and the end-to-end tests
   xvfb openbox xcompmgr xdotool x11-utils x11-xserver-utils imagemagick dbus webkit2gtk-driver
+  # the storage fault tests: chattr makes the database's files immutable, python3 reads them from outside
+  e2fsprogs python3
   # the other desktops' window managers the notch must work under
   mutter kwin-x11 xfwm4
   python3-gi gir1.2-gtk-3.0

@@ -110,3 +110,20 @@ export async function quitApp(app) {
     // The stage teardown stops whatever is left by PID.
   }
 }
+
+/** Whether a process of that PID exists. */
+export function isRunning(pid) {
+  try {
+    process.kill(pid, 0)
+    return true
+  } catch {
+    return false
+  }
+}
+
+/** Sends `signal` to the app, waits until it is gone, then ends its driver. */
+export async function endApp(stage, app, signal) {
+  process.kill(app.appPid, signal)
+  await waitFor(() => !isRunning(app.appPid), { timeoutMs: 20000, what: `the app to end on ${signal}` })
+  await stage.registry.stopTree(app.driverProcess.pid)
+}

@@ -102,8 +102,8 @@ INSTANTIATE_TEST_SUITE_P(Files, HeaderCheck,
                          });
 
 // A file the process may read but not write: SQLite opens it read-only, and every write of the run
-// would fail. The open itself must fail, so the page keeps trying and says so. Root writes anything,
-// so the file is opened by another user then.
+// would fail. Opening for writing refuses it (the requests then open it for reading and open it again
+// once it can be written). Root writes anything, so the file is opened by another user then.
 TEST(SqlDatabaseDeathTest, AFileThatCanOnlyBeReadFailsToOpen) {
   const TempDir dir{"ombrel-db", temp_folder_for_every_user()};
   const auto file = dir.path() / "ombrel.db";

@@ -5,12 +5,13 @@
 #include <fstream>
 #include <string>
 #include <system_error>
+#include <utility>
 
 namespace ombrel {
 
 namespace {
 
-constexpr std::string_view kHeader{"SQLite format 3\0", 16};
+constexpr std::string_view kHeader{"SQLite format 3\0", kHeaderSize};
 constexpr std::array<std::string_view, 2> kCompanions{"-wal", "-shm"};
 
 std::filesystem::path with_suffix(const std::filesystem::path& file, std::string_view suffix) {
@@ -29,13 +30,24 @@ bool fails_header_check(const std::filesystem::path& file) {
   if (!in) return false;
   std::array<char, kHeader.size()> start{};
   in.read(start.data(), start.size());
-  return in.gcount() != static_cast<std::streamsize>(start.size()) ||
-         std::memcmp(start.data(), kHeader.data(), kHeader.size()) != 0;
+  return fails_header_check(std::string_view(start.data(), static_cast<std::size_t>(in.gcount())), size);
+}
+
+bool fails_header_check(std::string_view first_bytes, std::uintmax_t size) {
+  if (size == 0) return false;
+  return first_bytes.size() < kHeader.size() ||
+         std::memcmp(first_bytes.data(), kHeader.data(), kHeader.size()) != 0;
 }
 
 Result<std::optional<std::filesystem::path>> set_aside_if_damaged(const std::filesystem::path& file,
                                                                   std::string_view stamp) {
   if (!fails_header_check(file)) return std::optional<std::filesystem::path>{};
+  auto aside = set_aside(file, stamp);
+  if (!aside) return aside.error();
+  return std::optional<std::filesystem::path>{std::move(*aside)};
+}
+
+Result<std::filesystem::path> set_aside(const std::filesystem::path& file, std::string_view stamp) {
   const std::string aside_suffix = ".damaged-" + std::string(stamp);
   const auto aside = with_suffix(file, aside_suffix);
   // The log first: a log left beside a fresh file would be merged into it.
@@ -50,7 +62,7 @@ Result<std::optional<std::filesystem::path>> set_aside_if_damaged(const std::fil
   std::error_code error;
   std::filesystem::rename(file, aside, error);
   if (error) return Error{ErrorKind::storage, "cannot move aside " + file.string() + ": " + error.message()};
-  return std::optional<std::filesystem::path>{aside};
+  return aside;
 }
 
 }  // namespace ombrel

@@ -1,13 +1,18 @@
 #include "storage/sql_database.hpp"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <string>
+#include <system_error>
 #include <vector>
 
 #include "storage/connection_guard.hpp"
+#include "storage/damaged_database.hpp"
 
 namespace ombrel {
 
@@ -62,6 +67,43 @@ int bind_value(sqlite3_stmt* statement, int index, const Json& value) {
 }
 
 Error storage_error(sqlite3* db) { return Error{ErrorKind::storage, sqlite3_errmsg(db)}; }
+
+// SQLite's own threshold for its automatic checkpoint.
+constexpr int kCheckpointFrames = 1000;
+
+int count_log_frames(void* frames, sqlite3*, const char*, int count) {
+  *static_cast<int*>(frames) = count;
+  return SQLITE_OK;
+}
+
+// "file:" and the absolute path, with the characters a URI gives a meaning escaped.
+std::string file_uri(const std::filesystem::path& file, std::string_view query) {
+  std::string uri = "file:";
+  for (const char c : std::filesystem::absolute(file).string()) {
+    if (c == '%' || c == '?' || c == '#') {
+      constexpr std::string_view kHex = "0123456789abcdef";
+      const auto byte = static_cast<unsigned char>(c);
+      uri += '%';
+      uri += kHex[byte >> 4U];
+      uri += kHex[byte & 15U];
+    } else {
+      uri += c;
+    }
+  }
+  return uri + '?' + std::string(query);
+}
+
+// SQLite opens lazily: a first read tells whether the file can be used.
+bool reads_schema(sqlite3* db) {
+  return sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+// A log longer than its 32-byte header holds frames.
+bool log_holds_frames(const std::filesystem::path& file) {
+  std::error_code error;
+  const auto size = std::filesystem::file_size(file.string() + "-wal", error);
+  return !error && size > 32;
+}
 
 // Fails unless every placeholder got its value.
 Result<void> bind_all(sqlite3* db, sqlite3_stmt* statement, const Json& values) {
@@ -132,20 +174,36 @@ void append_column(std::string& out, sqlite3_stmt* statement, int column) {
 
 }  // namespace
 
-Result<SqlDatabase> SqlDatabase::open(const std::filesystem::path& file) {
+Result<SqlDatabase> SqlDatabase::open_with(const std::filesystem::path& file, const std::string& name,
+                                           int flags, bool read_only) {
+  // Taken before SQLite maps anything: the conditions the mapping was made under.
+  const FileAccess access = file_access(file);
+  std::error_code error;
+  const auto size = std::filesystem::file_size(file, error);
   sqlite3* raw = nullptr;
-  const int opened = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  SqlDatabase database(raw);
+  const int opened = sqlite3_open_v2(name.c_str(), &raw, flags, nullptr);
+  SqlDatabase database(raw, file, access, read_only, !error && size > 0);
   if (opened != SQLITE_OK) {
     return Error{ErrorKind::storage, raw != nullptr ? sqlite3_errmsg(raw) : sqlite3_errstr(opened)};
   }
   sqlite3_extended_result_codes(raw, 1);
+  // Another process of the program may hold the write lock for a moment.
+  sqlite3_busy_timeout(raw, 5000);
+  // Closing checkpoints only once the destructor has looked at the file; the hook replaces the automatic
+  // checkpoint.
+  sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  sqlite3_wal_hook(raw, &count_log_frames, database.log_frames_.get());
+  return database;
+}
+
+Result<SqlDatabase> SqlDatabase::open(const std::filesystem::path& file) {
+  auto database = open_with(file, file.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, false);
+  if (!database) return database.error();
+  sqlite3* raw = database->handle();
   // SQLite falls back to reading when it may not write; nothing would be saved all run long.
   if (sqlite3_db_readonly(raw, "main") == 1) {
     return Error{ErrorKind::storage, "the database file can only be read: " + file.string()};
   }
-  // Another process of the program may hold the write lock for a moment.
-  sqlite3_busy_timeout(raw, 5000);
   // A file system without shared memory keeps the rollback journal; FULL makes that durable too.
   char* message = nullptr;
   if (sqlite3_exec(raw, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr, &message) !=
@@ -156,6 +214,55 @@ Result<SqlDatabase> SqlDatabase::open(const std::filesystem::path& file) {
   }
   if (auto guarded = guard_connection(raw); !guarded) return guarded.error();
   return database;
+}
+
+Result<SqlDatabase> SqlDatabase::open_for_reading(const std::filesystem::path& file) {
+  constexpr int kFlags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+  auto plain = open_with(file, file_uri(file, "mode=ro"), kFlags, true);
+  if (plain && reads_schema(plain->handle())) {
+    if (auto guarded = guard_connection(plain->handle()); !guarded) return guarded.error();
+    return plain;
+  }
+  const Error failed = plain ? storage_error(plain->handle()) : plain.error();
+  // Without its index a log cannot be read; the file alone would then be an older state.
+  if (log_holds_frames(file)) return failed;
+  auto whole = open_with(file, file_uri(file, "mode=ro&immutable=1"), kFlags, true);
+  if (!whole || !reads_schema(whole->handle())) return failed;
+  if (auto guarded = guard_connection(whole->handle()); !guarded) return guarded.error();
+  return whole;
+}
+
+SqlDatabase::~SqlDatabase() {
+  if (db_ && may_checkpoint()) sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+}
+
+bool SqlDatabase::access_unchanged() const { return file_access(file_) == access_; }
+
+bool SqlDatabase::damaged() const {
+  sqlite3_file* handle = nullptr;
+  if (sqlite3_file_control(db_.get(), "main", SQLITE_FCNTL_FILE_POINTER, &handle) != SQLITE_OK ||
+      handle == nullptr || handle->pMethods == nullptr) {
+    return false;
+  }
+  sqlite3_int64 size = 0;
+  if (handle->pMethods->xFileSize(handle, &size) != SQLITE_OK) return false;
+  if (size == 0) return had_content_;
+  std::array<char, kHeaderSize> start{};
+  const int read = handle->pMethods->xRead(handle, start.data(), static_cast<int>(start.size()), 0);
+  // Unreadable: reads fail on their own, and nothing is merged into it.
+  if (read != SQLITE_OK && read != SQLITE_IOERR_SHORT_READ) return false;
+  const auto length = std::min(start.size(), static_cast<std::size_t>(std::max<sqlite3_int64>(size, 0)));
+  return fails_header_check(std::string_view(start.data(), length), static_cast<std::uintmax_t>(size));
+}
+
+bool SqlDatabase::may_checkpoint() const {
+  return !keep_log_ && !read_only_ && access_unchanged() && !damaged();
+}
+
+void SqlDatabase::checkpoint_if_due() {
+  if (*log_frames_ < kCheckpointFrames || !may_checkpoint()) return;
+  sqlite3_wal_checkpoint_v2(db_.get(), "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  *log_frames_ = 0;
 }
 
 Result<void> SqlDatabase::run(std::string_view query, const Json& values, std::string* rows) {
@@ -200,7 +307,9 @@ Result<void> SqlDatabase::run(std::string_view query, const Json& values, std::s
 
 Result<std::string> SqlDatabase::execute(std::string_view query, const Json& values) {
   const sqlite3_int64 changes_before = sqlite3_total_changes64(db_.get());
-  if (auto ran = roll_back_open_transaction(db_.get(), run(query, values, nullptr)); !ran) return ran.error();
+  auto ran = roll_back_open_transaction(db_.get(), run(query, values, nullptr));
+  checkpoint_if_due();
+  if (!ran) return ran.error();
   Json result = Json::object();
   // Counted over the whole call, so a statement that changes nothing reports 0 rather than the last insert's
   // count.
@@ -211,7 +320,9 @@ Result<std::string> SqlDatabase::execute(std::string_view query, const Json& val
 
 Result<std::string> SqlDatabase::select(std::string_view query, const Json& values) {
   std::string rows;
-  if (auto ran = roll_back_open_transaction(db_.get(), run(query, values, &rows)); !ran) return ran.error();
+  auto ran = roll_back_open_transaction(db_.get(), run(query, values, &rows));
+  checkpoint_if_due();
+  if (!ran) return ran.error();
   return '[' + rows + ']';
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 // The page's three SQL operations on decoded requests. Only the connection text "sqlite:ombrel.db" opens
-// anything: a page cannot name another file on disk.
+// anything: a page cannot name another file on disk. Before each request the file is looked at: a file
+// that became damaged is moved aside and what can still be read goes into a fresh one; a connection opened
+// only for reading, or opened while the files were otherwise writable, is opened again.
 
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,10 @@ class SqlRequests {
   // `config_dir`: the application's configuration folder (nullopt: it could not be resolved).
   explicit SqlRequests(std::optional<std::filesystem::path> config_dir, SetAsideReport on_set_aside = {})
       : config_dir_(std::move(config_dir)), on_set_aside_(std::move(on_set_aside)) {}
+  // A file damaged since the last request is set aside here too, before the log could reach it.
+  ~SqlRequests();
+  SqlRequests(const SqlRequests&) = delete;
+  SqlRequests& operator=(const SqlRequests&) = delete;
 
   // The reply's JSON text: load answers the connection text, execute {"rowsAffected", "lastInsertId"},
   // select the rows.
@@ -34,11 +39,14 @@ class SqlRequests {
 
  private:
   Result<std::string> load(const std::string& connection);
-  SqlDatabase* find(const std::string& connection);
+  // The connection, fit for the next request.
+  Result<SqlDatabase*> usable();
+  Result<void> replace_damaged();
 
   std::optional<std::filesystem::path> config_dir_;
   SetAsideReport on_set_aside_;
-  std::map<std::string, SqlDatabase, std::less<>> open_;
+  std::optional<std::filesystem::path> file_;  // once loaded
+  std::optional<SqlDatabase> database_;        // empty while no way to open it is left
 };
 
 }  // namespace ombrel

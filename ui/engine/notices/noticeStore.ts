@@ -97,6 +97,11 @@ export function createNoticeStore(deps: NoticeStoreDeps) {
 
     dismiss,
 
+    /** Takes away a shown notice of `kind` and leaves the surface as it is: the user asked for the card it covers. */
+    withdraw(kind: string): void {
+      if (store.getState().active?.kind === kind) store.setState({ active: null })
+    },
+
     /** Cancels the pending delays when the window goes away. */
     stop(): void {
       timers.forEach((id) => deps.clearTimeout(id))

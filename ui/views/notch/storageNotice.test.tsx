@@ -8,7 +8,8 @@ import { createRealSqlite } from '../../engine/database/testing/realSqlite'
 import { NotchView } from './NotchView'
 import { renderIn } from './testing/renderNotch'
 import { createNoticeStore } from '../../engine/notices/noticeStore'
-import { followStorageStatus, STORAGE_NOTICE } from './storageNotice'
+import { createSurfaceStore, type SurfaceStore } from '../../engine/notch/surfaceStore'
+import { expandOverStorageNotice, followStorageStatus, STORAGE_NOTICE } from './storageNotice'
 import { createTestNotchEnvironment } from './testing/testEnvironment'
 
 beforeEach(() => vi.useFakeTimers({ now: new Date(2025, 0, 6, 10) }))
@@ -19,7 +20,12 @@ afterEach(() => {
 
 const noticeFor = (
   status: ReturnType<typeof createStorageStatus>,
-  { collapse = () => {}, expand = () => {}, pushesEnabled = null as string | null } = {},
+  {
+    collapse = () => {},
+    expand = () => {},
+    pushesEnabled = null as string | null,
+    surface = createSurfaceStore() as SurfaceStore,
+  } = {},
 ) => {
   const notices = createNoticeStore({
     getSetting: async () => pushesEnabled,
@@ -30,7 +36,7 @@ const noticeFor = (
     setTimeout: (fn, ms) => window.setTimeout(fn, ms),
     clearTimeout: (id) => window.clearTimeout(id),
   })
-  followStorageStatus({ status, notices })
+  followStorageStatus({ status, notices, surface })
   return notices
 }
 
@@ -98,6 +104,7 @@ describe('the storage notice in the notch', () => {
     setup.env.notices = noticeFor(status, {
       collapse: () => setup.env.surface.collapse(),
       expand: () => setup.env.surface.expand(),
+      surface: setup.env.surface,
     })
     const view = renderIn(setup, <NotchView ticker={null} />)
     const mode = () => view.container.querySelector('[data-notch-view]')!.getAttribute('data-mode')
@@ -143,5 +150,63 @@ describe('the storage notice in the notch', () => {
     vi.advanceTimersByTime(30_000)
     notices.show({ kind: 'app', title: 'Slack can wait' })
     expect(notices.getState().active?.title).toBe('Slack can wait')
+  })
+})
+
+describe('the storage notice and the composer', () => {
+  const render = () => {
+    const status = createStorageStatus()
+    const setup = createTestNotchEnvironment()
+    const notices = noticeFor(status, {
+      collapse: () => setup.env.surface.collapse(),
+      expand: () => setup.env.surface.expand(),
+      surface: setup.env.surface,
+    })
+    setup.env.notices = notices
+    const view = renderIn(setup, <NotchView ticker={null} />)
+    const mode = () => view.container.querySelector('[data-notch-view]')!.getAttribute('data-mode')
+    const field = () => screen.getByPlaceholderText<HTMLInputElement>('What are you focusing on today?')
+    const type = (text: string) => fireEvent.change(field(), { target: { value: text } })
+    const openComposer = expandOverStorageNotice({ notices, surface: setup.env.surface })
+    return { status, surface: setup.env.surface, mode, field, type, openComposer }
+  }
+
+  it('asked for while the notice shows, the composer opens in its place and keeps what is typed', () => {
+    const s = render()
+    act(() => s.status.report(false))
+    act(() => vi.advanceTimersByTime(1000))
+    expect(s.mode()).toBe('push')
+
+    act(() => s.openComposer())
+    expect(s.mode()).toBe('expanded-prepare')
+    s.type('Write the report')
+    // Past the notice's own 7 s, which would have collapsed the surface.
+    act(() => vi.advanceTimersByTime(8000))
+    act(() => s.status.report(false))
+    expect([s.mode(), s.field().value]).toEqual(['expanded-prepare', 'Write the report'])
+  })
+
+  it('a failure while the composer is open waits for it to close, then shows', () => {
+    const s = render()
+    act(() => s.openComposer())
+    s.type('Plan the week')
+    act(() => s.status.report(false))
+    act(() => vi.advanceTimersByTime(8000))
+    expect([s.mode(), s.field().value]).toEqual(['expanded-prepare', 'Plan the week'])
+
+    fireEvent.keyDown(window, { key: 'Escape' })
+    act(() => vi.advanceTimersByTime(200))
+    expect(s.mode()).toBe('push')
+    expect(screen.getByText('Can’t save your sessions')).toBeTruthy()
+  })
+
+  it('a failure that is over before the composer closes shows nothing', () => {
+    const s = render()
+    act(() => s.openComposer())
+    act(() => s.status.report(false))
+    act(() => s.status.report(true))
+    fireEvent.keyDown(window, { key: 'Escape' })
+    act(() => vi.advanceTimersByTime(200))
+    expect(s.mode()).toBe('collapsed-idle')
   })
 })

@@ -17,7 +17,7 @@ import { startSessionTicker, type SessionTicker } from '../../engine/timer/sessi
 import { createTimerStore } from '../../engine/timer/timerStore'
 import { createProfileStore } from '../composer/profileStore'
 import type { NotchEnvironment } from '../notch/environment'
-import { followStorageStatus } from '../notch/storageNotice'
+import { expandOverStorageNotice, followStorageStatus } from '../notch/storageNotice'
 import { createSurfaceStore } from '../../engine/notch/surfaceStore'
 import { createRestingWings } from '../notch/restingWings'
 import { createSoundEngine } from '../sound/soundEngine'
@@ -54,7 +54,7 @@ export function composeMainWindow({ transport, win, now }: PageDeps) {
     now,
     ...timers,
   })
-  followStorageStatus({ status: data.status, notices })
+  followStorageStatus({ status: data.status, notices, surface })
   const geometry = createGeometryReader({
     getGeometry: host.getGeometry,
     getSetting,
@@ -151,7 +151,7 @@ export function composeMainWindow({ transport, win, now }: PageDeps) {
     notify: workspace.notify,
     trayStatus: tray.trayStatus,
     onTrayCommand: tray.onTrayCommand,
-    expandSurface: surface.expand,
+    expandSurface: expandOverStorageNotice({ notices, surface }),
   })
 
   return {
