@@ -23,8 +23,10 @@ packages=(
   dpkg-dev file desktop-file-utils appstream lintian
   # a real desktop panel for the status item (its notification area, its settings daemon)
   xfce4-panel xfconf
-  # media the web view decodes
-  gstreamer1.0-libav gstreamer1.0-plugins-good
+  # media the web view decodes, and a sound server of the tests' own that it plays to
+  gstreamer1.0-libav gstreamer1.0-plugins-good gstreamer1.0-pulseaudio pulseaudio pulseaudio-utils
+  # the tests' look at the session bus
+  libglib2.0-bin
 )
 
 missing=()

@@ -15,6 +15,7 @@
 #include "shell/runtime/asset_scheme.hpp"
 #include "shell/runtime/frugal_web_processes.hpp"
 #include "shell/runtime/main_thread.hpp"
+#include "shell/runtime/web_process_bus.hpp"
 
 namespace ombrel::shell {
 namespace {
@@ -38,6 +39,7 @@ ShellApplication::ShellApplication(ShellOptions options) : options_(options) {
   }
   prefer_cpu_raster();
   skip_top_script_tier();
+  keep_web_processes_off_session_bus();
   // Each web process measures its memory by reading all of /proc/self/smaps (about 10 ms of CPU here), every
   // 30 s by default, a steady cost of the resting notch; our few small pages need the check far less often.
   WebKitMemoryPressureSettings* memory = webkit_memory_pressure_settings_new();
