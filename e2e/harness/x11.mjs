@@ -112,3 +112,51 @@ export async function openHelperWindow(stage, { x, y, width, height, wmClass }) 
   const [, id, gx, gy, gw, gh] = match.map(Number)
   return { id, x: gx, y: gy, width: gw, height: gh, clicks: () => [...seen], keys: () => [...keys] }
 }
+
+/**
+ * The window's icons (_NET_WM_ICON) as { width, height, rgba } with the pixels as straight RGBA bytes,
+ * rows top to bottom; empty when it has none.
+ */
+export async function windowIcons(display, id) {
+  const out = await xrun(display, 'xprop', [
+    '-id',
+    String(id),
+    '-notype',
+    '-f',
+    '_NET_WM_ICON',
+    '32c',
+    '_NET_WM_ICON',
+  ])
+  const values = (out.split('=')[1] ?? '')
+    .split(',')
+    .map((v) => Number(v.trim()))
+    .filter(Number.isFinite)
+  const icons = []
+  for (let at = 0; at + 2 <= values.length;) {
+    const [width, height] = values.slice(at, at + 2)
+    const argb = values.slice(at + 2, at + 2 + width * height)
+    const rgba = Buffer.alloc(width * height * 4)
+    argb.forEach((v, i) => rgba.writeUInt32BE(((v << 8) | (v >>> 24)) >>> 0, i * 4))
+    icons.push({ width, height, rgba })
+    at += 2 + width * height
+  }
+  return icons
+}
+
+/** Every top-level window of process `pid` that is on screen and managed (override-redirect ones left out). */
+export async function managedWindows(display, pid) {
+  const out = await xrun(display, 'xdotool', [
+    'search',
+    '--all',
+    '--onlyvisible',
+    '--pid',
+    String(pid),
+    '',
+  ]).catch(() => '')
+  const managed = []
+  for (const id of out.split('\n').filter(Boolean).map(Number)) {
+    const info = await xrun(display, 'xwininfo', ['-id', String(id)])
+    if (!/Override Redirect State:\s+yes/.test(info)) managed.push(id)
+  }
+  return managed
+}
