@@ -25,8 +25,8 @@ packages=(
   xfce4-panel xfconf
   # media the web view decodes, and a sound server of the tests' own that it plays to
   gstreamer1.0-libav gstreamer1.0-plugins-good gstreamer1.0-pulseaudio pulseaudio pulseaudio-utils
-  # the tests' look at the session bus
-  libglib2.0-bin
+  # the tests' look at the session bus, and another desktop's theme for the secondary windows
+  libglib2.0-bin breeze-gtk-theme
 )
 
 missing=()
