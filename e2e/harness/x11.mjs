@@ -6,20 +6,25 @@ import { xrun } from './display.mjs'
 
 const helperScript = fileURLToPath(new URL('./helper_window.py', import.meta.url))
 
+/** Ids of the visible top-level windows of process `pid` whose title matches `name` (a pattern). */
+async function visibleWindows(display, pid, name) {
+  const out = await xrun(display, 'xdotool', [
+    'search',
+    '--all',
+    '--onlyvisible',
+    '--pid',
+    String(pid),
+    '--name',
+    name,
+  ])
+  return out.split('\n').filter(Boolean).map(Number)
+}
+
 /** The visible top-level window of process `pid` titled `title` (X id as a number). */
 export async function findWindow(display, pid, title) {
   return waitFor(
     async () => {
-      const out = await xrun(display, 'xdotool', [
-        'search',
-        '--all',
-        '--onlyvisible',
-        '--pid',
-        String(pid),
-        '--name',
-        `^${title}$`,
-      ])
-      const ids = out.split('\n').filter(Boolean).map(Number)
+      const ids = await visibleWindows(display, pid, `^${title}$`)
       return ids.length === 1 ? ids[0] : null
     },
     { timeoutMs: 10000, intervalMs: 100, what: `one visible window "${title}" of pid ${pid}` },
@@ -145,16 +150,8 @@ export async function windowIcons(display, id) {
 
 /** Every top-level window of process `pid` that is on screen and managed (override-redirect ones left out). */
 export async function managedWindows(display, pid) {
-  const out = await xrun(display, 'xdotool', [
-    'search',
-    '--all',
-    '--onlyvisible',
-    '--pid',
-    String(pid),
-    '',
-  ]).catch(() => '')
   const managed = []
-  for (const id of out.split('\n').filter(Boolean).map(Number)) {
+  for (const id of await visibleWindows(display, pid, '')) {
     const info = await xrun(display, 'xwininfo', ['-id', String(id)])
     if (!/Override Redirect State:\s+yes/.test(info)) managed.push(id)
   }
