@@ -53,6 +53,9 @@ it('draws the close button of both windows under Breeze, lights it under the poi
         what: `the ${kind} window's close cross lit under the pointer`,
       },
     )
+    // Only the round button lights up: the square around it stays the header's own dark colour.
+    const [r, g, b] = await pixelAt(await shot('hover'), button(at).x, button(at).y)
+    assert.ok(r < 24 && g < 24 && b < 24, `the ${kind} close button's corner: ${r},${g},${b}`)
     await xrun(display, 'xdotool', ['click', '1'])
     await waitFor(async () => (await windowsTitled(display, appPid, title)).length === 0, {
       what: `the close button to close the ${kind} window`,

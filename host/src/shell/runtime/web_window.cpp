@@ -26,7 +26,11 @@ bool is_own_uri(const char* uri) {
 // A window whose frame GTK draws: no shadow around it, so the window is exactly its page's size. Its close
 // button is a plain button of ours, not the theme's title-bar button: themes draw that one in ways the dark
 // page cannot host (Breeze paints its glyph as the background our transparent bar takes away).
+// Behind the page, the page's own background colour (the interface's --color-background): where GTK draws a
+// part of the window again that the view does not paint at once (the close button's square as it lights up),
+// the theme's window colour showed through, a light square under Breeze.
 constexpr const char* kClientFrameCss =
+    "window.ombrel-client-frame { background-color: #09090b; }"
     "window.ombrel-client-frame decoration, window.ombrel-client-frame.solid-csd decoration { margin: 0;"
     " padding: 0; border: none; border-radius: 0; box-shadow: none; background: none; }"
     "button.ombrel-close { color: #a1a1aa; background: none; border: none; border-radius: 50%;"
