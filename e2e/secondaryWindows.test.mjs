@@ -2,9 +2,11 @@
 // them: one window of each kind, its own frame, what a change in Settings does to the rest of the
 // program, and the two files it writes (the export and the autostart entry).
 import assert from 'node:assert/strict'
+import { execFile } from 'node:child_process'
 import { existsSync, readdirSync, readFileSync, statSync } from 'node:fs'
-import { join } from 'node:path'
+import { dirname, join } from 'node:path'
 import { describe, it } from 'node:test'
+import { promisify } from 'node:util'
 import { By } from 'selenium-webdriver'
 import { SCREEN, xrun } from './harness/display.mjs'
 import { useApp } from './harness/fixture.mjs'
@@ -14,10 +16,12 @@ import { pixelAt, screenshot, shotsFolder, twoFrames } from './harness/screen.mj
 import { appBinary } from './harness/stage.mjs'
 import {
   findWindow,
+  managedWindows,
   openHelperWindow,
   waitForActive,
   watchWindowMoves,
   windowGeometry,
+  windowIcons,
   windowsTitled,
 } from './harness/x11.mjs'
 
@@ -203,6 +207,34 @@ it('keeps one statistics window of 520 × 460 however often it is asked for, and
   assert.notEqual(second, first)
   const reopened = await windowGeometry(display, second)
   assert.deepEqual([reopened.width, reopened.height, reopened.mapped], [520, 460, true])
+})
+
+it('gives every window the application icon, in the sizes task managers pick from', async () => {
+  const { webdriver, appPid } = app
+  const { display } = app.stage
+  for (const [kind, title] of [
+    ['settings', 'Settings'],
+    ['statistics', 'Statistics'],
+  ]) {
+    assert.equal(await hostValue(webdriver, 'open_secondary', { kind }), null)
+    await findWindow(display, appPid, title)
+  }
+  // The 48-pixel icon the build draws for installing: run from the build tree, no theme has it.
+  const png = join(dirname(appBinary()), '..', 'packaging', 'icons', '48x48', 'apps', 'com.ombrel.app.png')
+  const { stdout: drawn } = await promisify(execFile)('convert', [png, '-depth', '8', 'rgba:-'], {
+    encoding: 'buffer',
+  })
+  const windows = await managedWindows(display, appPid)
+  assert.equal(windows.length, 3, 'the notch, Settings and Statistics')
+  for (const id of windows) {
+    const icons = await windowIcons(display, id)
+    assert.deepEqual(
+      icons.map((icon) => `${icon.width}x${icon.height}`),
+      ['16x16', '24x24', '32x32', '48x48', '128x128'],
+      `window ${id}`,
+    )
+    assert.ok(icons[3].rgba.equals(drawn), `window ${id}: its 48-pixel icon is the application's`)
+  }
 })
 
 it('exports into ~/Downloads, made for the purpose where the user has no Downloads entry', async () => {

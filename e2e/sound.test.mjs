@@ -1,9 +1,16 @@
-// Sound in the real web view: the page may start audio without a click, and the ambient
-// recordings decode through WebKit's own decoder into loops that wrap without a seam.
+// Sound in the real web view: the page may start audio without a click, the ambient recordings decode
+// through WebKit's own decoder into loops that wrap without a seam, and a loop plays on the desktop's sound
+// server without putting a media player on its session bus.
 import assert from 'node:assert/strict'
 import { readFileSync } from 'node:fs'
 import { describe, it } from 'node:test'
+import { By } from 'selenium-webdriver'
+import { watchBusNames } from './harness/bus.mjs'
+import { inTimer, waitForMainTimer } from './harness/database.mjs'
 import { useApp } from './harness/fixture.mjs'
+import { hostValue } from './harness/page.mjs'
+import { waitFor } from './harness/procs.mjs'
+import { startSoundServer } from './harness/soundServer.mjs'
 
 const LENGTHS = { rain: 90, ocean: 90, wind: 56, fire: 35 }
 const assetPath = (kind) => new URL(`../ui/assets/${kind}.m4a`, import.meta.url)
@@ -46,7 +53,47 @@ const DECODE = `
 `
 
 describe('sound in the web view', () => {
-  const app = useApp()
+  const app = useApp({
+    beforeLaunch: async (stage) => ({
+      sound: await startSoundServer(stage),
+      names: await watchBusNames(stage),
+    }),
+  })
+
+  it('plays the chosen loop on the sound server and puts no media player on the session bus', async () => {
+    const { webdriver } = app
+    const { sound, names } = app.prepared
+    await waitForMainTimer(webdriver)
+    // Rain, chosen in the composer as a person would.
+    await hostValue(webdriver, 'shell:emit', { event: 'tray:command', payload: 'start' })
+    const rain = await waitFor(() => webdriver.findElement(By.xpath('//button[@aria-label="Rain"]')), {
+      what: 'the composer',
+    })
+    await rain.click()
+    await waitFor(async () => (await rain.getAttribute('aria-pressed')) === 'true', { what: 'Rain chosen' })
+    const started = Date.now()
+    await inTimer(webdriver, "timer.start('Rain', 25)")
+    // The start chime is over 0.8 s after the start: sound after that is the loop.
+    const loopFrom = started + 1500
+    await waitFor(() => Date.now() > loopFrom && sound.loudness(loopFrom) > 0.01, {
+      timeoutMs: 15000,
+      what: 'the rain loop on the sound server',
+    })
+    // A pause and a resume change the sound's state twice more, as a desktop's player would hear.
+    await inTimer(webdriver, 'timer.pause()')
+    await inTimer(webdriver, 'timer.resume()')
+    const resumed = Date.now() + 500
+    await waitFor(() => Date.now() > resumed && sound.loudness(resumed) > 0.01, {
+      timeoutMs: 15000,
+      what: 'the loop again after the resume',
+    })
+    assert.ok((await sound.players()).length > 0)
+    assert.deepEqual(
+      names.owned.filter((name) => name.startsWith('org.mpris.MediaPlayer2.')),
+      [],
+      `names taken on the bus: ${names.owned.join(', ')}`,
+    )
+  })
 
   it('lets the page run an audio context without a user gesture', async () => {
     const state = await app.webdriver.executeAsyncScript(`

@@ -28,8 +28,10 @@ packages=(
   # desktops whose top panels hold the top of the screen: GNOME Shell on X11, and Plasma's shell (its desktop
   # layout, the activity daemon it refuses to start without, kded for the tray's watcher) on kwin_x11
   gnome-shell plasma-workspace plasma-desktop-data kactivitymanagerd kded5
-  # media the web view decodes
-  gstreamer1.0-libav gstreamer1.0-plugins-good
+  # media the web view decodes, and a sound server of the tests' own that it plays to
+  gstreamer1.0-libav gstreamer1.0-plugins-good gstreamer1.0-pulseaudio pulseaudio pulseaudio-utils
+  # the tests' look at the session bus, and another desktop's theme for the secondary windows
+  libglib2.0-bin breeze-gtk-theme
   # the wall clock set forward and back under the running program
   faketime
 )

@@ -6,7 +6,7 @@ import { existsSync, readdirSync } from 'node:fs'
 import { join } from 'node:path'
 import { fileURLToPath } from 'node:url'
 import { promisify } from 'node:util'
-import { waitForLine } from './procs.mjs'
+import { onLines, waitForLine } from './procs.mjs'
 
 const configFile = fileURLToPath(new URL('../dbus/session.conf', import.meta.url))
 
@@ -65,4 +65,25 @@ export function archLibProgram(relative, pkg) {
     if (existsSync(program)) return program
   }
   throw new Error(`no ${relative} under /usr/lib: install ${pkg}`)
+}
+
+/**
+ * Records every well-known name that gets an owner on `stage`'s bus from now on; resolves once listening
+ * with { owned }, the names in the order they were taken.
+ */
+export async function watchBusNames(stage) {
+  const monitor = stage.registry.spawn(
+    'bus name watch',
+    'gdbus',
+    ['monitor', '--session', '--dest', 'org.freedesktop.DBus'],
+    { env: stage.env },
+  )
+  const owned = []
+  // ...NameOwnerChanged ('org.example.Name', '', ':1.7'): an owner where there was none.
+  onLines(monitor.stdout, (line) => {
+    const change = line.match(/NameOwnerChanged \('([^':][^']*)', '[^']*', '(:[^']+)'\)/)
+    if (change) owned.push(change[1])
+  })
+  await waitForLine(monitor, monitor.stdout, /is owned by/, 10000, 'gdbus monitor')
+  return { owned }
 }

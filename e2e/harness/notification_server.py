@@ -2,10 +2,12 @@
 session bus and records what it is asked to show.
 
 Prints "ready" once the name is owned, then one JSON line per Notify call:
-{"app": ..., "icon": ..., "desktopEntry": ..., "summary": ..., "body": ..., "id": ...}
-(desktopEntry is the "desktop-entry" hint, or null). The capabilities it claims are the arguments
+{"app": ..., "icon": ..., "desktopEntry": ..., "image": ..., "summary": ..., "body": ..., "id": ...}
+(desktopEntry is the "desktop-entry" hint, or null; image is the "image-data" hint as
+{"width", "height", "sha256"} of its rows packed as RGBA, or null). The capabilities it claims are the arguments
 (by default only "body").
 """
+import hashlib
 import json
 import sys
 
@@ -40,6 +42,24 @@ def say(line):
     print(line, flush=True)
 
 
+def image_of(hints):
+    if "image-data" not in hints:
+        return None
+    width, height, rowstride, has_alpha, bits, channels, data = hints["image-data"]
+    if bits != 8 or channels != (4 if has_alpha else 3):
+        return {"width": width, "height": height, "sha256": "unreadable"}
+    data = bytes(data)
+    rgba = bytearray()
+    for row in range(height):
+        line = data[row * rowstride:row * rowstride + width * channels]
+        if has_alpha:
+            rgba += line
+        else:
+            for at in range(0, len(line), 3):
+                rgba += line[at:at + 3] + b"\xff"
+    return {"width": width, "height": height, "sha256": hashlib.sha256(rgba).hexdigest()}
+
+
 def on_call(_connection, _sender, _path, _interface, method, params, invocation):
     global last_id
     if method == "GetCapabilities":
@@ -50,7 +70,7 @@ def on_call(_connection, _sender, _path, _interface, method, params, invocation)
         app, _replaces, icon, summary, body, _actions, hints, _timeout = params.unpack()
         last_id += 1
         say(json.dumps({"app": app, "icon": icon, "desktopEntry": hints.get("desktop-entry"),
-                        "summary": summary, "body": body, "id": last_id}))
+                        "image": image_of(hints), "summary": summary, "body": body, "id": last_id}))
         invocation.return_value(GLib.Variant("(u)", (last_id,)))
     else:
         invocation.return_value(None)

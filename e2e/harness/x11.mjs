@@ -7,20 +7,25 @@ import { xrun } from './display.mjs'
 const helperScript = fileURLToPath(new URL('./helper_window.py', import.meta.url))
 const movesScript = fileURLToPath(new URL('./window_moves.py', import.meta.url))
 
+/** Ids of the visible top-level windows of process `pid` whose title matches `name` (a pattern). */
+async function visibleWindows(display, pid, name) {
+  const out = await xrun(display, 'xdotool', [
+    'search',
+    '--all',
+    '--onlyvisible',
+    '--pid',
+    String(pid),
+    '--name',
+    name,
+  ])
+  return out.split('\n').filter(Boolean).map(Number)
+}
+
 /** The visible top-level window of process `pid` titled `title` (X id as a number). */
 export async function findWindow(display, pid, title) {
   return waitFor(
     async () => {
-      const out = await xrun(display, 'xdotool', [
-        'search',
-        '--all',
-        '--onlyvisible',
-        '--pid',
-        String(pid),
-        '--name',
-        `^${title}$`,
-      ])
-      const ids = out.split('\n').filter(Boolean).map(Number)
+      const ids = await visibleWindows(display, pid, `^${title}$`)
       return ids.length === 1 ? ids[0] : null
     },
     { timeoutMs: 10000, intervalMs: 100, what: `one visible window "${title}" of pid ${pid}` },
@@ -165,4 +170,44 @@ export async function watchWindowMoves(stage, id, { timeoutMs = 30000 } = {}) {
     },
     stop: () => stage.registry.stopTree(child.pid),
   }
+}
+
+/**
+ * The window's icons (_NET_WM_ICON) as { width, height, rgba } with the pixels as straight RGBA bytes,
+ * rows top to bottom; empty when it has none.
+ */
+export async function windowIcons(display, id) {
+  const out = await xrun(display, 'xprop', [
+    '-id',
+    String(id),
+    '-notype',
+    '-f',
+    '_NET_WM_ICON',
+    '32c',
+    '_NET_WM_ICON',
+  ])
+  const values = (out.split('=')[1] ?? '')
+    .split(',')
+    .map((v) => Number(v.trim()))
+    .filter(Number.isFinite)
+  const icons = []
+  for (let at = 0; at + 2 <= values.length;) {
+    const [width, height] = values.slice(at, at + 2)
+    const argb = values.slice(at + 2, at + 2 + width * height)
+    const rgba = Buffer.alloc(width * height * 4)
+    argb.forEach((v, i) => rgba.writeUInt32BE(((v << 8) | (v >>> 24)) >>> 0, i * 4))
+    icons.push({ width, height, rgba })
+    at += 2 + width * height
+  }
+  return icons
+}
+
+/** Every top-level window of process `pid` that is on screen and managed (override-redirect ones left out). */
+export async function managedWindows(display, pid) {
+  const managed = []
+  for (const id of await visibleWindows(display, pid, '')) {
+    const info = await xrun(display, 'xwininfo', ['-id', String(id)])
+    if (!/Override Redirect State:\s+yes/.test(info)) managed.push(id)
+  }
+  return managed
 }

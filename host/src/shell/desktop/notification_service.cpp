@@ -1,5 +1,6 @@
 #include "shell/desktop/notification_service.hpp"
 
+#include <gtk/gtk.h>
 #include <libnotify/notify.h>
 
 #include <string>
@@ -7,12 +8,14 @@
 
 #include "core/app_config.hpp"
 #include "platform/glib_handles.hpp"
+#include "shell/runtime/app_icon_pixbuf.hpp"
 
 namespace ombrel::shell {
 
 namespace {
 
 constexpr char kAppName[] = "Ombrel";
+constexpr int kImageSize = 64;
 
 }  // namespace
 
@@ -21,6 +24,10 @@ constexpr char kAppName[] = "Ombrel";
 // drained after each job so queued signals do not pile up.
 struct NotificationService::Link {
   GMainContext* context = nullptr;
+  // The installed icon's name when the desktop's icon theme knows it; otherwise (run from the build tree) the
+  // picture itself, which every server shows without looking anything up.
+  std::string icon_name;
+  platform::GObjectPtr<GdkPixbuf> image;
 
   void open() {
     context = g_main_context_new();
@@ -66,11 +73,12 @@ struct NotificationService::Link {
   void post(const std::string& title, const std::string& body) const {
     platform::GCharPtr escaped(server_reads_markup() ? g_markup_escape_text(body.c_str(), -1)
                                                      : g_strdup(body.c_str()));
-    // Bubbles show the icon named here; the desktop entry lets servers group and configure us.
+    // The desktop entry lets servers group and configure us.
     const std::string app_id{app_identifier};
     platform::GObjectPtr<NotifyNotification> notification(
-        notify_notification_new(title.c_str(), escaped.get(), app_id.c_str()));
+        notify_notification_new(title.c_str(), escaped.get(), icon_name.c_str()));
     if (notification) {
+      if (image) notify_notification_set_image_from_pixbuf(notification.get(), image.get());
       notify_notification_set_hint_string(notification.get(), "desktop-entry", app_id.c_str());
       platform::ErrorSlot error;
       notify_notification_show(notification.get(), error.out());
@@ -80,6 +88,13 @@ struct NotificationService::Link {
 };
 
 NotificationService::NotificationService() : link_(std::make_unique<Link>()) {
+  // GTK's icon theme is the main thread's: asked here, before the worker sees the link.
+  const std::string app_id{app_identifier};
+  if (gtk_icon_theme_has_icon(gtk_icon_theme_get_default(), app_id.c_str()) != FALSE) {
+    link_->icon_name = app_id;
+  } else {
+    link_->image = app_icon_pixbuf(kImageSize);
+  }
   worker_.post([link = link_.get()] { link->open(); });
 }
 

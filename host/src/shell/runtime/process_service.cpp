@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/runtime/web_process_bus.hpp"
+
 namespace ombrel::shell {
 namespace {
 
@@ -46,6 +48,7 @@ void restart_process() {
   // The installed file, even if an update replaced it since this process started.
   const auto executable = installed_executable();
   if (!executable) return;
+  give_back_session_bus();
   ::execv(executable->c_str(), argv.data());
 }
 

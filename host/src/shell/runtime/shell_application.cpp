@@ -13,9 +13,11 @@
 #include "core/json_surrogates.hpp"
 #include "core/wire_events.hpp"
 #include "platform/quiet_log.hpp"
+#include "shell/runtime/app_icon_pixbuf.hpp"
 #include "shell/runtime/asset_scheme.hpp"
 #include "shell/runtime/frugal_web_processes.hpp"
 #include "shell/runtime/main_thread.hpp"
+#include "shell/runtime/web_process_bus.hpp"
 
 namespace ombrel::shell {
 namespace {
@@ -41,6 +43,8 @@ ShellApplication::ShellApplication(ShellOptions options) : options_(options) {
   platform::install_toolkit_log_filter();
   prefer_cpu_raster();
   skip_top_script_tier();
+  keep_web_processes_off_session_bus();
+  give_windows_app_icon();
   // Each web process measures its memory by reading all of /proc/self/smaps (about 10 ms of CPU here), every
   // 30 s by default, a steady cost of the resting notch; our few small pages need the check far less often.
   WebKitMemoryPressureSettings* memory = webkit_memory_pressure_settings_new();

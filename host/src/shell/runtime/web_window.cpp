@@ -24,15 +24,19 @@ bool is_own_uri(const char* uri) {
   return text.substr(0, prefix.size()) == prefix;
 }
 
-// A window whose frame GTK draws: no shadow around it, so the window is exactly its page's size; its floating
-// close button has no bar of its own behind it and the page's secondary text colour on its dark background.
+// A window whose frame GTK draws: no shadow around it, so the window is exactly its page's size. Its close
+// button is a plain button of ours, not the theme's title-bar button: themes draw that one in ways the dark
+// page cannot host (Breeze paints its glyph as the background our transparent bar takes away).
+// Behind the page, the page's own background colour (the interface's --color-background): where GTK draws a
+// part of the window again that the view does not paint at once (the close button's square as it lights up),
+// the theme's window colour showed through, a light square under Breeze.
 constexpr const char* kClientFrameCss =
+    "window.ombrel-client-frame { background-color: #09090b; }"
     "window.ombrel-client-frame decoration, window.ombrel-client-frame.solid-csd decoration { margin: 0;"
     " padding: 0; border: none; border-radius: 0; box-shadow: none; background: none; }"
-    "headerbar.ombrel-floating { background: none; border: none; box-shadow: none; min-height: 0;"
-    " padding: 6px; }"
-    "headerbar.ombrel-floating button { color: #a1a1aa; background: none; border: none; box-shadow: none; }"
-    "headerbar.ombrel-floating button:hover { color: #ffffff; background: rgba(255, 255, 255, 0.1); }";
+    "button.ombrel-close { color: #a1a1aa; background: none; border: none; border-radius: 50%;"
+    " box-shadow: none; outline: none; margin: 8px; padding: 0; min-width: 28px; min-height: 28px; }"
+    "button.ombrel-close:hover { color: #ffffff; background-color: rgba(255, 255, 255, 0.1); }";
 
 void install_client_frame_style(GdkScreen* screen) {
   static bool installed = false;
@@ -43,6 +47,25 @@ void install_client_frame_style(GdkScreen* screen) {
   gtk_style_context_add_provider_for_screen(screen, GTK_STYLE_PROVIDER(provider),
                                             GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
   g_object_unref(provider);
+}
+
+// The close button's cross, in the button's text colour, which follows the pointer over it.
+gboolean draw_close_glyph(GtkWidget* glyph, cairo_t* cr, gpointer) {
+  GdkRGBA color{};
+  GtkStyleContext* style = gtk_widget_get_style_context(glyph);
+  gtk_style_context_get_color(style, gtk_style_context_get_state(style), &color);
+  const double width = gtk_widget_get_allocated_width(glyph);
+  const double height = gtk_widget_get_allocated_height(glyph);
+  constexpr double kArm = 4.0;  // half the cross's width
+  cairo_set_source_rgba(cr, color.red, color.green, color.blue, color.alpha);
+  cairo_set_line_width(cr, 2.0);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_move_to(cr, (width / 2) - kArm, (height / 2) - kArm);
+  cairo_line_to(cr, (width / 2) + kArm, (height / 2) + kArm);
+  cairo_move_to(cr, (width / 2) + kArm, (height / 2) - kArm);
+  cairo_line_to(cr, (width / 2) - kArm, (height / 2) + kArm);
+  cairo_stroke(cr);
+  return FALSE;
 }
 
 // The page opens its own menus; WebKit's (Back, Reload…) has no place in these windows, where a
@@ -134,15 +157,19 @@ void WebWindow::build_client_frame() {
   install_client_frame_style(gtk_widget_get_screen(GTK_WIDGET(window_)));
   gtk_style_context_add_class(gtk_widget_get_style_context(GTK_WIDGET(window_)), "ombrel-client-frame");
   // Only a close button: the window is of fixed size and never minimised.
-  GtkWidget* buttons = gtk_header_bar_new();
-  gtk_header_bar_set_show_close_button(GTK_HEADER_BAR(buttons), TRUE);
-  gtk_header_bar_set_decoration_layout(GTK_HEADER_BAR(buttons), ":close");
-  gtk_style_context_add_class(gtk_widget_get_style_context(buttons), "ombrel-floating");
-  gtk_widget_set_halign(buttons, GTK_ALIGN_END);
-  gtk_widget_set_valign(buttons, GTK_ALIGN_START);
+  GtkWidget* close = gtk_button_new();
+  gtk_style_context_add_class(gtk_widget_get_style_context(close), "ombrel-close");
+  atk_object_set_name(gtk_widget_get_accessible(close), "Close");
+  gtk_widget_set_can_focus(close, FALSE);
+  gtk_widget_set_halign(close, GTK_ALIGN_END);
+  gtk_widget_set_valign(close, GTK_ALIGN_START);
+  GtkWidget* glyph = gtk_drawing_area_new();
+  g_signal_connect(glyph, "draw", G_CALLBACK(draw_close_glyph), nullptr);
+  gtk_container_add(GTK_CONTAINER(close), glyph);
+  g_signal_connect_swapped(close, "clicked", G_CALLBACK(gtk_window_close), window_);
   GtkWidget* overlay = gtk_overlay_new();
   gtk_container_add(GTK_CONTAINER(overlay), GTK_WIDGET(view_));
-  gtk_overlay_add_overlay(GTK_OVERLAY(overlay), buttons);
+  gtk_overlay_add_overlay(GTK_OVERLAY(overlay), close);
   gtk_container_add(GTK_CONTAINER(window_), overlay);
 }
 
