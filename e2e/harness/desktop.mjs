@@ -62,12 +62,19 @@ export function desktopJourneys(
     }
 
     const timerState = () => inPage(app.webdriver, 'return window.__ombrelTimer.getState()')
-    const zoneWidthBecomes = (width, what) =>
-      waitFor(async () => (await automationState(app.webdriver)).zone.width === width, {
-        timeoutMs: 8000,
-        intervalMs: 50,
-        what,
+    const zoneWidthBecomes = async (width, what) => {
+      let zone = null
+      await waitFor(
+        async () => {
+          zone = (await automationState(app.webdriver)).zone
+          return zone.width === width
+        },
+        { timeoutMs: 8000, intervalMs: 50, what },
+      ).catch(async (error) => {
+        const pointer = await xrun(app.stage.display, 'xdotool', ['getmouselocation'])
+        throw new Error(`${error.message} (zone ${JSON.stringify(zone)}, pointer ${pointer.trim()})`)
       })
+    }
     const activeBecomes = (id, what) =>
       waitFor(async () => (await activeWindow(app.stage.display)) === id, { timeoutMs: 8000, what })
     // What a person types: key events from the keyboard device, to whichever window has the keyboard.

@@ -10,7 +10,11 @@ void add_automation_commands(CommandRegistry& registry, AutomationPort& port, co
       "shell:automation.state", no_args,
       [&zone, &tray](NoArgs, CommandCall& call) {
         Json state = Json::object();
-        state["zone"] = {{"width", zone.width.load()}, {"height", zone.height.load()}};
+        const ZoneAnchor anchor = zone.anchor();
+        state["zone"] = {{"width", zone.width.load()},
+                         {"height", zone.height.load()},
+                         {"centreX", anchor.centre_x},
+                         {"top", anchor.top}};
         {
           std::lock_guard lock(tray.mutex);
           state["trayStatus"] = tray.state.status;
