@@ -8,6 +8,8 @@ packages=(
   libgtk-3-dev libwebkit2gtk-4.1-dev nlohmann-json3-dev libsqlite3-dev
   libx11-dev libxext-dev libxi-dev libxtst-dev libnotify-dev libayatana-appindicator3-dev libpango1.0-dev libfontconfig-dev
   libgtest-dev libgmock-dev googletest
+  # the ambient loop, mixed and played by the host
+  libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev gstreamer1.0-plugins-base
   # updates: HTTPS fetch, signature checks, and the release signing tool
   libcurl4-openssl-dev libsodium-dev minisign
   # lint
@@ -23,8 +25,9 @@ packages=(
   dpkg-dev file desktop-file-utils appstream lintian
   # a real desktop panel for the status item (its notification area, its settings daemon)
   xfce4-panel xfconf
-  # media the web view decodes
-  gstreamer1.0-libav gstreamer1.0-plugins-good
+  # media the web view and the host decode, and the sound servers the host plays into (tests, benchmarks)
+  gstreamer1.0-libav gstreamer1.0-plugins-good gstreamer1.0-tools
+  pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber
 )
 
 missing=()
