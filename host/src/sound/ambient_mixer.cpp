@@ -50,6 +50,10 @@ void AmbientMixer::add_loop(Ambient& ambient, float* out, std::int64_t count) co
   }
 }
 
+void AmbientMixer::forget_released() {
+  std::erase_if(ambients_, [](const Ambient& a) { return a.release.has_value(); });
+}
+
 void AmbientMixer::render(float* out, std::size_t count) {
   std::fill(out, out + count, 0.0F);
   const auto frames_now = static_cast<std::int64_t>(count);

@@ -38,6 +38,10 @@ class AmbientMixer {
   // The ambient stops sounding at `frame` and is forgotten.
   void release_at(std::uint64_t id, std::int64_t frame);
 
+  // Forgets at once every ambient that has a release: with no output running the clock stands
+  // still, and a stopped loop would otherwise be kept for ever.
+  void forget_released();
+
   // Writes the next `count` frames into `out`.
   void render(float* out, std::size_t count);
   // Nothing left to render: the output may stop.

@@ -57,10 +57,28 @@ std::unique_ptr<GstAmbientOutput> GstAmbientOutput::create() {
 GstAmbientOutput::GstAmbientOutput(GstElement* pipeline, GstElement* source)
     : pipeline_{pipeline}, source_{source} {
   g_signal_connect(source_, "need-data", G_CALLBACK(on_need_data), this);
+  GstBus* bus = gst_element_get_bus(pipeline_);
+  bus_watch_ = gst_bus_add_watch(bus, on_bus_message, this);
+  gst_object_unref(bus);
+}
+
+gboolean GstAmbientOutput::on_bus_message(GstBus*, GstMessage* message, gpointer self) {
+  // The sound server went away or refused the stream: the loop is not heard until the next change.
+  if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR)
+    static_cast<GstAmbientOutput*>(self)->stop_after_error();
+  return G_SOURCE_CONTINUE;
+}
+
+void GstAmbientOutput::stop_after_error() {
+  running_ = false;
+  gst_element_set_state(pipeline_, GST_STATE_NULL);
+  const std::lock_guard lock(mutex_);
+  mixer_.forget_released();
 }
 
 GstAmbientOutput::~GstAmbientOutput() {
   *alive_ = false;
+  if (bus_watch_ != 0) g_source_remove(bus_watch_);
   gst_element_set_state(pipeline_, GST_STATE_NULL);
   gst_object_unref(pipeline_);
 }
@@ -70,16 +88,15 @@ void GstAmbientOutput::change(const std::function<void(AmbientMixer&)>& edit) {
   {
     const std::lock_guard lock(mutex_);
     edit(mixer_);
+    if (!running_) mixer_.forget_released();
     silent = mixer_.silent();
+    if (!silent && !running_) pushed_ = 0;
   }
   if (silent || running_) return;
-  {
-    const std::lock_guard lock(mutex_);
-    pushed_ = 0;
-  }
   running_ = true;
-  // A sink that cannot start (no sound server) posts an error; the loop is then simply not heard.
-  gst_element_set_state(pipeline_, GST_STATE_PLAYING);
+  // A sink that cannot start (no sound server) fails here or posts an error: the loop is then
+  // simply not heard, and the next change tries again.
+  if (gst_element_set_state(pipeline_, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) stop_after_error();
 }
 
 void GstAmbientOutput::on_need_data(GstElement*, guint, gpointer self) {

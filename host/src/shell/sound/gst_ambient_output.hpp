@@ -29,6 +29,8 @@ class GstAmbientOutput final : public AmbientDevice {
   static void on_need_data(GstElement* source, guint length, gpointer self);
   void fill();
   void stop_if_silent();
+  void stop_after_error();
+  static gboolean on_bus_message(GstBus* bus, GstMessage* message, gpointer self);
 
   GstElement* pipeline_;
   GstElement* source_;
@@ -36,6 +38,7 @@ class GstAmbientOutput final : public AmbientDevice {
   AmbientMixer mixer_{kRate};
   std::uint64_t pushed_ = 0;  // frames since the pipeline last started, for the buffers' times
   bool running_ = false;      // main thread only
+  guint bus_watch_ = 0;
   std::atomic<bool> stop_posted_{false};
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
