@@ -1,16 +1,19 @@
-// Sound in the real web view: the page may start audio without a click, the ambient recordings decode
-// through WebKit's own decoder into loops that wrap without a seam, and a loop plays on the desktop's sound
-// server without putting a media player on its session bus.
+// Sound in the real web view: the page may start audio without a click, and the ambient
+// recordings decode through WebKit's own decoder into loops that wrap without a seam. The loops
+// themselves play in the host, into the desktop's sound server, and nothing puts a media player on the
+// session bus.
 import assert from 'node:assert/strict'
+import { execFile, spawn } from 'node:child_process'
 import { readFileSync } from 'node:fs'
 import { describe, it } from 'node:test'
+import { promisify } from 'node:util'
 import { By } from 'selenium-webdriver'
 import { watchBusNames } from './harness/bus.mjs'
 import { inTimer, waitForMainTimer } from './harness/database.mjs'
 import { useApp } from './harness/fixture.mjs'
 import { hostValue } from './harness/page.mjs'
 import { waitFor } from './harness/procs.mjs'
-import { startSoundServer } from './harness/soundServer.mjs'
+import { listenToSink, startSoundServer } from './harness/soundServer.mjs'
 
 const LENGTHS = { rain: 90, ocean: 90, wind: 56, fire: 35 }
 const assetPath = (kind) => new URL(`../ui/assets/${kind}.m4a`, import.meta.url)
@@ -53,47 +56,7 @@ const DECODE = `
 `
 
 describe('sound in the web view', () => {
-  const app = useApp({
-    beforeLaunch: async (stage) => ({
-      sound: await startSoundServer(stage),
-      names: await watchBusNames(stage),
-    }),
-  })
-
-  it('plays the chosen loop on the sound server and puts no media player on the session bus', async () => {
-    const { webdriver } = app
-    const { sound, names } = app.prepared
-    await waitForMainTimer(webdriver)
-    // Rain, chosen in the composer as a person would.
-    await hostValue(webdriver, 'shell:emit', { event: 'tray:command', payload: 'start' })
-    const rain = await waitFor(() => webdriver.findElement(By.xpath('//button[@aria-label="Rain"]')), {
-      what: 'the composer',
-    })
-    await rain.click()
-    await waitFor(async () => (await rain.getAttribute('aria-pressed')) === 'true', { what: 'Rain chosen' })
-    const started = Date.now()
-    await inTimer(webdriver, "timer.start('Rain', 25)")
-    // The start chime is over 0.8 s after the start: sound after that is the loop.
-    const loopFrom = started + 1500
-    await waitFor(() => Date.now() > loopFrom && sound.loudness(loopFrom) > 0.01, {
-      timeoutMs: 15000,
-      what: 'the rain loop on the sound server',
-    })
-    // A pause and a resume change the sound's state twice more, as a desktop's player would hear.
-    await inTimer(webdriver, 'timer.pause()')
-    await inTimer(webdriver, 'timer.resume()')
-    const resumed = Date.now() + 500
-    await waitFor(() => Date.now() > resumed && sound.loudness(resumed) > 0.01, {
-      timeoutMs: 15000,
-      what: 'the loop again after the resume',
-    })
-    assert.ok((await sound.players()).length > 0)
-    assert.deepEqual(
-      names.owned.filter((name) => name.startsWith('org.mpris.MediaPlayer2.')),
-      [],
-      `names taken on the bus: ${names.owned.join(', ')}`,
-    )
-  })
+  const app = useApp()
 
   it('lets the page run an audio context without a user gesture', async () => {
     const state = await app.webdriver.executeAsyncScript(`
@@ -144,5 +107,122 @@ describe('sound in the web view', () => {
       assert.equal(status, 200, `${kind}: ${JSON.stringify(served[kind])}`)
       assert.equal(size, readFileSync(assetPath(kind)).length, kind)
     }
+  })
+})
+
+describe('the ambient loop, played by the host into the sound server', () => {
+  const app = useApp({
+    beforeLaunch: async (stage) => {
+      const sound = await startSoundServer('pulseaudio', {
+        root: stage.root,
+        registry: stage.registry,
+        baseEnv: stage.env,
+      })
+      stage.env = { ...stage.env, ...sound.env } // the driver starts the app with it
+    },
+  })
+  const env = () => app.stage.env
+  const streams = async () => {
+    const { stdout } = await promisify(execFile)('pactl', ['list', 'sink-inputs'], { env: env() })
+    return stdout.split('application.name = "Ombrel"').length - 1
+  }
+  // The root mean square, in 16-bit steps, of half a second of what the null sink plays.
+  const level = () =>
+    new Promise((resolve, reject) => {
+      const want = 44100 // bytes: 0.5 s of mono 16-bit at 44.1 kHz
+      const recorder = spawn(
+        'parec',
+        ['--device=bench.monitor', '--raw', '--format=s16le', '--channels=1', '--rate=44100'],
+        { env: env(), stdio: ['ignore', 'pipe', 'pipe'] },
+      )
+      const chunks = []
+      let got = 0
+      recorder.stdout.on('data', (chunk) => {
+        chunks.push(chunk)
+        got += chunk.length
+        if (got < want) return
+        recorder.kill()
+        const samples = Buffer.concat(chunks).subarray(0, want)
+        let sum = 0
+        for (let i = 0; i < want; i += 2) sum += samples.readInt16LE(i) ** 2
+        resolve(Math.sqrt(sum / (want / 2)))
+      })
+      recorder.once('error', reject)
+    })
+  const levelBecomes = (test, what) => {
+    let seen = null
+    return waitFor(async () => test((seen = await level())), {
+      timeoutMs: 15000,
+      what: `${what} (last level ${seen})`,
+    })
+  }
+
+  it('plays a recording and the noise only while asked, at the volume asked, and then lets go', async () => {
+    assert.equal(await streams(), 0)
+    for (const [kind, gain] of [
+      ['rain', 0.35],
+      ['noise', 0.12],
+    ]) {
+      await hostValue(app.webdriver, 'play_ambient', { kind, gain, volume: 0.8 })
+      await levelBecomes((rms) => rms > 100, `${kind} heard`)
+      assert.equal(await streams(), 1, kind)
+      await hostValue(app.webdriver, 'set_ambient_volume', { volume: 0 })
+      await levelBecomes((rms) => rms < 5, `${kind} at the floor level`)
+      await hostValue(app.webdriver, 'stop_ambient')
+      // Released 1.7 s after the stop: the host's stream to the server goes with it.
+      await waitFor(async () => (await streams()) === 0, { timeoutMs: 10000, what: `${kind} let go` })
+    }
+  })
+})
+
+describe('a session with a loop, as the desktop sees it', () => {
+  const app = useApp({
+    beforeLaunch: async (stage) => {
+      const server = await startSoundServer('pulseaudio', {
+        root: stage.root,
+        registry: stage.registry,
+        baseEnv: stage.env,
+      })
+      stage.env = { ...stage.env, ...server.env } // the driver starts the app with it
+      return {
+        sound: await listenToSink({ registry: stage.registry, env: stage.env }),
+        names: await watchBusNames(stage),
+      }
+    },
+  })
+
+  it('plays the chosen loop on the sound server and puts no media player on the session bus', async () => {
+    const { webdriver } = app
+    const { sound, names } = app.prepared
+    await waitForMainTimer(webdriver)
+    // Rain, chosen in the composer as a person would.
+    await hostValue(webdriver, 'shell:emit', { event: 'tray:command', payload: 'start' })
+    const rain = await waitFor(() => webdriver.findElement(By.xpath('//button[@aria-label="Rain"]')), {
+      what: 'the composer',
+    })
+    await rain.click()
+    await waitFor(async () => (await rain.getAttribute('aria-pressed')) === 'true', { what: 'Rain chosen' })
+    const started = Date.now()
+    await inTimer(webdriver, "timer.start('Rain', 25)")
+    // The start chime is over 0.8 s after the start: sound after that is the loop.
+    const loopFrom = started + 1500
+    await waitFor(() => Date.now() > loopFrom && sound.loudness(loopFrom) > 0.01, {
+      timeoutMs: 15000,
+      what: 'the rain loop on the sound server',
+    })
+    // A pause and a resume change the sound's state twice more, as a desktop's player would hear.
+    await inTimer(webdriver, 'timer.pause()')
+    await inTimer(webdriver, 'timer.resume()')
+    const resumed = Date.now() + 500
+    await waitFor(() => Date.now() > resumed && sound.loudness(resumed) > 0.01, {
+      timeoutMs: 15000,
+      what: 'the loop again after the resume',
+    })
+    assert.ok((await sound.players()).length > 0)
+    assert.deepEqual(
+      names.owned.filter((name) => name.startsWith('org.mpris.MediaPlayer2.')),
+      [],
+      `names taken on the bus: ${names.owned.join(', ')}`,
+    )
   })
 })

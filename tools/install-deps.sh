@@ -8,6 +8,8 @@ packages=(
   libgtk-3-dev libwebkit2gtk-4.1-dev nlohmann-json3-dev libsqlite3-dev
   libx11-dev libxext-dev libxi-dev libxrandr-dev libxtst-dev libnotify-dev libayatana-appindicator3-dev libpango1.0-dev libfontconfig-dev
   libgtest-dev libgmock-dev googletest
+  # the ambient loop, mixed and played by the host
+  libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev gstreamer1.0-plugins-base
   # updates: HTTPS fetch, signature checks, and the release signing tool
   libcurl4-openssl-dev libsodium-dev minisign
   # lint
@@ -28,8 +30,9 @@ packages=(
   # desktops whose top panels hold the top of the screen: GNOME Shell on X11, and Plasma's shell (its desktop
   # layout, the activity daemon it refuses to start without, kded for the tray's watcher) on kwin_x11
   gnome-shell plasma-workspace plasma-desktop-data kactivitymanagerd kded5
-  # media the web view decodes, and a sound server of the tests' own that it plays to
-  gstreamer1.0-libav gstreamer1.0-plugins-good gstreamer1.0-pulseaudio pulseaudio pulseaudio-utils
+  # media the web view and the host decode, and the sound servers the host plays into (tests, benchmarks)
+  gstreamer1.0-libav gstreamer1.0-plugins-good gstreamer1.0-tools gstreamer1.0-pulseaudio
+  pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber
   # the tests' look at the session bus, and another desktop's theme for the secondary windows
   libglib2.0-bin breeze-gtk-theme
   # the wall clock set forward and back under the running program

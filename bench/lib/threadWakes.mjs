@@ -42,8 +42,8 @@ export function threadSnapshot(rootPid) {
 export function threadReport(before, after, seconds) {
   const rows = []
   for (const [key, now] of after) {
-    const then = before.get(key)
-    if (!then) continue
+    // A thread born during the window (a player started again) ran all of its time inside it.
+    const then = before.get(key) ?? { ticks: 0, wakes: 0 }
     const cpu = ((now.ticks - then.ticks) / TICKS_PER_SECOND / seconds) * 100
     const wakes = (now.wakes - then.wakes) / seconds
     if (cpu > 0 || wakes >= 0.5) rows.push({ label: `${now.process}/${now.name} ${key}`, cpu, wakes })

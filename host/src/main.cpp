@@ -44,6 +44,7 @@
 #include "shell/runtime/process_service.hpp"
 #include "shell/runtime/secondary_windows.hpp"
 #include "shell/runtime/shell_application.hpp"
+#include "shell/sound/ambient_player.hpp"
 #include "shell/startup/startup_port.hpp"
 #include "shell/tray/status_item.hpp"
 #include "storage/sql_service.hpp"
@@ -116,6 +117,7 @@ Ending run(const LaunchOptions& options, shell::SingleInstance& instance) {
   std::optional<shell::AutomationService> automation;
   if (options.automation) automation.emplace(app);
   shell::LogindPower power(app);
+  const auto ambient = shell::AmbientPlayer::create();
 
   const CommandRegistry commands =
       program_commands(ProgramPorts{.notch = notch,
@@ -130,7 +132,8 @@ Ending run(const LaunchOptions& options, shell::SingleInstance& instance) {
                                     .autostart = autostart,
                                     .tray_item = status_item,
                                     .automation = automation ? &*automation : nullptr,
-                                    .power = &power.port()},
+                                    .power = &power.port(),
+                                    .ambient = ambient ? &ambient->engine() : nullptr},
                        ProgramState{.zone = *zone, .tray = *tray});
 
   constexpr WindowConfig config = main_window_config();

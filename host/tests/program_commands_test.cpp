@@ -367,6 +367,14 @@ const struct {
     {"shell:autostart.is_enabled", Json::object(), "settings", "resolved true", {"autostart_enabled"}},
     {"shell:autostart.enable", Json::object(), "settings", "resolved null", {"enable_autostart"}},
     {"shell:autostart.disable", nullptr, "settings", "resolved null", {"disable_autostart"}},
+    // No audio output here (the sound commands' own tests play through a fake device).
+    {"play_ambient",
+     {{"kind", "rain"}, {"gain", 0.35}, {"volume", 0.8}},
+     "main",
+     "rejected sound output not available",
+     {}},
+    {"stop_ambient", Json::object(), "main", "resolved null", {}},
+    {"set_ambient_volume", {{"volume", 0.5}}, "main", "rejected sound output not available", {}},
 };
 
 TEST_F(ProgramCommands, EachCommandReachesItsPortWithItsArgumentsAndRepliesWithItsShape) {

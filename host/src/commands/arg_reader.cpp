@@ -24,6 +24,16 @@ Result<std::uint32_t> ArgReader::unsigned32(std::string_view name) const {
   return invalid(std::string{name} + " must be an unsigned 32-bit integer");
 }
 
+Result<double> ArgReader::fraction(std::string_view name) const {
+  const Json* value = find(name);
+  if (value == nullptr) return invalid(std::string{name} + " is missing");
+  if (value->is_number()) {
+    const auto n = value->get<double>();
+    if (n >= 0 && n <= 1) return n;
+  }
+  return invalid(std::string{name} + " must be a number from 0 to 1");
+}
+
 Result<std::string> ArgReader::text(std::string_view name) const {
   const Json* value = find(name);
   if (value == nullptr) return invalid(std::string{name} + " is missing");

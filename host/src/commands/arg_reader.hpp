@@ -17,6 +17,8 @@ class ArgReader {
 
   // A JSON integer in [0, 4294967295]; floats (even 254.0), strings, booleans and null are refused.
   Result<std::uint32_t> unsigned32(std::string_view name) const;
+  // A JSON number from 0 to 1.
+  Result<double> fraction(std::string_view name) const;
   // A JSON string only.
   Result<std::string> text(std::string_view name) const;
   // nullptr when absent; an `args` that is not an object has no members at all.

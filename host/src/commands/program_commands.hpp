@@ -10,6 +10,7 @@
 #include "commands/popup_menu_commands.hpp"
 #include "commands/power_commands.hpp"
 #include "commands/process_commands.hpp"
+#include "commands/sound_commands.hpp"
 #include "commands/sql_commands.hpp"
 #include "commands/window_commands.hpp"
 #include "commands/workspace_commands.hpp"
@@ -33,6 +34,7 @@ struct ProgramPorts {
   TrayMenuPort& tray_item;
   AutomationPort* automation = nullptr;  // set only with --automation; its commands exist only then
   PowerPort* power = nullptr;            // null: no sleep and wake service
+  AmbientEngine* ambient = nullptr;      // null: no audio output
 };
 
 struct ProgramState {

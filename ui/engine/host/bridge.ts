@@ -3,6 +3,7 @@
 
 import { createHostChannel } from './channel'
 import { createNotchClient, type NotchClient } from './notchClient'
+import { createSoundClient, type SoundClient } from './soundClient'
 import { createStorageClient, type StorageClient } from './storageClient'
 import { createTrayClient, type TrayClient } from './trayClient'
 import { createWorkspaceClient, type WorkspaceClient } from './workspaceClient'
@@ -13,6 +14,7 @@ export interface Bridge {
   tray: TrayClient
   storage: StorageClient
   workspace: WorkspaceClient
+  sound: SoundClient
 }
 
 export function createBridge(transport: Transport): Bridge {
@@ -22,5 +24,6 @@ export function createBridge(transport: Transport): Bridge {
     tray: createTrayClient(channel),
     storage: createStorageClient(channel),
     workspace: createWorkspaceClient(channel),
+    sound: createSoundClient(channel),
   }
 }

@@ -1,5 +1,5 @@
 import { motion } from 'motion/react'
-import { useSyncExternalStore } from 'react'
+import { useEffect, useRef, useSyncExternalStore } from 'react'
 import { MINUTE_MS } from '../../engine/time'
 import { Companion } from '../companion/Companion'
 import { noRemaining, useComposerEnvironment, type RemainingSource } from './environment'
@@ -17,6 +17,25 @@ export function progressOf(remainingMs: number, durationMinutes: number): number
   const total = durationMinutes * MINUTE_MS
   if (total <= 0) return 0
   return Math.min(1, Math.max(0, 1 - remainingMs / total))
+}
+
+const TRACK_POINTS = 160
+
+/**
+ * The fill as drawn: a fraction of the track in whole device pixels. A 25-minute session moves the
+ * fill one pixel every ~9 s; a fraction in between draws the same pixels, so it is never asked for.
+ */
+export function drawnProgress(progress: number, scale: number): number {
+  const pixels = Math.max(1, Math.round(TRACK_POINTS * scale))
+  return Math.round(progress * pixels) / pixels
+}
+
+/**
+ * Whether the fill glides (500 ms linearly) from `from` to `to`: a move of one device pixel has no
+ * frames in between to show, only the step, so it is drawn once instead of for half a second.
+ */
+export function glides(from: number | null, to: number, scale: number): boolean {
+  return from !== null && Math.abs(to - from) * Math.round(TRACK_POINTS * scale) > 1.5
 }
 
 /** The running session's card: the task, the big countdown, pause or resume, and finishing early. */
@@ -117,14 +136,20 @@ function BigCountdown({ ticker }: { ticker: RemainingSource | null }) {
   const seconds = useSyncExternalStore(source.subscribe, () =>
     Math.max(0, Math.ceil(source.remainingMs() / 1000)),
   )
-  const progress = progressOf(seconds * 1000, duration)
+  const scale = globalThis.devicePixelRatio || 1
+  const progress = drawnProgress(progressOf(seconds * 1000, duration), scale)
+  const shown = useRef<number | null>(null)
+  const glide = glides(shown.current, progress, scale)
+  useEffect(() => {
+    shown.current = progress
+  }, [progress])
   return (
     <>
       <PixelDigits value={formatCountdown(seconds * 1000)} unit={14} />
       <div
         style={{
           marginTop: 16,
-          width: 160,
+          width: TRACK_POINTS,
           height: 2,
           borderRadius: 999,
           background: 'rgb(255 255 255 / 0.05)',
@@ -138,7 +163,7 @@ function BigCountdown({ ticker }: { ticker: RemainingSource | null }) {
             height: '100%',
             borderRadius: 999,
             background: 'rgb(255 255 255 / 0.25)',
-            transition: 'width 500ms linear',
+            transition: glide ? 'width 500ms linear' : 'none',
           }}
         />
       </div>

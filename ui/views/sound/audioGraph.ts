@@ -18,21 +18,9 @@ export interface GainLike extends NodeLike {
   readonly gain: ParamLike
 }
 
-export interface BufferLike {
-  readonly duration: number
-  getChannelData(channel: number): Float32Array
-}
-
 export interface ScheduledLike extends NodeLike {
   start(when?: number, offset?: number): void
   stop(when?: number): void
-}
-
-export interface SourceLike extends ScheduledLike {
-  buffer: BufferLike | null
-  loop: boolean
-  loopStart: number
-  loopEnd: number
 }
 
 export interface OscillatorLike extends ScheduledLike {
@@ -43,13 +31,9 @@ export interface OscillatorLike extends ScheduledLike {
 
 export interface AudioContextLike {
   readonly currentTime: number
-  readonly sampleRate: number
   readonly destination: NodeLike
   createGain(): GainLike
   createOscillator(): OscillatorLike
-  createBufferSource(): SourceLike
-  createBuffer(channels: number, length: number, sampleRate: number): BufferLike
-  decodeAudioData(data: ArrayBuffer): Promise<BufferLike>
   resume(): Promise<void>
   suspend(): Promise<void>
 }

@@ -1,68 +1,48 @@
-// Plays and fades the ambient loops and the chimes in this window. It decides nothing about when:
-// the session lifecycle calls it on changes of the timer.
+// Plays the ambient loops and the chimes of this window. It decides nothing about when: the
+// session lifecycle calls it on changes of the timer.
+//
+// The loops play in the host, which mixes them with their fades into one stream with large
+// buffers: one message per change. Web Audio plays only the short chimes, since its output here
+// wakes its threads some 1,400 times a second for as long as its context runs.
 
-import {
-  FLOOR,
-  type AudioContextLike,
-  type BufferLike,
-  type GainLike,
-  type NodeLike,
-  type SourceLike,
-} from './audioGraph'
+import type { AudioContextLike } from './audioGraph'
 import { playChimeTones } from './chimes'
-import { createNoiseBuffer } from './noise'
-import { isRecordedKind, NOISE_LOOP_GAIN, recordings, type RecordedKind } from './soundChoices'
+import { isRecordedKind, NOISE_LOOP_GAIN, recordings } from './soundChoices'
 
-const FADE_IN_S = 2
-const FADE_OUT_S = 1.5
-// The fade plus a little, so the sources stop only once they are silent.
-const RELEASE_MS = 1_700
-const VOLUME_GLIDE_S = 0.25
-const LOOP_MARGIN_S = 1
 // After the last tone stops, before the context is put to sleep.
 const CHIME_TAIL_MS = 200
 
+/** The host's ambient player; it keeps the fades, the generation rule and the decoded loop. */
+export interface AmbientHost {
+  playAmbient(kind: string, gain: number, volume: number): void
+  stopAmbient(): void
+  setAmbientVolume(volume: number): void
+}
+
 export interface SoundEngineDeps {
   createContext: () => AudioContextLike
-  fetchRecording: (url: string) => Promise<ArrayBuffer>
+  ambient: AmbientHost
   setTimeout: (run: () => void, ms: number) => unknown
-  random: () => number
 }
 
-const browserDeps: SoundEngineDeps = {
+const browserDeps: Omit<SoundEngineDeps, 'ambient'> = {
   createContext: () => new AudioContext(),
-  fetchRecording: async (url) => {
-    const response = await fetch(url)
-    if (!response.ok) throw new Error(`${url}: ${response.status}`)
-    return response.arrayBuffer()
-  },
   setTimeout: (run, ms) => globalThis.setTimeout(run, ms),
-  random: Math.random,
-}
-
-/**
- * Drops what is scheduled on the gain and pins it at the level it has reached (read first: some
- * engines answer the level of the cancelled timeline once its changes are gone).
- */
-function holdLevel(context: AudioContextLike, node: GainLike) {
-  const level = node.gain
-  const reached = Math.max(FLOOR, level.value)
-  level.cancelScheduledValues(context.currentTime)
-  level.setValueAtTime(reached, context.currentTime)
-  return level
 }
 
 const clamp01 = (value: number) => (Number.isNaN(value) ? 0 : Math.min(1, Math.max(0, value)))
 
-export function createSoundEngine(overrides: Partial<SoundEngineDeps> = {}) {
+/** The loop gain of an ambient the host can play; null for "none" and unknown values. */
+function loopGainOf(value: string): number | null {
+  if (value === 'noise') return NOISE_LOOP_GAIN
+  return isRecordedKind(value) ? recordings[value].loopGain : null
+}
+
+export function createSoundEngine(overrides: Partial<SoundEngineDeps> & Pick<SoundEngineDeps, 'ambient'>) {
   const deps: SoundEngineDeps = { ...browserDeps, ...overrides }
   let context: AudioContextLike | null = null
-  let master: GainLike | null = null
-  let nodes: NodeLike[] = []
-  let sources: SourceLike[] = []
-  // Moves at every start and stop, so a recording that finishes loading late knows it is stale.
-  let generation = 0
-  let cached: { kind: RecordedKind; audio: BufferLike } | null = null
+  // Whether the host has an ambient playing or fading in; a stop or a new volume is sent only then.
+  let ambientOn = false
   let volume = 1
   let chimesOn = true
   let chimesSounding = 0
@@ -80,110 +60,34 @@ export function createSoundEngine(overrides: Partial<SoundEngineDeps> = {}) {
 
   /**
    * A running context keeps the audio device's thread pulling silence for ever (a few percent of a
-   * core): once no loop and no chime sounds, it sleeps until the next sound resumes it.
+   * core): once no chime sounds, it sleeps until the next chime resumes it.
    */
   const suspendIfSilent = () => {
-    if (context === null || master !== null || chimesSounding > 0) return
+    if (context === null || chimesSounding > 0) return
     context.suspend().catch(() => {})
   }
 
-  const startSource = (
-    ctx: AudioContextLike,
-    output: GainLike,
-    source: SourceLike,
-    loopGain: number,
-    offset: number,
-  ) => {
-    const stage = ctx.createGain()
-    stage.gain.value = loopGain
-    source.connect(stage)
-    stage.connect(output)
-    source.start(0, offset)
-    nodes = [source, stage]
-    sources = [source]
-  }
-
-  const startRecording = (ctx: AudioContextLike, kind: RecordedKind, decoded: BufferLike, mine: number) => {
-    if (mine !== generation || master === null) return
-    const source = ctx.createBufferSource()
-    source.buffer = decoded
-    source.loop = true
-    source.loopStart = LOOP_MARGIN_S
-    source.loopEnd = Math.max(2 * LOOP_MARGIN_S, decoded.duration - LOOP_MARGIN_S)
-    startSource(ctx, master, source, recordings[kind].loopGain, LOOP_MARGIN_S)
-  }
-
-  const loadRecording = (ctx: AudioContextLike, kind: RecordedKind, mine: number) => {
-    if (cached?.kind === kind) {
-      startRecording(ctx, kind, cached.audio, mine)
-      return
-    }
-    deps
-      .fetchRecording(recordings[kind].url)
-      .then((bytes) => ctx.decodeAudioData(bytes))
-      .then((decoded) => {
-        cached = { kind, audio: decoded }
-        startRecording(ctx, kind, decoded, mine)
-      })
-      // A recording that cannot be fetched or decoded plays nothing; the next start tries again.
-      .catch(() => {})
-  }
-
-  const startNoise = (ctx: AudioContextLike, output: GainLike) => {
-    const source = ctx.createBufferSource()
-    source.buffer = createNoiseBuffer(ctx, deps.random)
-    source.loop = true
-    startSource(ctx, output, source, NOISE_LOOP_GAIN, 0)
-  }
-
   const stopAmbient = (): void => {
-    generation++
-    const fading = master
-    const held = nodes
-    const heldSources = sources
-    master = null
-    nodes = []
-    sources = []
-    if (fading === null || context === null) return
-    holdLevel(context, fading).exponentialRampToValueAtTime(FLOOR, context.currentTime + FADE_OUT_S)
-    deps.setTimeout(() => {
-      for (const source of heldSources) {
-        try {
-          source.stop()
-        } catch {
-          // Already stopped.
-        }
-      }
-      for (const node of held) node.disconnect()
-      fading.disconnect()
-      suspendIfSilent()
-    }, RELEASE_MS)
+    if (!ambientOn) return
+    ambientOn = false
+    deps.ambient.stopAmbient()
   }
 
   const playAmbient = (value: string): void => {
-    stopAmbient()
-    if (value === 'none') return
-    const ctx = audio()
-    if (ctx === null) return
-    const mine = ++generation
-    const output = ctx.createGain()
-    output.connect(ctx.destination)
-    const now = ctx.currentTime
-    output.gain.setValueAtTime(FLOOR, now)
-    output.gain.exponentialRampToValueAtTime(Math.max(FLOOR, volume), now + FADE_IN_S)
-    master = output
-    if (value === 'noise') startNoise(ctx, output)
-    else if (isRecordedKind(value)) loadRecording(ctx, value, mine)
-    // Anything else keeps its silent master until the next stop.
+    const gain = loopGainOf(value)
+    if (gain === null) {
+      // "none", and a value nothing plays: what played fades out.
+      stopAmbient()
+      return
+    }
+    // The host stops what plays (with its fade-out) before it fades this one in.
+    ambientOn = true
+    deps.ambient.playAmbient(value, gain, volume)
   }
 
   const applyVolume = (value: number): void => {
     volume = clamp01(value)
-    if (master === null || context === null) return
-    holdLevel(context, master).linearRampToValueAtTime(
-      Math.max(FLOOR, volume),
-      context.currentTime + VOLUME_GLIDE_S,
-    )
+    if (ambientOn) deps.ambient.setAmbientVolume(volume)
   }
 
   const playChime = (kind: string): void => {

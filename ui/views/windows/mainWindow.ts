@@ -44,7 +44,7 @@ export function composeMainWindow({ transport, win, now }: PageDeps) {
   const surface = createSurfaceStore()
   const tasks = createTaskStore(db)
   const profiles = createProfileStore({ getSetting, setSetting })
-  const soundEngine = createSoundEngine()
+  const soundEngine = createSoundEngine({ ambient: bridge.sound })
   const sound = createSoundStore({ engine: soundEngine, getSetting, setSetting })
   const notices = createNoticeStore({
     getSetting,

@@ -1,15 +1,7 @@
 // A stand-in for the browser's audio context that records the graph and every scheduled change,
 // and evaluates automation the way Web Audio does, so a test can read a gain's level at any time.
 
-import type {
-  AudioContextLike,
-  BufferLike,
-  GainLike,
-  NodeLike,
-  OscillatorLike,
-  ParamLike,
-  SourceLike,
-} from '../audioGraph'
+import type { AudioContextLike, GainLike, NodeLike, OscillatorLike, ParamLike } from '../audioGraph'
 
 export type ParamCall =
   | { call: 'set' | 'linear' | 'exponential'; value: number; time: number }
@@ -134,17 +126,6 @@ class FakeScheduled extends FakeNode {
   }
 }
 
-export class FakeSource extends FakeScheduled implements SourceLike {
-  buffer: BufferLike | null = null
-  loop = false
-  loopStart = 0
-  loopEnd = 0
-
-  constructor() {
-    super('source')
-  }
-}
-
 export class FakeOscillator extends FakeScheduled implements OscillatorLike {
   type: OscillatorType = 'sine'
   readonly frequency: FakeParam
@@ -156,51 +137,15 @@ export class FakeOscillator extends FakeScheduled implements OscillatorLike {
   }
 }
 
-export class FakeBuffer implements BufferLike {
-  readonly channels: Float32Array[]
-
-  constructor(
-    readonly numberOfChannels: number,
-    readonly length: number,
-    readonly sampleRate: number,
-  ) {
-    this.channels = Array.from({ length: numberOfChannels }, () => new Float32Array(length))
-  }
-
-  get duration() {
-    return this.length / this.sampleRate
-  }
-
-  getChannelData(channel: number) {
-    const data = this.channels[channel]
-    if (!data) throw new RangeError(`no channel ${channel}`)
-    return data
-  }
-}
-
-/** What a fake fetch hands over: the decoder reads the recording's length back out of it. */
-export function recordingBytes(seconds: number): ArrayBuffer {
-  const bytes = new ArrayBuffer(8)
-  new DataView(bytes).setFloat64(0, seconds)
-  return bytes
-}
-
 export class FakeAudioContext implements AudioContextLike {
   currentTime = 0
-  readonly sampleRate: number
   readonly destination = new FakeNode('destination')
   readonly gains: FakeGain[] = []
-  readonly sources: FakeSource[] = []
   readonly oscillators: FakeOscillator[] = []
-  readonly buffers: FakeBuffer[] = []
   resumes = 0
   /** Whether the last of resume() and suspend() asked it to run. */
   running = false
   suspends = 0
-
-  constructor(sampleRate = 48_000) {
-    this.sampleRate = sampleRate
-  }
 
   createGain() {
     const node = new FakeGain(this)
@@ -212,24 +157,6 @@ export class FakeAudioContext implements AudioContextLike {
     const node = new FakeOscillator(this)
     this.oscillators.push(node)
     return node
-  }
-
-  createBufferSource() {
-    const node = new FakeSource()
-    this.sources.push(node)
-    return node
-  }
-
-  createBuffer(channels: number, length: number, sampleRate: number) {
-    const buffer = new FakeBuffer(channels, length, sampleRate)
-    this.buffers.push(buffer)
-    return buffer
-  }
-
-  async decodeAudioData(data: ArrayBuffer) {
-    if (data.byteLength !== 8) throw new Error('EncodingError: not a recording')
-    const seconds = new DataView(data).getFloat64(0)
-    return new FakeBuffer(1, Math.round(seconds * this.sampleRate), this.sampleRate)
   }
 
   resume() {
@@ -245,7 +172,7 @@ export class FakeAudioContext implements AudioContextLike {
   }
 }
 
-/** Timers on a manual clock, for the release after a fade-out. */
+/** Timers on a manual clock, for the context's sleep after a chime. */
 export function createFakeTimers() {
   let now = 0
   let pending: { due: number; run: () => void }[] = []
