@@ -200,8 +200,14 @@ describe('a session with a loop, as the desktop sees it', () => {
     const rain = await waitFor(() => webdriver.findElement(By.xpath('//button[@aria-label="Rain"]')), {
       what: 'the composer',
     })
-    await rain.click()
-    await waitFor(async () => (await rain.getAttribute('aria-pressed')) === 'true', { what: 'Rain chosen' })
+    // The card is clickable once it has revealed.
+    await waitFor(
+      async () => {
+        await rain.click().catch(() => {})
+        return (await rain.getAttribute('aria-pressed')) === 'true'
+      },
+      { what: 'Rain chosen' },
+    )
     const started = Date.now()
     await inTimer(webdriver, "timer.start('Rain', 25)")
     // The start chime is over 0.8 s after the start: sound after that is the loop.
