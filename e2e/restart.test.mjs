@@ -12,6 +12,7 @@ import { useApp } from './harness/fixture.mjs'
 import { chooseFromNotchMenu } from './harness/pageMenu.mjs'
 import { waitFor } from './harness/procs.mjs'
 import { buildRelease, scratchCopy, startReleaseServer, updaterEnv } from './harness/releaseServer.mjs'
+import { shotsFolder } from './harness/screen.mjs'
 import { clickEntry, itemProperties, startTrayWatcher, waitForMenu } from './harness/tray.mjs'
 
 const READY = [
@@ -107,7 +108,9 @@ describe("from the notch's menu", () => {
 
     // The menu answers and the page asks for the restart at once: nothing is read back from a page on
     // its way out.
-    const items = await chooseFromNotchMenu(app.webdriver, app.stage.display, ['Up', 'Up', 'Return'])
+    const items = await chooseFromNotchMenu(app.webdriver, app.stage.display, ['Up', 'Up', 'Return'], {
+      shot: join(shotsFolder(), 'restart-notch-menu.png'),
+    })
     assert.deepEqual(items.slice(4), [
       'ctx-settings:Settings…',
       '-',

@@ -14,6 +14,7 @@ import { useApp } from './harness/fixture.mjs'
 import { startNotificationServer } from './harness/notifications.mjs'
 import { waitFor, waitForLine } from './harness/procs.mjs'
 import { buildRelease, scratchCopy, startReleaseServer, updaterEnv } from './harness/releaseServer.mjs'
+import { shotsFolder } from './harness/screen.mjs'
 import { freshHome } from './harness/stage.mjs'
 import { chooseFromNotchMenu } from './harness/pageMenu.mjs'
 import { clickEntry, itemProperties, menuLabels, startTrayWatcher, waitForMenu } from './harness/tray.mjs'
@@ -115,12 +116,10 @@ describe('signed updates', () => {
 
   it('the notch\'s menu offers "Check for Updates…", which answers in the notch as the status item\'s does', async () => {
     // From the bottom: "Quit Ombrel", then the check.
-    const items = await chooseFromNotchMenu(
-      app.webdriver,
-      app.stage.display,
-      ['Up', 'Up', 'Return'],
-      'ctx-check-update',
-    )
+    const items = await chooseFromNotchMenu(app.webdriver, app.stage.display, ['Up', 'Up', 'Return'], {
+      expected: 'ctx-check-update',
+      shot: join(shotsFolder(), 'update-notch-menu.png'),
+    })
     assert.deepEqual(items.slice(4), [
       'ctx-settings:Settings…',
       '-',

@@ -5,6 +5,7 @@ import { setTimeout as sleep } from 'node:timers/promises'
 import { xrun } from './display.mjs'
 import { menuWindows, movers } from './notch.mjs'
 import { zoneWidthBecomes } from './page.mjs'
+import { screenshot } from './screen.mjs'
 import { waitFor } from './procs.mjs'
 
 // A right click as a person makes it: the button is held a moment, so it may still be down when the
@@ -89,20 +90,28 @@ export const menuClosed = (display) =>
   waitFor(async () => (await menuWindows(display)).length === 0, { what: 'the pop-up menu to close' })
 
 /**
- * A person's way to an entry of the resting notch's menu on the default stage: the pointer onto the notch
- * (it widens, and takes clicks), a right click, the pointer off again, then `keyNames` to choose. Resolves
- * with the items the page asked for; with `expected`, once the menu has answered it.
+ * A person's way to an entry of the resting notch's menu: the pointer onto the notch at `at` (it widens,
+ * and takes clicks), a right click, the pointer off again to `away`, then `keyNames` to choose. The
+ * places default to the notch and a point away from it on the default stage. Saves a screenshot of the
+ * open menu to `shot` when given. Resolves with the items the page asked for; with `expected`, once the
+ * menu has answered it.
  */
-export async function chooseFromNotchMenu(webdriver, display, keyNames, expected) {
+export async function chooseFromNotchMenu(
+  webdriver,
+  display,
+  keyNames,
+  { expected, at = { x: 756, y: 20 }, away = { x: 300, y: 600 }, shot } = {},
+) {
   await recordCommands(webdriver)
-  await movers.xtest(display, { x: 300, y: 600 })
-  await movers.xtest(display, { x: 756, y: 20 })
+  await movers.xtest(display, away)
+  await movers.xtest(display, at)
   await zoneWidthBecomes(webdriver, 270, 'the resting notch to widen under the pointer')
   await rightClick(display)
   await menuOpen(webdriver, display, 1)
+  if (shot) await screenshot(display, shot)
   const [items] = await menusAsked(webdriver)
   // Off the notch before choosing, so no hover reported once the menu lets go of the pointer opens a card.
-  await movers.xtest(display, { x: 300, y: 600 })
+  await movers.xtest(display, away)
   await keys(display, ...keyNames)
   if (expected !== undefined) {
     await menuChose(webdriver, expected)
