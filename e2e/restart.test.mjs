@@ -1,11 +1,15 @@
-// "Restart to Update" from the status item: the windows hear "app:restarting", the writes a page
-// queues on hearing it land in the database, and only then does the installed version start.
+// "Restart to Update", from the status item and, once the notch's notice of the update is dismissed, from
+// the notch's right-click menu (where no status item shows, the one way left): the windows hear
+// "app:restarting", the writes a page queues on hearing it land in the database, and only then does the
+// installed version start.
 import assert from 'node:assert/strict'
 import { existsSync, readFileSync } from 'node:fs'
 import { join } from 'node:path'
-import { after, it } from 'node:test'
+import { after, describe, it } from 'node:test'
+import { By } from 'selenium-webdriver'
 import { databaseFile, readRows } from './harness/database.mjs'
 import { useApp } from './harness/fixture.mjs'
+import { chooseFromNotchMenu } from './harness/pageMenu.mjs'
 import { waitFor } from './harness/procs.mjs'
 import {
   buildRelease,
@@ -14,26 +18,31 @@ import {
   startReleaseServer,
   updaterEnv,
 } from './harness/releaseServer.mjs'
+import { shotsFolder } from './harness/screen.mjs'
 import { clickEntry, itemProperties, startTrayWatcher, waitForMenu } from './harness/tray.mjs'
 
 const READY = idleMenu('Restart to Update to 2.4.0')
 
-const ctx = {}
-const app = useApp({
-  async beforeLaunch(stage) {
-    const dir = join(stage.root, 'restart')
-    ctx.releases = await startReleaseServer(join(dir, 'server'))
-    ctx.marker = join(dir, 'ran-2.4.0')
-    const release = join(dir, 'ombrel-2.4.0')
-    await buildRelease(release, '2.4.0', ctx.marker)
-    await ctx.releases.publish('feed', { version: '2.4.0', archive: release })
-    ctx.binary = scratchCopy(join(dir, 'installed'))
-    Object.assign(stage.env, updaterEnv(ctx.releases, 'feed', '1,3600'))
-    return startTrayWatcher(stage)
-  },
-  binaryFrom: () => ctx.binary,
-})
-after(() => ctx.releases?.stop())
+/** An app whose periodic check installs 2.4.0 a second after start; 2.4.0 leaves a mark when it runs. */
+function appWithUpdate(name) {
+  const ctx = {}
+  const app = useApp({
+    async beforeLaunch(stage) {
+      const dir = join(stage.root, name)
+      ctx.releases = await startReleaseServer(join(dir, 'server'))
+      ctx.marker = join(dir, 'ran-2.4.0')
+      const release = join(dir, 'ombrel-2.4.0')
+      await buildRelease(release, '2.4.0', ctx.marker)
+      await ctx.releases.publish('feed', { version: '2.4.0', archive: release })
+      ctx.binary = scratchCopy(join(dir, 'installed'))
+      Object.assign(stage.env, updaterEnv(ctx.releases, 'feed', '1,3600'))
+      return startTrayWatcher(stage)
+    },
+    binaryFrom: () => ctx.binary,
+  })
+  after(() => ctx.releases?.stop())
+  return { app, ctx }
+}
 
 // Stands in for a window that saves on its way out: on "app:restarting" it writes one key, and a
 // second once the first has been answered.
@@ -49,13 +58,7 @@ const LISTEN = `
   }
 `
 
-it('"Restart to Update" tells the windows, lets their queued writes land, then runs 2.4.0', async () => {
-  const item = await app.prepared.waitForItem()
-  const { Menu } = await itemProperties(app.stage, item)
-  await waitForMenu(app.stage, item, Menu, READY, 'the update entry')
-  await app.webdriver.executeScript(LISTEN)
-
-  await clickEntry(app.stage, item, Menu, 'Restart to Update to 2.4.0')
+async function restartedIntoTheUpdate({ app, ctx }) {
   await waitFor(() => existsSync(ctx.marker), { timeoutMs: 20000, what: 'the new version to run' })
   // Started as the old one was, in its place.
   assert.match(readFileSync(ctx.marker, 'utf8'), /^2\.4\.0 --automation/)
@@ -67,4 +70,51 @@ it('"Restart to Update" tells the windows, lets their queued writes land, then r
     { key: 'e2eHeard', value: 'restarting' },
     { key: 'e2eQueued', value: 'landed' },
   ])
+}
+
+describe('from the status item', () => {
+  const updated = appWithUpdate('restart-tray')
+  const { app } = updated
+
+  it('"Restart to Update" tells the windows, lets their queued writes land, then runs 2.4.0', async () => {
+    const item = await app.prepared.waitForItem()
+    const { Menu } = await itemProperties(app.stage, item)
+    await waitForMenu(app.stage, item, Menu, READY, 'the update entry')
+    await app.webdriver.executeScript(LISTEN)
+
+    await clickEntry(app.stage, item, Menu, 'Restart to Update to 2.4.0')
+    await restartedIntoTheUpdate(updated)
+  })
+})
+
+describe("from the notch's menu", () => {
+  const updated = appWithUpdate('restart-notch')
+  const { app } = updated
+
+  it('once the notice is dismissed, "Restart to Update to 2.4.0" does as the status item\'s entry', async () => {
+    const later = By.xpath('//*[@data-notice="update"]//button[normalize-space()="Later"]')
+    await waitFor(async () => (await app.webdriver.findElements(later)).length === 1, {
+      timeoutMs: 20000,
+      what: 'the notice of the installed update',
+    })
+    await app.webdriver.findElement(later).click()
+    await waitFor(async () => (await app.webdriver.findElements(By.css('[data-notice]'))).length === 0, {
+      what: 'the notice to go',
+    })
+    await app.webdriver.executeScript(LISTEN)
+
+    // The menu answers and the page asks for the restart at once: nothing is read back from a page on
+    // its way out.
+    const items = await chooseFromNotchMenu(app.webdriver, app.stage.display, ['Up', 'Up', 'Return'], {
+      shot: join(shotsFolder(), 'restart-notch-menu.png'),
+    })
+    assert.deepEqual(items.slice(4), [
+      'ctx-settings:Settings…',
+      '-',
+      'ctx-update:Restart to Update to 2.4.0',
+      '-',
+      'ctx-quit:Quit Ombrel',
+    ])
+    await restartedIntoTheUpdate(updated)
+  })
 })

@@ -7,8 +7,17 @@ import { afterEach, before, describe, it } from 'node:test'
 import { setTimeout as sleep } from 'node:timers/promises'
 import { By, Key } from 'selenium-webdriver'
 import { databaseFile, readRows } from './harness/database.mjs'
-import { xrun } from './harness/display.mjs'
 import { useApp } from './harness/fixture.mjs'
+import {
+  keys,
+  menuChose as choseFromMenu,
+  menuClosed,
+  menuOpen,
+  menusAsked,
+  recordCommands as recordPageCommands,
+  recorded,
+  rightClick,
+} from './harness/pageMenu.mjs'
 import { clickHere, menuWindows, movers } from './harness/notch.mjs'
 import { automationState, hostValue } from './harness/page.mjs'
 import { waitFor } from './harness/procs.mjs'
@@ -49,36 +58,16 @@ async function shoot(name) {
 const button = (text) => app.webdriver.findElement(By.xpath(`//button[normalize-space()="${text}"]`))
 const text = (selector) => app.webdriver.findElement(By.css(selector)).getText()
 
-// A right click as a person makes it: the button is held a moment, so it may still be down when the
-// menu opens and its release must not close the menu. Press and release go out in one xdotool run:
-// GTK closes a menu on a release more than 500 ms after it opened (press, drag, release), and a
-// second process started late on a loaded machine would make exactly that release.
-async function rightClick(display) {
-  await xrun(display, 'xdotool', ['mousedown', '3', 'sleep', '0.15', 'mouseup', '3'])
-}
-
-// GTK places the menu's corner at the pointer; a window caught before it is moved there does not count.
-// The menu must be the one the page asked for (WebKit's own would look the same from outside).
-let menusAsked = 0
+// GTK places the menu's corner at the pointer. The menu must be the one the page asked for (WebKit's own
+// would look the same from outside).
+let menusSoFar = 0
 async function menuShown(display, at = IN_NOTCH) {
-  menusAsked += 1
+  menusSoFar += 1
   try {
-    return await waitFor(
-      async () => {
-        const menus = await menuWindows(display)
-        return (
-          menus.length === 1 &&
-          Math.abs(menus[0].x - at.x) <= 2 &&
-          Math.abs(menus[0].y - at.y) <= 2 &&
-          (await commands('shell:popup_menu.show')).length === menusAsked &&
-          menus[0]
-        )
-      },
-      { what: `the page's pop-up menu number ${menusAsked} at ${at.x},${at.y}` },
-    )
+    return await menuOpen(app.webdriver, display, menusSoFar, at)
   } catch (error) {
-    await screenshot(display, join(shots, `menu-${menusAsked}-missing.png`))
-    const asked = (await commands('shell:popup_menu.show')).length
+    await screenshot(display, join(shots, `menu-${menusSoFar}-missing.png`))
+    const asked = (await menusAsked(app.webdriver)).length
     throw new Error(
       `${error.message}; the page asked for ${asked}; menus: ${JSON.stringify(await menuWindows(display))}`,
       { cause: error },
@@ -86,40 +75,11 @@ async function menuShown(display, at = IN_NOTCH) {
   }
 }
 
-const menuClosed = (display) =>
-  waitFor(async () => (await menuWindows(display)).length === 0, { what: 'the pop-up menu to close' })
-
-// Keys go to whichever window grabbed the keyboard: the open menu, if there is one (GTK grabs before
-// it maps the menu). A short pause first, as a person's would be.
-async function keys(display, ...names) {
-  await sleep(300)
-  await xrun(display, 'xdotool', ['key', '--delay', '80', ...names])
-}
-
-// What the page asked of the host, recorded from inside it. The wrapper goes on the handler's
-// prototype: the handler object a page reads is a JS wrapper the collector may drop and rebuild,
-// and a patch on the instance would silently go with it.
 async function recordCommands() {
-  menusAsked = 0
-  await app.webdriver.executeScript(`
-    if (!window.__e2eCommands) {
-      const proto = Object.getPrototypeOf(window.webkit.messageHandlers.ombrel);
-      const post = proto.postMessage;
-      proto.postMessage = function (message) {
-        window.__e2eCommands.push(message);
-        const reply = post.call(this, message);
-        message.at = Math.round(performance.now());
-        reply.then((value) => { message.reply = value; }, () => {});
-        return reply;
-      };
-    }
-    window.__e2eCommands = [];
-  `)
+  menusSoFar = 0
+  await recordPageCommands(app.webdriver)
 }
-const commands = async (name) =>
-  (await app.webdriver.executeScript('return window.__e2eCommands'))
-    .filter((m) => m.cmd === name)
-    .map((m) => m.args)
+const commands = (name) => recorded(app.webdriver, name)
 
 /** Whether each menu shown since recording began offered "Restart Last Session". */
 const restartOffered = async () =>
@@ -127,20 +87,7 @@ const restartOffered = async () =>
     ({ items }) => items.filter((i) => i.id === 'ctx-restart').map((i) => i.enabled)[0],
   )
 
-// What the latest menu answered, once it has: a menu closed without a choice answers null.
-async function menuChose(expected) {
-  const answers = await waitFor(
-    async () => {
-      const replies = await app.webdriver.executeScript(
-        'return window.__e2eCommands.filter((m) => m.cmd === "shell:popup_menu.show").map((m) => "reply" in m ? m.reply : "(open)")',
-      )
-      return replies.length > 0 && replies.at(-1) !== '(open)' && replies
-    },
-    { what: 'the menu to answer' },
-  )
-  // The host answers in JSON text.
-  assert.equal(answers.at(-1), JSON.stringify(expected), `the menus answered ${JSON.stringify(answers)}`)
-}
+const menuChose = (expected) => choseFromMenu(app.webdriver, expected)
 
 // The notch's body is black (a card's sheen lifts it a few levels); the desktop behind is grey.
 async function notchDrawn(name) {
@@ -377,6 +324,16 @@ describe("the notch's own menu", () => {
     assert.equal((await automationState(app.webdriver)).zone.width, 440, 'the card stays open')
     assert.ok(await notchDrawn('10-after-menu-escape'), 'the notch is still drawn')
     assert.deepEqual(await restartOffered(), [true, true, false])
+    // A build without an updater has no update entries to offer.
+    assert.deepEqual((await menusAsked(app.webdriver))[0], [
+      'ctx-start:Start Focus',
+      'ctx-restart:Restart Last Session',
+      '-',
+      'ctx-stats:Statistics…',
+      'ctx-settings:Settings…',
+      '-',
+      'ctx-quit:Quit Ombrel',
+    ])
   })
   it('while a session runs, keyboard navigation in the menu passes over a disabled entry', async () => {
     const { display } = app.stage

@@ -1,7 +1,8 @@
 // Signed in-place updates against a release server of the test's own (its CA, its key): a newer
 // release is downloaded, verified and installed over the running executable, announced once in the
 // menu, the notch and a notification, and runs after "Restart Now"; a bad signature, an older release
-// and the same release again change nothing; a check from the menu that installs nothing says so.
+// and the same release again change nothing; a check from the menu (the status item's, or the notch's where
+// no status item shows) that installs nothing says so.
 // The program runs from a scratch copy, since an update replaces the file it runs from.
 import assert from 'node:assert/strict'
 import { existsSync, readFileSync, readdirSync, statSync, writeFileSync } from 'node:fs'
@@ -21,7 +22,9 @@ import {
   startReleaseServer,
   updaterEnv,
 } from './harness/releaseServer.mjs'
+import { shotsFolder } from './harness/screen.mjs'
 import { freshHome } from './harness/stage.mjs'
+import { chooseFromNotchMenu } from './harness/pageMenu.mjs'
 import { clickEntry, itemProperties, menuLabels, startTrayWatcher, waitForMenu } from './harness/tray.mjs'
 
 const REST = ['-', 'Statistics…', 'Settings…', '-']
@@ -80,6 +83,14 @@ after(() => ctx.releases?.stop())
 
 const noticeReading = (kind, title) => noticeIn(app.webdriver, kind, title)
 
+/** Dismisses the notice in the notch with its "OK". */
+async function dismissNotice() {
+  await app.webdriver.findElement(By.xpath('//button[normalize-space()="OK"]')).click()
+  await waitFor(async () => (await app.webdriver.findElements(By.css('[data-notice]'))).length === 0, {
+    what: 'the notice to go',
+  })
+}
+
 describe('signed updates', () => {
   before(async () => {
     ctx.item = await app.prepared.waitForItem()
@@ -109,6 +120,27 @@ describe('signed updates', () => {
   it('sweeps away at start what a crashed update left beside the executable', () => {
     const folder = readdirSync(dirname(ctx.binary)).filter((name) => name !== RECORD)
     assert.deepEqual(folder, ['ombrel'])
+  })
+
+  it('the notch\'s menu offers "Check for Updates…", which answers in the notch as the status item\'s does', async () => {
+    // From the bottom: "Quit Ombrel", then the check.
+    const items = await chooseFromNotchMenu(app.webdriver, app.stage.display, ['Up', 'Up', 'Return'], {
+      expected: 'ctx-check-update',
+      shot: join(shotsFolder(), 'update-notch-menu.png'),
+    })
+    assert.deepEqual(items.slice(4), [
+      'ctx-settings:Settings…',
+      '-',
+      'ctx-check-update:Check for Updates…',
+      '-',
+      'ctx-quit:Quit Ombrel',
+    ])
+    const fromNotch = await noticeReading('update-check', 'You’re up to date')
+    await dismissNotice()
+    await clickEntry(app.stage, ctx.item, ctx.menu, 'Check for Updates…')
+    assert.equal(await noticeReading('update-check', 'You’re up to date'), fromNotch)
+    assert.match(fromNotch, /This is the newest version of Ombrel\./)
+    await dismissNotice()
   })
 
   it('"Check for Updates…" that installs nothing says so once, in the notch, with the newest release it saw', async () => {

@@ -6,15 +6,18 @@
 import assert from 'node:assert/strict'
 import { execFile } from 'node:child_process'
 import { join } from 'node:path'
-import { describe, it } from 'node:test'
+import { after, describe, it } from 'node:test'
 import { setTimeout as sleep } from 'node:timers/promises'
+import { By } from 'selenium-webdriver'
 import { inPage } from './database.mjs'
 import { xrun } from './display.mjs'
 import { useApp } from './fixture.mjs'
 import { activeWindow, menuWindows, movers, overlayStatesComeBack } from './notch.mjs'
 import { automationState, hostValue } from './page.mjs'
+import { chooseFromNotchMenu } from './pageMenu.mjs'
 import { startPlasmaPanel } from './plasmaPanel.mjs'
 import { waitFor } from './procs.mjs'
+import { runningVersion, scratchCopy, startReleaseServer, updaterEnv } from './releaseServer.mjs'
 import { screenshot, shotsFolder, twoFrames } from './screen.mjs'
 import { appBinary } from './stage.mjs'
 import { findWindow, openHelperWindow, stackingOrder, windowGeometry, workAreaTop } from './x11.mjs'
@@ -31,24 +34,39 @@ const PANELS = {
 /**
  * Registers the journeys on a stage run by `windowManager` (a name display.mjs knows), with its compositor
  * unless `withCompositor` is false, and `panel` (a name above) along the top of the screen when given.
- * `name` names the stage in titles and screenshots.
+ * `name` names the stage in titles and screenshots. With `updates`, the program has an updater whose feed
+ * offers only the running version, and the status item's "Check for Updates…" is looked for in the notch's
+ * menu (a desktop without a tray has no other).
  */
 export function desktopJourneys(
   windowManager,
   {
     panel,
+    updates = false,
     withCompositor = true,
     name = `${panel ? `${windowManager}+${panel}` : windowManager}${withCompositor ? '' : ' without a compositor'}`,
   } = {},
 ) {
   describe(`under ${name}`, () => {
+    const feed = {}
     const app = useApp({
       stage: { windowManager, withCompositor },
       beforeLaunch: async (stage) => {
         if (panel) await PANELS[panel](stage)
+        if (updates) {
+          const dir = join(stage.root, 'update')
+          feed.releases = await startReleaseServer(join(dir, 'server'))
+          // Any executable stands in: the feed's version is the running one, so nothing is downloaded.
+          await feed.releases.publish('feed', { version: runningVersion(), archive: appBinary() })
+          // The periodic check waits an hour: only the menu's check runs.
+          Object.assign(stage.env, updaterEnv(feed.releases, 'feed', '3600,3600'))
+          feed.binary = scratchCopy(join(dir, 'installed'))
+        }
         return { reservedTop: await workAreaTop(stage.display) }
       },
+      binaryFrom: () => feed.binary,
     })
+    after(() => feed.releases?.stop())
     const scene = {}
     // Where a person sees the notch: the middle of the window's top edge, a little down.
     const inNotch = async () => {
@@ -177,6 +195,33 @@ export function desktopJourneys(
       await movers.xtest(app.stage.display, AWAY)
       await zoneWidthBecomes(254, 'the notch to fold once the pointer is away')
     })
+
+    if (updates) {
+      it('"Check for Updates…" is in the notch\'s menu and answers in the notch', async () => {
+        await movers.xtest(app.stage.display, AWAY)
+        await zoneWidthBecomes(254, 'the notch at rest')
+        // From the bottom: "Quit Ombrel", then the check.
+        const items = await chooseFromNotchMenu(app.webdriver, app.stage.display, ['Up', 'Up', 'Return'], {
+          expected: 'ctx-check-update',
+          at: await inNotch(),
+          away: AWAY,
+          shot: join(shotsFolder(), `desktop-${name}-update-menu.png`),
+        })
+        assert.deepEqual(items.slice(-3), [
+          'ctx-check-update:Check for Updates…',
+          '-',
+          'ctx-quit:Quit Ombrel',
+        ])
+        const ok = By.xpath('//*[@data-notice="update-check"]//button[normalize-space()="OK"]')
+        await waitFor(async () => (await app.webdriver.findElements(ok)).length === 1, {
+          timeoutMs: 15000,
+          what: "the check's answer in the notch",
+        })
+        assert.match(await app.webdriver.findElement(By.css('[data-notice]')).getText(), /You’re up to date/)
+        await app.webdriver.findElement(ok).click()
+        await zoneWidthBecomes(254, 'the notch to fold once the answer is dismissed')
+      })
+    }
 
     it('keeps the notch above and on every workspace when another program takes them away', async () => {
       scene.notch ??= await findWindow(app.stage.display, app.appPid, 'Ombrel')

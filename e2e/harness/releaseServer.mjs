@@ -15,6 +15,12 @@ import { appBinary } from './stage.mjs'
 const run = promisify(execFile)
 const releaseTool = fileURLToPath(new URL('../../tools/release.py', import.meta.url))
 
+/** The version the built program runs as: the project's. */
+export const runningVersion = () =>
+  /project\(ombrel VERSION (\S+)/.exec(
+    readFileSync(fileURLToPath(new URL('../../CMakeLists.txt', import.meta.url)), 'utf8'),
+  )[1]
+
 async function makeCertificates(dir) {
   const ec = ['-newkey', 'ec', '-pkeyopt', 'ec_paramgen_curve:prime256v1', '-nodes']
   const ca = { key: join(dir, 'ca.key'), cert: join(dir, 'ca.pem') }

@@ -119,22 +119,26 @@ Ending run(const LaunchOptions& options, shell::SingleInstance& instance) {
   shell::LogindPower power(app);
   const auto ambient = shell::AmbientPlayer::create();
 
-  const CommandRegistry commands =
-      program_commands(ProgramPorts{.notch = notch,
-                                    .page_link = page_link,
-                                    .process = process,
-                                    .sql = sql,
-                                    .notifications = notifications,
-                                    .popup_menus = popup_menus,
-                                    .exports = exports,
-                                    .windows = secondary_windows,
-                                    .frontmost = frontmost,
-                                    .autostart = autostart,
-                                    .tray_item = status_item,
-                                    .automation = automation ? &*automation : nullptr,
-                                    .power = &power.port(),
-                                    .ambient = ambient ? &ambient->engine() : nullptr},
-                       ProgramState{.zone = *zone, .tray = *tray});
+  // The status item's entries open windows through the commands, and the pages choose its update entries
+  // through them: the registry is filled once both exist.
+  CommandRegistry commands;
+  TrayActions tray_actions(page_link, process, commands);
+  commands = program_commands(ProgramPorts{.notch = notch,
+                                           .page_link = page_link,
+                                           .process = process,
+                                           .sql = sql,
+                                           .notifications = notifications,
+                                           .popup_menus = popup_menus,
+                                           .exports = exports,
+                                           .windows = secondary_windows,
+                                           .frontmost = frontmost,
+                                           .autostart = autostart,
+                                           .tray_item = status_item,
+                                           .tray_entries = tray_actions,
+                                           .automation = automation ? &*automation : nullptr,
+                                           .power = &power.port(),
+                                           .ambient = ambient ? &ambient->engine() : nullptr},
+                              ProgramState{.zone = *zone, .tray = *tray});
 
   constexpr WindowConfig config = main_window_config();
   auto focus_for_composer = [&app, &panel, &config, &tray](std::string_view command) {
@@ -147,7 +151,6 @@ Ending run(const LaunchOptions& options, shell::SingleInstance& instance) {
     if (shell::WebWindow* main = app.find_window(config.label)) panel.take_focus(*main);
   };
 
-  TrayActions tray_actions(page_link, process, commands);
   status_item.on_entry([&tray_actions, &focus_for_composer](const std::string& id) {
     handle_tray_menu_event(tray_actions, id);
     focus_for_composer(id);

@@ -154,11 +154,35 @@ class FakePorts final : public NotchPort,
     calls.push_back("menu " + listed);
   }
   void set_title(std::string_view text) override { calls.push_back("title " + std::string{text}); }
+
+  // What the status item's entries do, recorded in the same list.
+  class TrayEntries final : public TrayActionsPort {
+   public:
+    TrayEntries(std::vector<std::string>& calls, const ReplyRecorder* const& current)
+        : calls_(calls), current_(current) {}
+    void emit(std::string event, Json payload) override {
+      calls_.push_back("entry emit " + event + " " + payload.dump());
+    }
+    void quit() override { calls_.emplace_back("entry quit"); }
+    void restart_to_update() override {
+      calls_.push_back(std::string{"entry restart_to_update after "} + (current_ ? current_->seen() : "?"));
+    }
+    void open_secondary(const std::string& kind) override {
+      calls_.push_back("entry open_secondary " + kind);
+    }
+    void check_for_update() override { calls_.emplace_back("entry check_for_update"); }
+
+   private:
+    std::vector<std::string>& calls_;
+    const ReplyRecorder* const& current_;
+  };
+  TrayEntries tray_entries{calls, current};
 };
 
 inline ProgramPorts ports_of(FakePorts& ports, AutomationPort* automation) {
-  return ProgramPorts{ports, ports, ports, ports, ports,      ports, ports,
-                      ports, ports, ports, ports, automation, &ports};
+  return ProgramPorts{ports,      ports, ports, ports, ports, ports,
+                      ports,      ports, ports, ports, ports, ports.tray_entries,
+                      automation, &ports};
 }
 
 }  // namespace ombrel

@@ -281,6 +281,12 @@ const struct {
      "main",
      "resolved null",
      {"menu pause,complete,-,statistics,settings,-,quit"}},
+    {"get_update_state", Json::object(), "main", R"(resolved {"updater":false,"readyVersion":null})", {}},
+    {"choose_tray_entry",
+     {{"id", "check-update"}},
+     "main",
+     "rejected not available: this build has no updater",
+     {}},
     {"set_tray_title", {{"text", "25:00"}}, "settings", "resolved null", {"title 25:00"}},
     {"set_tray_title", {{"text", ""}}, "main", "resolved null", {"title "}},
     {"open_secondary",
@@ -407,6 +413,79 @@ TEST_F(ProgramCommands, SetZoneAndTrayStatusChangeTheSharedState) {
   }
   EXPECT_EQ(dispatch("shell:automation.state", Json::object()),
             R"(resolved {"zone":{"width":440,"height":520},"trayStatus":"not a timer status"})");
+}
+
+TEST_F(ProgramCommands, TheUpdateEntriesAreReportedAndChosenAsTheStatusItemOffersThem) {
+  const struct {
+    const char* name;
+    bool updater;
+    std::optional<std::string> ready;
+    Json args;
+    const char* state;
+    const char* answer;
+    std::vector<std::string> entry_calls;
+  } cases[] = {
+      {"a check",
+       true,
+       std::nullopt,
+       {{"id", "check-update"}},
+       R"({"updater":true,"readyVersion":null})",
+       "resolved null",
+       {"entry check_for_update"}},
+      // Answered before the restart, which waits for the pages' commands in flight.
+      {"the restart",
+       true,
+       "2.4.0",
+       {{"id", "update"}},
+       R"({"updater":true,"readyVersion":"2.4.0"})",
+       "resolved null",
+       {"entry emit app:restarting null", "entry restart_to_update after resolved null"}},
+      // The menus show the restart in its place, but a check then still looks past the waiting version.
+      {"a check while an update waits",
+       true,
+       "2.4.0",
+       {{"id", "check-update"}},
+       R"({"updater":true,"readyVersion":"2.4.0"})",
+       "resolved null",
+       {"entry check_for_update"}},
+      {"a restart with nothing waiting",
+       true,
+       std::nullopt,
+       {{"id", "update"}},
+       R"({"updater":true,"readyVersion":null})",
+       "rejected no update waits for a restart",
+       {}},
+      {"the session's entries are the page's own",
+       true,
+       std::nullopt,
+       {{"id", "start"}},
+       R"({"updater":true,"readyVersion":null})",
+       "rejected invalid args for command choose_tray_entry: id must be check-update or update",
+       {}},
+      {"quitting is the page's own",
+       true,
+       std::nullopt,
+       {{"id", "quit"}},
+       R"({"updater":true,"readyVersion":null})",
+       "rejected invalid args for command choose_tray_entry: id must be check-update or update",
+       {}},
+      {"no id",
+       true,
+       std::nullopt,
+       Json::object(),
+       R"({"updater":true,"readyVersion":null})",
+       "rejected invalid args for command choose_tray_entry: id is missing",
+       {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset();
+    tray_.state.has_updater = c.updater;
+    tray_.state.ready_version = c.ready;
+    EXPECT_EQ(dispatch("get_update_state", Json::object()), std::string{"resolved "} + c.state);
+    EXPECT_EQ(dispatch("choose_tray_entry", c.args), c.answer);
+    EXPECT_EQ(ports_.calls, c.entry_calls);
+  }
 }
 
 TEST_F(ProgramCommands, PortsAnswersOtherThanTheDefaultReachThePage) {

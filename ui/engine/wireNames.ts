@@ -10,6 +10,8 @@ export const commands = {
   playWings: 'play_wings',
   trayStatus: 'tray_status',
   setTrayTitle: 'set_tray_title',
+  getUpdateState: 'get_update_state',
+  chooseTrayEntry: 'choose_tray_entry',
   openSecondary: 'open_secondary',
   startWindowDrag: 'start_window_drag',
   exportData: 'export_data',

@@ -9,7 +9,7 @@ namespace ombrel {
 CommandRegistry program_commands(const ProgramPorts& ports, ProgramState state) {
   CommandRegistry registry;
   add_notch_commands(registry, ports.notch, state.zone);
-  add_tray_commands(registry, state.tray, ports.tray_item);
+  add_tray_commands(registry, state.tray, ports.tray_item, ports.tray_entries);
   add_window_commands(registry, ports.windows);
   add_workspace_commands(registry, ports.exports, ports.frontmost);
   add_process_commands(registry, ports.process);

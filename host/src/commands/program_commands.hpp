@@ -32,6 +32,7 @@ struct ProgramPorts {
   FrontmostPort& frontmost;
   AutostartPort& autostart;
   TrayMenuPort& tray_item;
+  TrayActionsPort& tray_entries;         // what the status item's entries do, for the pages that choose them
   AutomationPort* automation = nullptr;  // set only with --automation; its commands exist only then
   PowerPort* power = nullptr;            // null: no sleep and wake service
   AmbientEngine* ambient = nullptr;      // null: no audio output

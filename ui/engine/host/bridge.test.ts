@@ -108,6 +108,30 @@ describe('awaited commands', () => {
       undefined,
     ],
     ['quit', (b) => b.notch.quit(), 'shell:process.exit', { code: 0 }, null, undefined],
+    [
+      'getUpdateState',
+      (b) => b.tray.getUpdateState(),
+      'get_update_state',
+      {},
+      { updater: true, readyVersion: '2.4.0' },
+      { updater: true, readyVersion: '2.4.0' },
+    ],
+    [
+      'getUpdateState, an answer of another shape',
+      (b) => b.tray.getUpdateState(),
+      'get_update_state',
+      {},
+      { updater: 'yes', readyVersion: 240 },
+      { updater: false, readyVersion: null },
+    ],
+    [
+      'chooseUpdateEntry',
+      (b) => b.tray.chooseUpdateEntry('check-update'),
+      'choose_tray_entry',
+      { id: 'check-update' },
+      null,
+      undefined,
+    ],
   ]
 
   it.each(cases)(

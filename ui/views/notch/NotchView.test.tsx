@@ -158,14 +158,14 @@ describe('NotchView', () => {
   it.each<[string, () => Element]>([
     ['on the shape', () => document.querySelector('[data-notch-shape]')!],
     ['aimed at the page itself, as WebKit may while the shape changes size', () => document.documentElement],
-  ])("a right click %s opens the notch's menu instead of the page's", (_, target) => {
+  ])("a right click %s opens the notch's menu instead of the page's", async (_, target) => {
     const s = renderNotch(<NotchView ticker={null} />)
     const click = new MouseEvent('contextmenu', { bubbles: true, cancelable: true })
     act(() => {
       target().dispatchEvent(click)
     })
     expect(click.defaultPrevented).toBe(true)
-    expect(s.calls).toContain('menu 7')
+    await vi.waitFor(() => expect(s.calls).toContain('menu 7'))
   })
 
   it.each([

@@ -86,6 +86,8 @@ export function NotchView({ ticker }: { ticker: RemainingSource | null }) {
         surface: env.surface,
         timer: env.timer,
         showPopupMenu: env.host.showPopupMenu,
+        getUpdateState: env.host.getUpdateState,
+        chooseUpdateEntry: env.host.chooseUpdateEntry,
         openWindow: env.host.openWindow,
         quit: env.host.quit,
       })

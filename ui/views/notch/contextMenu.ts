@@ -1,12 +1,33 @@
-// The right-click menu: built afresh at each right click, so its enabled flags are judged as it opens.
+// The right-click menu: built afresh at each right click, so its enabled flags are judged as it opens. It
+// also carries the status item's update entries, as the status item offers them now: on a desktop without a
+// tray the notch is the only way to them.
 
-import type { PopupMenuItem } from '../../engine/host/notchClient'
+import type { NotchClient, PopupMenuItem } from '../../engine/host/notchClient'
+import type { TrayClient, TrayUpdateEntry, UpdateState } from '../../engine/host/trayClient'
 import type { TimerStore } from '../../engine/timer/timerStore'
 import type { SurfaceStore } from '../../engine/notch/surfaceStore'
 
 export type PopupItem = PopupMenuItem
 
-export function contextMenuItems(timer: { status: string; lastTask: string }): PopupItem[] {
+const noUpdates: UpdateState = { updater: false, readyVersion: null }
+
+// As in the status item's menu: the restart, once an update waits, in place of the check.
+function updateItems({ updater, readyVersion }: UpdateState): PopupItem[] {
+  if (readyVersion !== null) {
+    return [
+      { id: 'ctx-update', text: `Restart to Update to ${readyVersion}`, enabled: true },
+      { separator: true },
+    ]
+  }
+  if (updater)
+    return [{ id: 'ctx-check-update', text: 'Check for Updates…', enabled: true }, { separator: true }]
+  return []
+}
+
+export function contextMenuItems(
+  timer: { status: string; lastTask: string },
+  updates: UpdateState = noUpdates,
+): PopupItem[] {
   return [
     { id: 'ctx-start', text: 'Start Focus', enabled: true },
     {
@@ -18,6 +39,7 @@ export function contextMenuItems(timer: { status: string; lastTask: string }): P
     { id: 'ctx-stats', text: 'Statistics…', enabled: true },
     { id: 'ctx-settings', text: 'Settings…', enabled: true },
     { separator: true },
+    ...updateItems(updates),
     { id: 'ctx-quit', text: 'Quit Ombrel', enabled: true },
   ]
 }
@@ -25,7 +47,10 @@ export function contextMenuItems(timer: { status: string; lastTask: string }): P
 export interface ContextMenuDeps {
   surface: Pick<SurfaceStore, 'expand'>
   timer: Pick<TimerStore, 'getState' | 'restartLast'>
-  showPopupMenu(items: PopupItem[]): Promise<string | null>
+  showPopupMenu: NotchClient['showPopupMenu']
+  getUpdateState: TrayClient['getUpdateState']
+  /** The status item's own handling of its entry; fire-and-forget. */
+  chooseUpdateEntry(id: TrayUpdateEntry): void
   openWindow(kind: 'settings' | 'statistics'): void
   quit(): void
 }
@@ -33,7 +58,9 @@ export interface ContextMenuDeps {
 export async function showContextMenu(deps: ContextMenuDeps): Promise<void> {
   let chosen: string | null
   try {
-    chosen = await deps.showPopupMenu(contextMenuItems(deps.timer.getState()))
+    // A host that cannot say leaves the update entries out.
+    const updates = await deps.getUpdateState().catch(() => noUpdates)
+    chosen = await deps.showPopupMenu(contextMenuItems(deps.timer.getState(), updates))
   } catch {
     return
   }
@@ -49,6 +76,12 @@ export async function showContextMenu(deps: ContextMenuDeps): Promise<void> {
       break
     case 'ctx-settings':
       deps.openWindow('settings')
+      break
+    case 'ctx-check-update':
+      deps.chooseUpdateEntry('check-update')
+      break
+    case 'ctx-update':
+      deps.chooseUpdateEntry('update')
       break
     case 'ctx-quit':
       deps.quit()

@@ -4,6 +4,7 @@
 import { createContext, useContext } from 'react'
 import type { GeometryReader } from '../../engine/notch/geometry'
 import type { SecondaryWindow } from '../../engine/host/workspaceClient'
+import type { TrayUpdateEntry, UpdateState } from '../../engine/host/trayClient'
 import type { ComposerEnvironment, ComposerHost } from '../composer/environment'
 import type { PopupItem } from './contextMenu'
 import type { NoticeSource } from './notices'
@@ -23,6 +24,10 @@ export interface NotchHost extends ComposerHost {
   quit(): void
   /** Restarts into the installed update; the window goes with it. */
   restartToUpdate(): void
+  /** What the status item's update entries offer now. */
+  getUpdateState(): Promise<UpdateState>
+  /** What the status item's update entry does; fire-and-forget. */
+  chooseUpdateEntry(id: TrayUpdateEntry): void
   getSetting(key: string): Promise<string | null>
   setSetting(key: string, value: string | null): Promise<void>
 }

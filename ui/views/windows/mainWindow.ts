@@ -120,6 +120,10 @@ export function composeMainWindow({ transport, win, now }: PageDeps) {
       restartToUpdate: () => {
         workspace.restartToUpdate().catch(() => {})
       },
+      getUpdateState: tray.getUpdateState,
+      chooseUpdateEntry: (id) => {
+        tray.chooseUpdateEntry(id).catch(() => {})
+      },
       getTodayMs: () => data.getStats().then((stats) => stats.todayMs),
       getSetting,
       setSetting,

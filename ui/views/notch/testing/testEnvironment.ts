@@ -40,6 +40,8 @@ export function createTestNotchEnvironment({
       },
       quit: () => calls.push('quit'),
       restartToUpdate: () => calls.push('restartToUpdate'),
+      getUpdateState: async () => ({ updater: false, readyVersion: null }),
+      chooseUpdateEntry: (id) => calls.push(`chooseUpdateEntry ${id}`),
       getSetting: composer.getSetting,
       setSetting: composer.setSetting,
     },
