@@ -9,6 +9,7 @@ import { after, describe, it } from 'node:test'
 import { By } from 'selenium-webdriver'
 import { databaseFile, readRows } from './harness/database.mjs'
 import { useApp } from './harness/fixture.mjs'
+import { clickOnceReachable } from './harness/page.mjs'
 import { chooseFromNotchMenu } from './harness/pageMenu.mjs'
 import { waitFor } from './harness/procs.mjs'
 import {
@@ -97,7 +98,7 @@ describe("from the notch's menu", () => {
       timeoutMs: 20000,
       what: 'the notice of the installed update',
     })
-    await app.webdriver.findElement(later).click()
+    await clickOnceReachable(app.webdriver, later, "the notice's Later")
     await waitFor(async () => (await app.webdriver.findElements(By.css('[data-notice]'))).length === 0, {
       what: 'the notice to go',
     })

@@ -11,7 +11,7 @@ import { By } from 'selenium-webdriver'
 import { watchBusNames } from './harness/bus.mjs'
 import { inTimer, waitForMainTimer } from './harness/database.mjs'
 import { useApp } from './harness/fixture.mjs'
-import { hostValue } from './harness/page.mjs'
+import { clickOnceReachable, hostValue } from './harness/page.mjs'
 import { waitFor } from './harness/procs.mjs'
 import { listenToSink, startSoundServer } from './harness/soundServer.mjs'
 
@@ -197,17 +197,10 @@ describe('a session with a loop, as the desktop sees it', () => {
     await waitForMainTimer(webdriver)
     // Rain, chosen in the composer as a person would.
     await hostValue(webdriver, 'shell:emit', { event: 'tray:command', payload: 'start' })
-    const rain = await waitFor(() => webdriver.findElement(By.xpath('//button[@aria-label="Rain"]')), {
-      what: 'the composer',
-    })
-    // The card is clickable once it has revealed.
-    await waitFor(
-      async () => {
-        await rain.click().catch(() => {})
-        return (await rain.getAttribute('aria-pressed')) === 'true'
-      },
-      { what: 'Rain chosen' },
-    )
+    const rainButton = By.xpath('//button[@aria-label="Rain"]')
+    await clickOnceReachable(webdriver, rainButton, 'Rain in the composer')
+    const rain = await webdriver.findElement(rainButton)
+    await waitFor(async () => (await rain.getAttribute('aria-pressed')) === 'true', { what: 'Rain chosen' })
     const started = Date.now()
     await inTimer(webdriver, "timer.start('Rain', 25)")
     // The start chime is over 0.8 s after the start: sound after that is the loop.

@@ -11,6 +11,7 @@ import { after, before, describe, it } from 'node:test'
 import { By } from 'selenium-webdriver'
 import { startBus } from './harness/bus.mjs'
 import { useApp } from './harness/fixture.mjs'
+import { clickOnceReachable } from './harness/page.mjs'
 import { startNotificationServer } from './harness/notifications.mjs'
 import { waitFor, waitForLine } from './harness/procs.mjs'
 import {
@@ -85,7 +86,7 @@ const noticeReading = (kind, title) => noticeIn(app.webdriver, kind, title)
 
 /** Dismisses the notice in the notch with its "OK". */
 async function dismissNotice() {
-  await app.webdriver.findElement(By.xpath('//button[normalize-space()="OK"]')).click()
+  await clickOnceReachable(app.webdriver, By.xpath('//button[normalize-space()="OK"]'), "the notice's OK")
   await waitFor(async () => (await app.webdriver.findElements(By.css('[data-notice]'))).length === 0, {
     what: 'the notice to go',
   })

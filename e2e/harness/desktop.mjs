@@ -13,7 +13,7 @@ import { inPage } from './database.mjs'
 import { xrun } from './display.mjs'
 import { useApp } from './fixture.mjs'
 import { activeWindow, menuWindows, movers, overlayStatesComeBack } from './notch.mjs'
-import { automationState, hostValue } from './page.mjs'
+import { automationState, clickOnceReachable, hostValue } from './page.mjs'
 import { chooseFromNotchMenu } from './pageMenu.mjs'
 import { startPlasmaPanel } from './plasmaPanel.mjs'
 import { waitFor } from './procs.mjs'
@@ -218,7 +218,7 @@ export function desktopJourneys(
           what: "the check's answer in the notch",
         })
         assert.match(await app.webdriver.findElement(By.css('[data-notice]')).getText(), /You’re up to date/)
-        await app.webdriver.findElement(ok).click()
+        await clickOnceReachable(app.webdriver, ok, "the answer's OK")
         await zoneWidthBecomes(254, 'the notch to fold once the answer is dismissed')
       })
     }

@@ -66,3 +66,25 @@ export async function waitForSettledApp(webdriver) {
     { timeoutMs: 20000, intervalMs: 500, what: 'the host state to settle' },
   )
 }
+
+/**
+ * Clicks what `locator` finds in the page as soon as a person could: a card that is still revealing clips
+ * its controls (the page never scrolls to show them), and WebDriver refuses a click on a control it cannot
+ * reach.
+ */
+export async function clickOnceReachable(webdriver, locator, what) {
+  let refusal = null
+  await waitFor(
+    async () => {
+      try {
+        await (await webdriver.findElement(locator)).click()
+        return true
+      } catch (error) {
+        if (error.name !== 'ElementNotInteractableError' && error.name !== 'NoSuchElementError') throw error
+        refusal = error
+        return false
+      }
+    },
+    { timeoutMs: 15000, what: `${what}${refusal ? ` (${refusal.name})` : ''}` },
+  )
+}
