@@ -53,13 +53,12 @@ SANITIZE_tsan := thread
 test-host-asan test-host-tsan: export ASAN_OPTIONS := detect_stack_use_after_return=1:strict_string_checks=1
 test-host-asan test-host-tsan: export UBSAN_OPTIONS := print_stacktrace=1
 test-host-asan test-host-tsan: export TSAN_OPTIONS := second_deadlock_stack=1
-test-host-asan test-host-tsan: deps
-	$(eval kind := $(@:test-host-%=%))
-	cmake -S . -B $(BUILD)-$(kind) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOMBREL_TEST_HOOKS=ON \
-	  -DCMAKE_CXX_FLAGS="-fsanitize=$(SANITIZE_$(kind)) -fno-sanitize-recover=all -fno-omit-frame-pointer -Wno-maybe-uninitialized" \
-	  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=$(SANITIZE_$(kind))"
-	cmake --build $(BUILD)-$(kind) --target ombrel_host_tests -j$(JOBS)
-	cd $(BUILD)-$(kind) && $(FRESH) ctest --output-on-failure -j$(JOBS)
+test-host-asan test-host-tsan: test-host-%: deps
+	cmake -S . -B $(BUILD)-$* -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOMBREL_TEST_HOOKS=ON \
+	  -DCMAKE_CXX_FLAGS="-fsanitize=$(SANITIZE_$*) -fno-sanitize-recover=all -fno-omit-frame-pointer -Wno-maybe-uninitialized" \
+	  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=$(SANITIZE_$*)"
+	cmake --build $(BUILD)-$* --target ombrel_host_tests -j$(JOBS)
+	cd $(BUILD)-$* && $(FRESH) ctest --output-on-failure -j$(JOBS)
 
 test-ui: ui/node_modules/.ci-stamp
 	cd ui && $(FRESH) npm test
