@@ -5,7 +5,7 @@ BUILD ?= build
 JOBS ?= 2
 BIN := $(BUILD)/host/ombrel
 
-.PHONY: all deps ui host configure run lint format test test-host test-ui test-e2e package bench clean
+.PHONY: all deps ui host configure run lint format test test-host test-host-asan test-host-tsan test-ui test-e2e package bench clean
 
 all: host
 
@@ -44,6 +44,22 @@ FRESH := $(CURDIR)/tools/with-fresh-tmp.sh
 test-host: host
 	cd $(BUILD) && $(FRESH) ctest --output-on-failure
 
+# The host's unit tests again under AddressSanitizer with UndefinedBehaviorSanitizer, and under ThreadSanitizer
+# (the hover thread, the SQL worker and the update checks run threads), each in a build folder of its own.
+# Only the test executable is built, so neither needs the interface built. GCC's -Wmaybe-uninitialized is off
+# there: the sanitizers' instrumentation makes it warn inside the standard library's <regex>.
+SANITIZE_asan := address,undefined
+SANITIZE_tsan := thread
+test-host-asan test-host-tsan: export ASAN_OPTIONS := detect_stack_use_after_return=1:strict_string_checks=1
+test-host-asan test-host-tsan: export UBSAN_OPTIONS := print_stacktrace=1
+test-host-asan test-host-tsan: export TSAN_OPTIONS := second_deadlock_stack=1
+test-host-asan test-host-tsan: test-host-%: deps
+	cmake -S . -B $(BUILD)-$* -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOMBREL_TEST_HOOKS=ON \
+	  -DCMAKE_CXX_FLAGS="-fsanitize=$(SANITIZE_$*) -fno-sanitize-recover=all -fno-omit-frame-pointer -Wno-maybe-uninitialized" \
+	  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=$(SANITIZE_$*)"
+	cmake --build $(BUILD)-$* --target ombrel_host_tests -j$(JOBS)
+	cd $(BUILD)-$* && $(FRESH) ctest --output-on-failure -j$(JOBS)
+
 test-ui: ui/node_modules/.ci-stamp
 	cd ui && $(FRESH) npm test
 
@@ -63,7 +79,7 @@ format: node_modules/.ci-stamp
 	git ls-files -z 'host/*.cpp' 'host/*.hpp' | xargs -0 clang-format -i
 	tools/lint-scripts.sh --write
 
-test: lint test-host test-ui test-e2e
+test: lint test-host test-host-asan test-host-tsan test-ui test-e2e
 
 # The Debian package, from a build of its own without the test hooks (which the test build has on):
 # $(PACKAGE_BUILD)/ombrel_<version>_<arch>.deb, refused when lintian reports an error or a warning.
@@ -77,4 +93,4 @@ bench: host e2e/node_modules/.ci-stamp
 	node bench/idle.mjs
 
 clean:
-	rm -rf $(BUILD) $(PACKAGE_BUILD) ui/dist .deps-stamp
+	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-tsan $(PACKAGE_BUILD) ui/dist .deps-stamp

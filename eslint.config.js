@@ -15,7 +15,7 @@ const engineBoundary = {
 }
 
 export default tseslint.config(
-  { ignores: ['**/node_modules/**', '**/dist/**', 'build/**', 'ui/testing/**/*.js'] },
+  { ignores: ['**/node_modules/**', '**/dist/**', 'build/**', 'build-*/**', 'ui/testing/**/*.js'] },
   js.configs.recommended,
   {
     files: ['**/*.ts', '**/*.tsx'],
