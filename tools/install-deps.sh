@@ -18,6 +18,9 @@ packages=(
   xvfb openbox xcompmgr xdotool x11-utils imagemagick dbus webkit2gtk-driver
   # the other desktops' window managers the notch must work under
   mutter kwin-x11 xfwm4
+  # Wayland sessions for the end-to-end stages: compositors, their Xwayland, typing, screenshots, and
+  # xhost to let the tests' user into an Xwayland of another user
+  kwin-wayland sway xwayland wtype grim x11-xserver-utils
   python3-gi gir1.2-gtk-3.0
   # the Debian package and its checks
   dpkg-dev file desktop-file-utils appstream lintian

@@ -5,6 +5,7 @@ import { tmpdir } from 'node:os'
 import { join, resolve } from 'node:path'
 import { fileURLToPath } from 'node:url'
 import { startBus } from './bus.mjs'
+import { startCompositor } from './compositors.mjs'
 import { startDisplay } from './display.mjs'
 import { ProcessRegistry } from './procs.mjs'
 
@@ -30,8 +31,10 @@ const SCRUBBED = [
  * Starts a display and a session bus, makes fresh folders for the app and
  * returns { env, display, dirs, registry, stop, ... }. `stop` ends every
  * process started for the stage (and their descendants) and removes the folders.
+ * `wayland` names a Wayland compositor (compositors.mjs) to run instead of Xvfb and a window manager:
+ * `display` is then its Xwayland, and `wayland` holds its socket, input and screenshots.
  */
-export async function startStage({ withCompositor = true, windowManager } = {}) {
+export async function startStage({ withCompositor = true, windowManager, wayland } = {}) {
   const registry = new ProcessRegistry()
   const root = mkdtempSync(join(tmpdir(), 'ombrel-e2e-'))
   const busDir = join(root, 'bus')
@@ -50,16 +53,20 @@ export async function startStage({ withCompositor = true, windowManager } = {}) 
     const bus = await startBus(registry, busDir)
     const base = { ...process.env }
     for (const name of SCRUBBED) delete base[name]
-    const { display } = await startDisplay(registry, {
-      withCompositor,
-      windowManager,
-      env: {
-        ...base,
-        DBUS_SESSION_BUS_ADDRESS: bus.address,
-        HOME: root,
-        XDG_CONFIG_HOME: join(root, 'wm-config'),
-      },
-    })
+    const desktopEnv = {
+      ...base,
+      DBUS_SESSION_BUS_ADDRESS: bus.address,
+      HOME: root,
+      XDG_CONFIG_HOME: join(root, 'wm-config'),
+    }
+    const session = wayland ? await startCompositor(registry, wayland, { root, env: desktopEnv }) : null
+    const { display } =
+      session ?? (await startDisplay(registry, { withCompositor, windowManager, env: desktopEnv }))
+    if (session) {
+      // What a Wayland session gives its programs; the app still runs through Xwayland.
+      Object.assign(base, { WAYLAND_DISPLAY: session.waylandDisplay, XDG_SESSION_TYPE: 'wayland' })
+      if (session.xauthority) base.XAUTHORITY = session.xauthority
+    }
     Object.assign(base, {
       DISPLAY: display,
       DBUS_SESSION_BUS_ADDRESS: bus.address,
@@ -71,7 +78,7 @@ export async function startStage({ withCompositor = true, windowManager } = {}) 
       NO_AT_BRIDGE: '1',
       LANG: 'C.UTF-8',
     })
-    const stage = { display, bus, registry, stop, root, baseEnv: base }
+    const stage = { display, bus, registry, stop, root, baseEnv: base, wayland: session }
     const { env, dirs } = freshHome(stage, 'home')
     return Object.assign(stage, { env, dirs })
   } catch (error) {
