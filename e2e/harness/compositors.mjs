@@ -50,25 +50,45 @@ async function sessionFrom(registry, child, runtimeDir, what) {
   }
 }
 
-async function startKwin(registry, { root, env }) {
+/**
+ * Starts a compositor that shows its scene in a window on an Xvfb of its own: `args(outerDisplay)` come
+ * before the session program, `env` is added to the stage's.
+ */
+async function startNested(registry, { root, env }, { name, command, args, env: ownEnv }) {
   const outerDisplay = await startXvfb(registry)
+  const runtimeDir = join(root, `${name}-runtime`)
+  mkdirSync(runtimeDir, { mode: 0o700 })
+  const child = registry.spawn(
+    name,
+    command,
+    [...args(outerDisplay), here('report_session.sh'), userInfo().username],
+    { env: { ...env, ...ownEnv, DISPLAY: outerDisplay, XDG_RUNTIME_DIR: runtimeDir } },
+  )
+  const session = await sessionFrom(registry, child, runtimeDir, name)
+  return {
+    ...session,
+    outerDisplay,
+    input: outerXInput(outerDisplay),
+    screenshot: (path) => screenshot(outerDisplay, path),
+  }
+}
+
+function startKwin(registry, stage) {
   // The installed executable carries file capabilities a sandbox may refuse to run; a plain copy runs.
   // It must keep its name: its built-in Qt platform plugin loads only in an executable named kwin_wayland.
-  const binDir = join(root, 'kwin-bin')
+  const binDir = join(stage.root, 'kwin-bin')
   mkdirSync(binDir)
   const binary = join(binDir, 'kwin_wayland')
   copyFileSync('/usr/bin/kwin_wayland', binary)
   chmodSync(binary, 0o755)
-  const runtimeDir = join(root, 'kwin-runtime')
-  mkdirSync(runtimeDir, { mode: 0o700 })
   // Maximized windows without a title bar: a native window then starts at the output's top-left corner.
-  mkdirSync(env.XDG_CONFIG_HOME, { recursive: true })
-  writeFileSync(join(env.XDG_CONFIG_HOME, 'kwinrc'), '[Windows]\nBorderlessMaximizedWindows=true\n')
+  mkdirSync(stage.env.XDG_CONFIG_HOME, { recursive: true })
+  writeFileSync(join(stage.env.XDG_CONFIG_HOME, 'kwinrc'), '[Windows]\nBorderlessMaximizedWindows=true\n')
   const { width, height } = SCREEN
-  const kwin = registry.spawn(
-    'kwin_wayland',
-    binary,
-    [
+  return startNested(registry, stage, {
+    name: 'kwin_wayland',
+    command: binary,
+    args: (outerDisplay) => [
       '--x11-display',
       outerDisplay,
       '--width',
@@ -79,63 +99,20 @@ async function startKwin(registry, { root, env }) {
       '--no-lockscreen',
       '--socket',
       'wayland-ombrel',
-      here('report_session.sh'),
-      userInfo().username,
     ],
-    {
-      env: {
-        ...env,
-        DISPLAY: outerDisplay,
-        XDG_RUNTIME_DIR: runtimeDir,
-        KWIN_WAYLAND_NO_PERMISSION_CHECKS: '1',
-        QT_QUICK_BACKEND: 'software',
-      },
-    },
-  )
-  const session = await sessionFrom(registry, kwin, runtimeDir, 'kwin_wayland')
-  return {
-    ...session,
-    outerDisplay,
-    input: outerXInput(outerDisplay),
-    screenshot: (path) => screenshot(outerDisplay, path),
-  }
+    env: { KWIN_WAYLAND_NO_PERMISSION_CHECKS: '1', QT_QUICK_BACKEND: 'software' },
+  })
 }
 
-async function startMutter(registry, { root, env }) {
-  const outerDisplay = await startXvfb(registry)
-  const runtimeDir = join(root, 'mutter-runtime')
-  mkdirSync(runtimeDir, { mode: 0o700 })
+function startMutter(registry, stage) {
   const { width, height } = SCREEN
-  const mutter = registry.spawn(
-    'mutter',
-    'mutter',
-    [
-      '--nested',
-      '--wayland',
-      '--sm-disable',
-      '--wayland-display',
-      'wayland-ombrel',
-      '--',
-      here('report_session.sh'),
-      userInfo().username,
-    ],
-    {
-      env: {
-        ...env,
-        DISPLAY: outerDisplay,
-        XDG_RUNTIME_DIR: runtimeDir,
-        // The size of its window on the outer display, which is its one output.
-        MUTTER_DEBUG_DUMMY_MODE_SPECS: `${width}x${height}`,
-      },
-    },
-  )
-  const session = await sessionFrom(registry, mutter, runtimeDir, 'mutter')
-  return {
-    ...session,
-    outerDisplay,
-    input: outerXInput(outerDisplay),
-    screenshot: (path) => screenshot(outerDisplay, path),
-  }
+  return startNested(registry, stage, {
+    name: 'mutter',
+    command: 'mutter',
+    args: () => ['--nested', '--wayland', '--sm-disable', '--wayland-display', 'wayland-ombrel', '--'],
+    // The size of its window on the outer display, which is its one output.
+    env: { MUTTER_DEBUG_DUMMY_MODE_SPECS: `${width}x${height}` },
+  })
 }
 
 /**
