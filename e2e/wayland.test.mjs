@@ -4,6 +4,7 @@ import assert from 'node:assert/strict'
 import { join } from 'node:path'
 import { describe, it } from 'node:test'
 import { useApp } from './harness/fixture.mjs'
+import { hostValue } from './harness/page.mjs'
 import { waitFor } from './harness/procs.mjs'
 import { shotsFolder } from './harness/screen.mjs'
 import { openWaylandWindow } from './harness/waylandWindow.mjs'
@@ -12,13 +13,20 @@ import { findWindow, windowGeometry } from './harness/x11.mjs'
 // Left of the notch's 520-pixel-wide window wherever a compositor puts it, and below its top edge.
 const BESIDE = { x: 200, y: 640 }
 
-for (const compositor of ['kwin_wayland', 'sway', 'mutter']) {
+// `listsToplevels`: the compositor offers the wlroots foreign-toplevel list, which names native windows.
+const COMPOSITORS = [
+  { compositor: 'kwin_wayland', listsToplevels: false },
+  { compositor: 'sway', listsToplevels: true },
+  { compositor: 'mutter', listsToplevels: false },
+]
+
+for (const { compositor, listsToplevels } of COMPOSITORS) {
   describe(`a Wayland session under ${compositor}`, () => {
     const app = useApp({ stage: { wayland: compositor } })
 
     it('a native window gets the clicks and typed keys of the stage’s pointer and keyboard', async () => {
       const { input } = app.stage.wayland
-      const native = await openWaylandWindow(app.stage)
+      const native = await openWaylandWindow(app.stage, 'org.example.NativeEditor')
       // A nested mutter may hand a window that the pointer has just entered a stale position: move again
       // until the window itself sees the pointer there.
       await waitFor(
@@ -40,6 +48,13 @@ for (const compositor of ['kwin_wayland', 'sway', 'mutter']) {
         native.keys().filter((name) => !name.startsWith('Shift')),
         ['H', 'i', 'Return'],
       )
+      if (listsToplevels) {
+        // The focus guard's question: the application in front is the native window the user clicked.
+        await waitFor(
+          async () => (await hostValue(app.webdriver, 'frontmost_app')) === 'org.example.NativeEditor',
+          { what: 'the front application to be the native window' },
+        )
+      }
     })
 
     it('the app starts through Xwayland, maps its notch window and its page reports ready', async (t) => {

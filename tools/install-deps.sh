@@ -6,7 +6,7 @@ packages=(
   # build
   ca-certificates git make cmake g++ pkg-config
   libgtk-3-dev libwebkit2gtk-4.1-dev nlohmann-json3-dev libsqlite3-dev
-  libx11-dev libxext-dev libxi-dev libxtst-dev libnotify-dev libayatana-appindicator3-dev libpango1.0-dev libfontconfig-dev
+  libx11-dev libxext-dev libxi-dev libxtst-dev libwayland-dev libnotify-dev libayatana-appindicator3-dev libpango1.0-dev libfontconfig-dev
   libgtest-dev libgmock-dev googletest
   # updates: HTTPS fetch, signature checks, and the release signing tool
   libcurl4-openssl-dev libsodium-dev minisign

@@ -5,12 +5,12 @@ import { onLines, waitForLine } from './procs.mjs'
 const script = fileURLToPath(new URL('./wayland_window.py', import.meta.url))
 
 /**
- * Opens the window on the stage's compositor, maximized; resolves once the compositor has laid it out with
+ * Opens the window on the stage's compositor, maximized, listed by `appId`; resolves once the compositor has laid it out with
  * { width, height, clicks(), keys(), focus(), pointer() } (clicks in output coordinates, focus the last
  * "in"/"out", pointer where it last saw the pointer move).
  */
-export async function openWaylandWindow(stage) {
-  const child = stage.registry.spawn('Wayland window', '/usr/bin/python3', [script], {
+export async function openWaylandWindow(stage, appId = 'e2e-wayland-window') {
+  const child = stage.registry.spawn('Wayland window', '/usr/bin/python3', [script, appId], {
     env: { ...stage.env, WAYLAND_DISPLAY: stage.wayland.waylandDisplay },
   })
   const clicks = []

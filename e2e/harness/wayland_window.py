@@ -1,6 +1,6 @@
 """A native Wayland window that reports the clicks and keys it receives.
 
-Usage: wayland_window.py
+Usage: wayland_window.py [APP_ID]   (the app id the compositor lists it by)
 Runs with GDK_BACKEND=wayland. A Wayland client cannot place its window, so it
 asks to be maximized: on an output without panels (and with no title bar, as the
 stages configure their compositors) its coordinates are then the output's.
@@ -18,7 +18,11 @@ import gi  # noqa: E402
 
 gi.require_version("Gtk", "3.0")
 gi.require_version("Gdk", "3.0")
-from gi.repository import Gdk, GLib, Gtk  # noqa: E402
+from gi.repository import GLib  # noqa: E402
+
+# GDK names the toplevel after the program, read when it opens the display (on importing Gtk).
+GLib.set_prgname(sys.argv[1] if len(sys.argv) > 1 else "e2e-wayland-window")
+from gi.repository import Gdk, Gtk  # noqa: E402
 
 if "Wayland" not in type(Gdk.Display.get_default()).__name__:
     sys.exit(f"not a Wayland display: {type(Gdk.Display.get_default()).__name__}")
