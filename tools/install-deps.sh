@@ -6,7 +6,7 @@ packages=(
   # build
   ca-certificates git make cmake g++ pkg-config
   libgtk-3-dev libwebkit2gtk-4.1-dev nlohmann-json3-dev libsqlite3-dev
-  libx11-dev libxext-dev libxi-dev libxrandr-dev libxtst-dev libnotify-dev libayatana-appindicator3-dev libpango1.0-dev libfontconfig-dev
+  libx11-dev libxext-dev libxi-dev libxrandr-dev libxtst-dev libwayland-dev libnotify-dev libayatana-appindicator3-dev libpango1.0-dev libfontconfig-dev
   libgtest-dev libgmock-dev googletest
   # the ambient loop, mixed and played by the host
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev gstreamer1.0-plugins-base
@@ -22,6 +22,9 @@ packages=(
   e2fsprogs python3
   # the other desktops' window managers the notch must work under
   mutter kwin-x11 xfwm4
+  # Wayland sessions for the end-to-end stages: compositors, their Xwayland, typing, screenshots, and
+  # xhost to let the tests' user into an Xwayland of another user
+  kwin-wayland sway xwayland wtype grim
   python3-gi gir1.2-gtk-3.0
   # the Debian package and its checks
   dpkg-dev file desktop-file-utils appstream lintian

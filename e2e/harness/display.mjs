@@ -115,6 +115,20 @@ export function windowManagerNamed(name) {
 /** The window manager a stage starts unless told otherwise. */
 export const defaultWindowManager = () => process.env.OMBREL_E2E_WM || 'openbox'
 
+/** Starts Xvfb with the stage's screen on a display number it picks itself; resolves with ":N". */
+export async function startXvfb(registry) {
+  const { width, height, depth } = SCREEN
+  // -displayfd: Xvfb chooses a free display number and writes it once it accepts clients.
+  const xvfb = registry.spawn(
+    'Xvfb',
+    'Xvfb',
+    ['-displayfd', '3', '-screen', '0', `${width}x${height}x${depth}`, '-nolisten', 'tcp', '-noreset'],
+    { stdio: ['ignore', 'ignore', 'pipe', 'pipe'] },
+  )
+  const [number] = await waitForLine(xvfb, xvfb.stdio[3], /^(\d+)$/, 15000, 'Xvfb')
+  return `:${number}`
+}
+
 /**
  * Starts Xvfb on a display number it picks itself, then the window manager and
  * (unless the manager composites by itself) xcompmgr, and waits until both own
@@ -125,16 +139,7 @@ export async function startDisplay(
   { withCompositor = true, windowManager = defaultWindowManager(), env: baseEnv = process.env } = {},
 ) {
   const manager = windowManagerNamed(windowManager)
-  const { width, height, depth } = SCREEN
-  // -displayfd: Xvfb chooses a free display number and writes it once it accepts clients.
-  const xvfb = registry.spawn(
-    'Xvfb',
-    'Xvfb',
-    ['-displayfd', '3', '-screen', '0', `${width}x${height}x${depth}`, '-nolisten', 'tcp', '-noreset'],
-    { stdio: ['ignore', 'ignore', 'pipe', 'pipe'] },
-  )
-  const [number] = await waitForLine(xvfb, xvfb.stdio[3], /^(\d+)$/, 15000, 'Xvfb')
-  const display = `:${number}`
+  const display = await startXvfb(registry)
   const env = { ...baseEnv, DISPLAY: display }
 
   manager.prepare?.(env)

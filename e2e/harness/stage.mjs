@@ -7,6 +7,7 @@ import { tmpdir } from 'node:os'
 import { join, resolve } from 'node:path'
 import { fileURLToPath } from 'node:url'
 import { startBus } from './bus.mjs'
+import { startCompositor } from './compositors.mjs'
 import { defaultWindowManager, startDisplay, windowManagerNamed } from './display.mjs'
 import { ProcessRegistry } from './procs.mjs'
 
@@ -35,8 +36,14 @@ const SOCKETS_ROOT = '/tmp'
  * Starts a display and a session bus, makes fresh folders for the app and
  * returns { env, display, dirs, registry, stop, ... }. `stop` ends every
  * process started for the stage (and their descendants) and removes the folders.
+ * `wayland` names a Wayland compositor (compositors.mjs) to run instead of Xvfb and a window manager:
+ * `display` is then its Xwayland, and `wayland` holds its socket, input and screenshots.
  */
-export async function startStage({ withCompositor = true, windowManager = defaultWindowManager() } = {}) {
+export async function startStage({
+  withCompositor = true,
+  windowManager = defaultWindowManager(),
+  wayland,
+} = {}) {
   const registry = new ProcessRegistry()
   const root = mkdtempSync(join(tmpdir(), 'ombrel-e2e-'))
   const sockets = mkdtempSync(join(SOCKETS_ROOT, 'ombrel-e2e-'))
@@ -56,22 +63,27 @@ export async function startStage({ withCompositor = true, windowManager = defaul
     // The bus first: GNOME's and KDE's window managers want one.
     const bus = await startBus(registry, busDir)
     // Only for the manager: the app under test keeps the empty system bus below.
-    const systemBus = windowManagerNamed(windowManager).systemBus
-      ? await startBus(registry, busDir, 'system')
-      : null
+    const systemBus =
+      !wayland && windowManagerNamed(windowManager).systemBus
+        ? await startBus(registry, busDir, 'system')
+        : null
     const base = { ...process.env }
     for (const name of SCRUBBED) delete base[name]
-    const { display } = await startDisplay(registry, {
-      withCompositor,
-      windowManager,
-      env: {
-        ...base,
-        DBUS_SESSION_BUS_ADDRESS: bus.address,
-        ...(systemBus && { DBUS_SYSTEM_BUS_ADDRESS: systemBus.address }),
-        HOME: root,
-        XDG_CONFIG_HOME: join(root, 'wm-config'),
-      },
-    })
+    const desktopEnv = {
+      ...base,
+      DBUS_SESSION_BUS_ADDRESS: bus.address,
+      ...(systemBus && { DBUS_SYSTEM_BUS_ADDRESS: systemBus.address }),
+      HOME: root,
+      XDG_CONFIG_HOME: join(root, 'wm-config'),
+    }
+    const session = wayland ? await startCompositor(registry, wayland, { root, env: desktopEnv }) : null
+    const { display } =
+      session ?? (await startDisplay(registry, { withCompositor, windowManager, env: desktopEnv }))
+    if (session) {
+      // What a Wayland session gives its programs; the app still runs through Xwayland.
+      Object.assign(base, { WAYLAND_DISPLAY: session.waylandDisplay, XDG_SESSION_TYPE: 'wayland' })
+      if (session.xauthority) base.XAUTHORITY = session.xauthority
+    }
     Object.assign(base, {
       DISPLAY: display,
       DBUS_SESSION_BUS_ADDRESS: bus.address,
@@ -83,7 +95,7 @@ export async function startStage({ withCompositor = true, windowManager = defaul
       NO_AT_BRIDGE: '1',
       LANG: 'C.UTF-8',
     })
-    const stage = { display, bus, registry, stop, root, sockets, baseEnv: base }
+    const stage = { display, bus, registry, stop, root, sockets, baseEnv: base, wayland: session }
     const { env, dirs } = freshHome(stage, 'home')
     return Object.assign(stage, { env, dirs })
   } catch (error) {

@@ -20,9 +20,18 @@ bool is_ours(GdkDisplay* display, Window window) {
 
 std::string text_or_empty(const char* text) { return text == nullptr ? std::string() : std::string(text); }
 
+// Our own windows reach the compositor through Xwayland, named by GDK's program class.
+bool is_our_app_id(const std::string& app_id) {
+  const char* ours = gdk_get_program_class();
+  return ours != nullptr && g_ascii_strcasecmp(app_id.c_str(), ours) == 0;
+}
+
 }  // namespace
 
-FrontmostWindows::FrontmostWindows() {
+FrontmostWindows::FrontmostWindows()
+    : toplevels_([this] {
+        if (changed_) changed_();
+      }) {
   GAppInfoMonitor* monitor = g_app_info_monitor_get();
   g_signal_connect(monitor, "changed", G_CALLBACK(on_apps_changed), this);
   monitor_ = monitor;
@@ -34,8 +43,8 @@ FrontmostWindows::~FrontmostWindows() {
 }
 
 void FrontmostWindows::on_change(std::function<void()> changed) {
-  activations_ = std::make_unique<platform::ActiveWindowWatch>(
-      [changed = std::move(changed)](unsigned long) { changed(); });
+  changed_ = std::move(changed);
+  activations_ = std::make_unique<platform::ActiveWindowWatch>([this](unsigned long) { changed_(); });
 }
 
 void FrontmostWindows::on_apps_changed(void*, void* self) {
@@ -43,6 +52,10 @@ void FrontmostWindows::on_apps_changed(void*, void* self) {
 }
 
 std::optional<WindowClass> FrontmostWindows::frontmost() {
+  if (const auto app_id = toplevels_.activated_app_id()) {
+    if (is_our_app_id(*app_id)) return std::nullopt;
+    return WindowClass{*app_id, *app_id};
+  }
   GdkDisplay* display = x11_display();
   if (display == nullptr) return std::nullopt;
   Display* xdisplay = gdk_x11_display_get_xdisplay(display);
