@@ -364,7 +364,7 @@ const struct {
     {"shell:automation.state",
      Json::object(),
      "main",
-     R"(resolved {"zone":{"width":254,"height":38},"trayStatus":"idle"})",
+     R"(resolved {"zone":{"width":254,"height":38,"centreX":0.0,"top":0.0},"trayStatus":"idle"})",
      {}},
     {"shell:automation.open_probe", Json::object(), "main", "resolved null", {"open_probe"}},
     // Only the main page stores the session, so only its word lets sleep go ahead.
@@ -411,8 +411,12 @@ TEST_F(ProgramCommands, SetZoneAndTrayStatusChangeTheSharedState) {
     EXPECT_EQ(tray_.state.status, status);
     EXPECT_EQ(tray_.state.ready_version, "2.4.0");
   }
-  EXPECT_EQ(dispatch("shell:automation.state", Json::object()),
-            R"(resolved {"zone":{"width":440,"height":520},"trayStatus":"not a timer status"})");
+  // Where the zone hangs is the shell's to say; the state reports it as it stands.
+  zone_.centre_x.store(756.5);
+  zone_.top.store(32);
+  EXPECT_EQ(
+      dispatch("shell:automation.state", Json::object()),
+      R"(resolved {"zone":{"width":440,"height":520,"centreX":756.5,"top":32.0},"trayStatus":"not a timer status"})");
 }
 
 TEST_F(ProgramCommands, TheUpdateEntriesAreReportedAndChosenAsTheStatusItemOffersThem) {
