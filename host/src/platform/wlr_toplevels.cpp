@@ -23,22 +23,26 @@ const wl_interface* rectangle_types[] = {&wl_surface_interface, nullptr, nullptr
 const wl_message manager_requests[] = {{"stop", "", no_types}};
 const wl_message manager_events[] = {{"toplevel", "n", handle_type}, {"finished", "", no_types}};
 const wl_message handle_requests[] = {
-    {"set_maximized", "", no_types},     {"unset_maximized", "", no_types},
-    {"set_minimized", "", no_types},     {"unset_minimized", "", no_types},
-    {"activate", "o", seat_type},        {"close", "", no_types},
-    {"set_rectangle", "oiiii", rectangle_types}, {"destroy", "", no_types},
-    {"set_fullscreen", "2?o", output_type},      {"unset_fullscreen", "2", no_types},
+    {"set_maximized", "", no_types},
+    {"unset_maximized", "", no_types},
+    {"set_minimized", "", no_types},
+    {"unset_minimized", "", no_types},
+    {"activate", "o", seat_type},
+    {"close", "", no_types},
+    {"set_rectangle", "oiiii", rectangle_types},
+    {"destroy", "", no_types},
+    {"set_fullscreen", "2?o", output_type},
+    {"unset_fullscreen", "2", no_types},
 };
 const wl_message handle_events[] = {
-    {"title", "s", no_types},           {"app_id", "s", no_types},
-    {"output_enter", "o", output_type}, {"output_leave", "o", output_type},
-    {"state", "a", no_types},           {"done", "", no_types},
+    {"title", "s", no_types},           {"app_id", "s", no_types},      {"output_enter", "o", output_type},
+    {"output_leave", "o", output_type}, {"state", "a", no_types},       {"done", "", no_types},
     {"closed", "", no_types},           {"parent", "3?o", handle_type},
 };
-const wl_interface manager_interface = {"zwlr_foreign_toplevel_manager_v1", 3, 1, manager_requests, 2,
-                                        manager_events};
-const wl_interface handle_interface = {"zwlr_foreign_toplevel_handle_v1", 3, 10, handle_requests, 8,
-                                       handle_events};
+const wl_interface manager_interface = {
+    "zwlr_foreign_toplevel_manager_v1", 3, 1, manager_requests, 2, manager_events};
+const wl_interface handle_interface = {
+    "zwlr_foreign_toplevel_handle_v1", 3, 10, handle_requests, 8, handle_events};
 
 // libwayland takes a listener as an untyped table of functions, in the order of the events.
 template <typename Listener>
@@ -57,7 +61,8 @@ constexpr uint32_t kVersion = 3;
 struct WlrToplevelsEvents {
   using Toplevel = WlrToplevels::Toplevel;
 
-  static void global(void* self, wl_registry* registry, uint32_t name, const char* interface, uint32_t version) {
+  static void global(void* self, wl_registry* registry, uint32_t name, const char* interface,
+                     uint32_t version) {
     auto* toplevels = static_cast<WlrToplevels*>(self);
     if (toplevels->manager_ != nullptr || std::strcmp(interface, manager_interface.name) != 0) return;
     toplevels->manager_ = static_cast<wl_proxy*>(
@@ -129,7 +134,8 @@ struct WlrToplevelsEvents {
     void (*closed)(void*, wl_proxy*);
     void (*parent)(void*, wl_proxy*, wl_proxy*);
   };
-  static constexpr HandleListener handle_listener = {title, app_id, output, output, state, done, closed, parent};
+  static constexpr HandleListener handle_listener = {title, app_id, output, output,
+                                                     state, done,   closed, parent};
 };
 
 WlrToplevels::WlrToplevels(std::function<void()> changed) : changed_(std::move(changed)) {
@@ -145,8 +151,9 @@ WlrToplevels::WlrToplevels(std::function<void()> changed) : changed_(std::move(c
     disconnect();
     return;
   }
-  source_ = g_unix_fd_add(wl_display_get_fd(display_), static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR),
-                          &WlrToplevelsEvents::readable, this);
+  source_ =
+      g_unix_fd_add(wl_display_get_fd(display_), static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR),
+                    &WlrToplevelsEvents::readable, this);
 }
 
 WlrToplevels::~WlrToplevels() { disconnect(); }
