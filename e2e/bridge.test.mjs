@@ -33,7 +33,8 @@ describe('commands', () => {
       )
     }
     const before = await automationState(app.webdriver)
-    assert.deepEqual(before, { zone: marker, trayStatus: 'paused' })
+    // The zone hangs from the notch window's top centre at the top of the 1512-point screen.
+    assert.deepEqual(before, { zone: { ...marker, centreX: 756, top: 0 }, trayStatus: 'paused' })
 
     const rejected = [
       // [command, args, text the rejection must contain]
