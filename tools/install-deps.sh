@@ -27,6 +27,8 @@ packages=(
   gstreamer1.0-libav gstreamer1.0-plugins-good
   # the wall clock set forward and back under the running program
   faketime
+  # the accessibility bus and a client that reads and works the accessible tree as a screen reader does
+  at-spi2-core python3-pyatspi
 )
 
 missing=()

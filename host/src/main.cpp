@@ -21,6 +21,7 @@
 #include "core/config_paths.hpp"
 #include "core/wire_events.hpp"
 #include "notch/zone.hpp"
+#include "shell/desktop/assistive_status_watch.hpp"
 #include "shell/desktop/curl_https.hpp"
 #include "shell/desktop/downloads_export.hpp"
 #include "shell/desktop/frontmost_windows.hpp"
@@ -113,6 +114,9 @@ Ending run(const LaunchOptions& options, shell::SingleInstance& instance) {
   std::optional<shell::AutomationService> automation;
   if (options.automation) automation.emplace(app);
   shell::LogindPower power(app);
+  shell::AssistiveStatusWatch assistive([&app](const AssistiveStatus& status) {
+    app.emit(std::string{wire_events::assistive_changed}, to_json(status));
+  });
 
   const CommandRegistry commands =
       program_commands(ProgramPorts{.notch = notch,
@@ -127,7 +131,8 @@ Ending run(const LaunchOptions& options, shell::SingleInstance& instance) {
                                     .autostart = autostart,
                                     .tray_item = status_item,
                                     .automation = automation ? &*automation : nullptr,
-                                    .power = &power.port()},
+                                    .power = &power.port(),
+                                    .assistive = &assistive},
                        ProgramState{.zone = *zone, .tray = *tray});
 
   constexpr WindowConfig config = main_window_config();

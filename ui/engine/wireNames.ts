@@ -5,6 +5,7 @@ export const commands = {
   setZone: 'set_zone',
   setHintBox: 'set_hint_box',
   releaseFocus: 'release_focus',
+  takeFocus: 'take_focus',
   wingsPlayable: 'wings_playable',
   playWings: 'play_wings',
   trayStatus: 'tray_status',
@@ -16,6 +17,7 @@ export const commands = {
   hideFrontmostApp: 'hide_frontmost_app',
   restartToUpdate: 'restart_to_update',
   powerSuspendReady: 'power_suspend_ready',
+  assistiveStatus: 'assistive_status',
   ready: 'shell:ready',
   emit: 'shell:emit',
   processExit: 'shell:process.exit',
@@ -43,6 +45,7 @@ export const events = {
   appRestarting: 'app:restarting',
   frontmostChanged: 'frontmost:changed',
   clockSet: 'clock:set',
+  assistiveChanged: 'assistive:changed',
 } as const
 
 /** Events a page sends every window through `commands.emit`; the host passes them on unread. */

@@ -83,6 +83,10 @@ void add_notch_commands(CommandRegistry& registry, NotchPort& port, Zone& zone) 
     port.release_focus(call.window_label);
     call.reply.resolve(nullptr);
   });
+  registry.add("take_focus", no_args, [&port](NoArgs, CommandCall& call) {
+    port.take_focus(call.window_label);
+    call.reply.resolve(nullptr);
+  });
 }
 
 }  // namespace ombrel

@@ -1,6 +1,6 @@
 #pragma once
-// The notch panel's commands: get_geometry, set_zone, set_hint_box, release_focus, wings_playable and
-// play_wings.
+// The notch panel's commands: get_geometry, set_zone, set_hint_box, release_focus, take_focus,
+// wings_playable and play_wings.
 
 #include <cstdint>
 #include <optional>
@@ -21,6 +21,9 @@ class NotchPort {
   virtual NotchGeometry measure_geometry(std::string_view window_label) = 0;
   // Hands the keyboard back to the window that had it before `window_label` took it.
   virtual void release_focus(std::string_view window_label) = 0;
+  // Gives `window_label` the keyboard: its card was opened without a click (by a key or an assistive
+  // technology's action), so the window manager did not activate it.
+  virtual void take_focus(std::string_view window_label) = 0;
   // After the page set the hover zone, which is also the shape's size.
   virtual void zone_set(std::uint32_t width, std::uint32_t height) = 0;
   // What the page paints under the shape (the first-run hint), in window points; nullopt when nothing.

@@ -1,6 +1,6 @@
 #pragma once
-// Native pop-up menus: shell:popup_menu.show {items} answers the chosen item's id, or null when the menu
-// closes without a choice.
+// Native pop-up menus: shell:popup_menu.show {items, anchor?} answers the chosen item's id, or null when the
+// menu closes without a choice.
 
 #include <functional>
 #include <optional>
@@ -19,12 +19,27 @@ struct MenuEntry {
   bool enabled = true;
 };
 
+// A box in the window's points the menu drops from, for a menu opened from the keyboard: the pointer may
+// be anywhere then.
+struct MenuAnchor {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+};
+
+struct MenuRequest {
+  std::vector<MenuEntry> entries;
+  std::optional<MenuAnchor> anchor;  // nullopt: at the pointer
+};
+
 class PopupMenuPort {
  public:
   virtual ~PopupMenuPort() = default;
-  // Shows `entries` at the pointer over the window `window_label`. `closed` is called once, on the main
-  // thread, with the chosen id, or nullopt when nothing was chosen or the menu could not be shown.
-  virtual void show(std::string_view window_label, std::vector<MenuEntry> entries,
+  // Shows the entries at the pointer over the window `window_label`, or below the anchor. `closed` is
+  // called once, on the main thread, with the chosen id, or nullopt when nothing was chosen or the menu
+  // could not be shown.
+  virtual void show(std::string_view window_label, MenuRequest request,
                     std::function<void(std::optional<std::string>)> closed) = 0;
 };
 

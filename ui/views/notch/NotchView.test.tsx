@@ -34,7 +34,7 @@ describe('NotchView', () => {
       act(() => ticks.forEach((l) => l()))
     }
     expect(zones(s.calls).length).toBe(before)
-    expect(screen.getByRole('timer').textContent).toBe('24:55')
+    expect(screen.getByRole('timer', { hidden: true }).textContent).toBe('24:55')
     act(() => s.hover(true))
     act(() => s.hover(false))
     act(() => vi.advanceTimersByTime(3000))
@@ -128,7 +128,7 @@ describe('NotchView', () => {
     [
       'on the collapsed notch restarts the last session',
       false,
-      (c) => c.querySelector('[data-card]') ?? c.querySelector('[data-notch-shape]')!,
+      (c) => c.querySelector('[data-card]') ?? c.querySelector('[data-notch-control]')!,
       'running',
     ],
     ['on a task title in the open composer does not', true, () => screen.getByText('Read'), 'idle'],
@@ -160,6 +160,19 @@ describe('NotchView', () => {
     })
     expect(click.defaultPrevented).toBe(true)
     expect(s.calls).toContain('menu 7')
+  })
+
+  // happy-dom lays nothing out: the shape's box is given here as the window would draw it.
+  it.each([
+    ['the menu key', { key: 'ContextMenu' }, 'menu 7 below 120,0 254x38'],
+    ['Shift+F10', { key: 'F10', shiftKey: true }, 'menu 7 below 120,0 254x38'],
+    ['F10 alone', { key: 'F10' }, null],
+  ])("%s opens the notch's menu below the notch, not at the pointer", (_, key, shown) => {
+    const s = renderNotch(<NotchView ticker={null} />)
+    const shape = s.container.querySelector('[data-notch-shape]')!
+    shape.getBoundingClientRect = () => new DOMRect(120, 0, 254, 38)
+    const notPrevented = fireEvent.keyDown(window, key)
+    expect([s.calls.find((c) => c.startsWith('menu')) ?? null, notPrevented]).toEqual([shown, shown === null])
   })
 
   it('blur collapses the composer but keeps the completion card', () => {

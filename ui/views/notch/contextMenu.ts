@@ -1,6 +1,6 @@
 // The right-click menu: built afresh at each right click, so its enabled flags are judged as it opens.
 
-import type { PopupMenuItem } from '../../engine/host/notchClient'
+import type { MenuAnchor, PopupMenuItem } from '../../engine/host/notchClient'
 import type { TimerStore } from '../../engine/timer/timerStore'
 import type { SurfaceStore } from '../../engine/notch/surfaceStore'
 
@@ -25,15 +25,16 @@ export function contextMenuItems(timer: { status: string; lastTask: string }): P
 export interface ContextMenuDeps {
   surface: Pick<SurfaceStore, 'expand'>
   timer: Pick<TimerStore, 'getState' | 'restartLast'>
-  showPopupMenu(items: PopupItem[]): Promise<string | null>
+  showPopupMenu(items: PopupItem[], anchor?: MenuAnchor): Promise<string | null>
   openWindow(kind: 'settings' | 'statistics'): void
   quit(): void
 }
 
-export async function showContextMenu(deps: ContextMenuDeps): Promise<void> {
+/** Shows the menu at the pointer, or, opened from the keyboard, dropping from `anchor`. */
+export async function showContextMenu(deps: ContextMenuDeps, anchor?: MenuAnchor): Promise<void> {
   let chosen: string | null
   try {
-    chosen = await deps.showPopupMenu(contextMenuItems(deps.timer.getState()))
+    chosen = await deps.showPopupMenu(contextMenuItems(deps.timer.getState()), anchor)
   } catch {
     return
   }

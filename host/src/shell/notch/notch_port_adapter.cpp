@@ -12,6 +12,10 @@ void NotchPortAdapter::release_focus(std::string_view window_label) {
   panel_.release_focus(app_.find_window(window_label));
 }
 
+void NotchPortAdapter::take_focus(std::string_view window_label) {
+  if (WebWindow* window = app_.find_window(window_label)) panel_.take_focus(*window);
+}
+
 void NotchPortAdapter::zone_set(std::uint32_t width, std::uint32_t height) {
   if (painted_ != nullptr) painted_->follow_zone(height);
   if (shape_ != nullptr) shape_->follow_zone(width, height);

@@ -23,6 +23,7 @@ class NotchPortAdapter final : public NotchPort {
 
   NotchGeometry measure_geometry(std::string_view window_label) override;
   void release_focus(std::string_view window_label) override;
+  void take_focus(std::string_view window_label) override;
   void zone_set(std::uint32_t width, std::uint32_t height) override;
   void hint_box_set(std::optional<OutlineRect> box) override;
   bool wings_playable(std::string_view window_label) override;
