@@ -31,6 +31,48 @@ describe('a screen reader and the keyboard', () => {
       'the focused task field',
     )
     assert.equal(field.role, 'entry')
+    // The composer's controls as a screen reader finds them: role, name and whether chosen.
+    const controls = (await atspi(app.stage, 'tree'))
+      .filter((e) => ['entry', 'radio button', 'push button', 'panel'].includes(e.role) && e.name)
+      .map((e) => [e.role, e.name, e.states.includes('checked')])
+    assert.deepEqual(controls, [
+      ['entry', 'Task', false],
+      ['panel', 'Duration', false],
+      ['radio button', '25 minutes', true],
+      ['radio button', '45 minutes', false],
+      ['radio button', '60 minutes', false],
+      ['radio button', '90 minutes', false],
+      ['radio button', '120 minutes', false],
+      ['entry', 'Custom duration in minutes', false],
+      ['panel', 'Sound', false],
+      ['radio button', 'Silent', true],
+      ['radio button', 'Rain', false],
+      ['radio button', 'Ocean', false],
+      ['radio button', 'Wind', false],
+      ['radio button', 'Fire', false],
+      ['radio button', 'Noise', false],
+      ['push button', 'Start Focus', false],
+      ['push button', 'Settings', false],
+    ])
+    // Tab reaches the chosen chip; the arrow keys move the choice and the focus along the group.
+    await keys('Tab', 'Right')
+    const moved = await waitForTree(
+      app.stage,
+      (t) =>
+        t.find(
+          (e) => e.name === '45 minutes' && e.states.includes('checked') && e.states.includes('focused'),
+        ),
+      '45 chosen by the arrow key',
+    )
+    assert.ok(moved)
+    await keys('Left', 'shift+Tab')
+    await waitForTree(
+      app.stage,
+      (t) =>
+        t.find((e) => e.name === 'Task' && e.states.includes('focused')) &&
+        t.find((e) => e.name === '25 minutes' && e.states.includes('checked')),
+      '25 chosen again and the task field focused',
+    )
     await xrun(app.stage.display, 'xdotool', ['type', '--delay', '30', 'Write report'])
     await waitForTree(
       app.stage,
@@ -65,6 +107,13 @@ describe('a screen reader and the keyboard', () => {
 
     await atspi(app.stage, 'act', notchControl(await atspi(app.stage, 'tree')).name)
     await waitForTree(app.stage, named('Complete session'), 'the session card')
+    const bar = await waitForTree(
+      app.stage,
+      (t) => t.find((e) => e.name === 'Session progress'),
+      'the progress bar',
+    )
+    assert.equal(bar.role, 'progress bar')
+    assert.match(bar.valuetext, /^\d+% done, \d+:\d\d left$/)
     await atspi(app.stage, 'act', 'Complete session')
     const done = await waitForTree(
       app.stage,
@@ -92,7 +141,8 @@ describe('a screen reader and the keyboard', () => {
       'the composer',
     )
     // The custom minutes field and the save button, reached with Tab, show their ring.
-    await keys('Tab', 'Tab', 'Tab', 'Tab', 'Tab', 'Tab')
+    // The duration chips are one stop for Tab: a radio group, moved through with the arrow keys.
+    await keys('Tab', 'Tab')
     await waitForTree(
       app.stage,
       (t) => t.find((e) => e.name === 'Custom duration in minutes' && e.states.includes('focused')),
@@ -139,6 +189,28 @@ describe('a screen reader and the keyboard', () => {
         (t) => t.find((e) => e.role === 'frame' && e.name === window && e.states.includes('active')),
         `the ${window} window active`,
       )
+      if (window === 'Statistics') {
+        // Each figure is one sentence, and the goal bar says its value in time (one session recorded).
+        const figures = await waitForTree(
+          app.stage,
+          (t) => {
+            const said = t.filter((e) => e.role === 'paragraph').map((e) => e.text)
+            return said.includes('1 session today') && [said, t.find((e) => e.name === 'Daily goal')]
+          },
+          'the statistics read out',
+        )
+        // The first journey completed its session after a minute or two of focus.
+        const focused = figures[0][0].match(/^(\d+m) of 2h today$/)?.[1]
+        assert.ok(focused, figures[0][0])
+        assert.deepEqual(figures[0], [
+          `${focused} of 2h today`,
+          '1 session today',
+          `${focused} this week`,
+          'Streak: 1 day',
+          'Best streak: 1 day',
+        ])
+        assert.deepEqual([figures[1].role, figures[1].valuetext], ['level bar', `${focused} of 2h`])
+      }
       await keys(...closeKeys)
       await waitForTree(
         app.stage,

@@ -47,6 +47,7 @@ def describe(node):
     try:
         attributes = dict(a.split(":", 1) for a in node.getAttributes() if ":" in a)
         entry["live"] = attributes.get("live", attributes.get("container-live", ""))
+        entry["valuetext"] = attributes.get("valuetext")
     except Exception:
         pass
     try:

@@ -102,20 +102,21 @@ describe('NotchView', () => {
   })
 
   // A key left to a focused button also presses it when released; a key the notch takes must not be.
-  it.each<[string, string, (env: NotchEnvironment) => void, TimerStatus, boolean]>([
+  it.each<[string, 'button' | 'radio', string, (env: NotchEnvironment) => void, TimerStatus, boolean]>([
     [
       'on "Pause" just clicked resumes and is kept from the button',
+      'button',
       'Pause',
       (env) => env.timer.start('Write', 25),
       'running',
       false,
     ],
-    ['on a duration chip of the composer is left to the chip', '45', () => {}, 'idle', true],
-  ])('Space %s', (_, name, before, status, leftToButton) => {
+    ['on a duration chip of the composer is left to the chip', 'radio', '45 minutes', () => {}, 'idle', true],
+  ])('Space %s', (_, role, name, before, status, leftToButton) => {
     const s = renderNotch(<NotchView ticker={null} />)
     act(() => before(s.env))
     act(() => s.env.surface.expand())
-    const button = screen.getByRole('button', { name })
+    const button = screen.getByRole(role, { name })
     act(() => button.focus())
     fireEvent.click(button)
     const notPrevented = fireEvent.keyDown(button, { key: ' ' })
