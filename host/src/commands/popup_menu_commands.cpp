@@ -11,9 +11,9 @@ namespace {
 constexpr std::int64_t kAnchorLimit = 10000;
 
 // {x, y, width, height} in whole points, or absent.
-Result<std::optional<MenuAnchor>> decode_anchor(const ArgReader& args) {
+Result<std::optional<OutlineRect>> decode_anchor(const ArgReader& args) {
   const Json* anchor = args.find("anchor");
-  if (anchor == nullptr || anchor->is_null()) return std::optional<MenuAnchor>{};
+  if (anchor == nullptr || anchor->is_null()) return std::optional<OutlineRect>{};
   if (!anchor->is_object()) return args.invalid("anchor must be an object");
   int sides[4] = {};
   const char* names[4] = {"x", "y", "width", "height"};
@@ -25,7 +25,7 @@ Result<std::optional<MenuAnchor>> decode_anchor(const ArgReader& args) {
     }
     sides[i] = static_cast<int>(side->get<std::int64_t>());
   }
-  return std::optional<MenuAnchor>{MenuAnchor{sides[0], sides[1], sides[2], sides[3]}};
+  return std::optional<OutlineRect>{OutlineRect{sides[0], sides[1], sides[2], sides[3]}};
 }
 
 // Items are {id, text, enabled?} or {separator: true}; a refusal names the bad element.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "commands/command_registry.hpp"
+#include "notch/notch_outline.hpp"
 
 namespace ombrel {
 
@@ -19,18 +20,11 @@ struct MenuEntry {
   bool enabled = true;
 };
 
-// A box in the window's points the menu drops from, for a menu opened from the keyboard: the pointer may
-// be anywhere then.
-struct MenuAnchor {
-  int x = 0;
-  int y = 0;
-  int width = 0;
-  int height = 0;
-};
-
 struct MenuRequest {
   std::vector<MenuEntry> entries;
-  std::optional<MenuAnchor> anchor;  // nullopt: at the pointer
+  // A box in the window's points the menu drops from, for a menu opened from the keyboard (the pointer
+  // may be anywhere then); nullopt: at the pointer.
+  std::optional<OutlineRect> anchor;
 };
 
 class PopupMenuPort {

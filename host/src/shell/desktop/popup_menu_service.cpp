@@ -79,7 +79,7 @@ void popup_at_pointer(GtkMenu* menu, GtkWindow* owner) {
 }
 
 // Opened from the keyboard: no press to stand in for, and no release that could close it.
-void popup_below(GtkMenu* menu, GtkWindow* owner, const MenuAnchor& anchor) {
+void popup_below(GtkMenu* menu, GtkWindow* owner, const OutlineRect& anchor) {
   GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(owner));
   if (window == nullptr) return;
   const GdkRectangle rect{anchor.x, anchor.y, anchor.width, anchor.height};
