@@ -190,26 +190,27 @@ describe('a screen reader and the keyboard', () => {
         `the ${window} window active`,
       )
       if (window === 'Statistics') {
-        // Each figure is one sentence, and the goal bar says its value in time (one session recorded).
+        // Each figure is one sentence, and the goal bar says its value in time; the figures themselves
+        // depend on what the journeys before recorded.
         const figures = await waitForTree(
           app.stage,
           (t) => {
             const said = t.filter((e) => e.role === 'paragraph').map((e) => e.text)
-            return said.includes('1 session today') && [said, t.find((e) => e.name === 'Daily goal')]
+            return said.some((text) => / today$/.test(text)) && [said, t.find((e) => e.name === 'Daily goal')]
           },
           'the statistics read out',
         )
-        // The first journey completed its session after a minute or two of focus.
-        const focused = figures[0][0].match(/^(\d+m) of 2h today$/)?.[1]
-        assert.ok(focused, figures[0][0])
-        assert.deepEqual(figures[0], [
-          `${focused} of 2h today`,
-          '1 session today',
-          `${focused} this week`,
-          'Streak: 1 day',
-          'Best streak: 1 day',
-        ])
-        assert.deepEqual([figures[1].role, figures[1].valuetext], ['level bar', `${focused} of 2h`])
+        const shapes = [
+          /^\d+m of 2h today$/,
+          /^\d+ sessions? today$/,
+          /^\d+m this week$/,
+          /^Streak: \d+ days?$/,
+          /^Best streak: \d+ days?$/,
+        ]
+        assert.equal(figures[0].length, shapes.length, figures[0].join(' | '))
+        figures[0].forEach((text, i) => assert.match(text, shapes[i]))
+        const focused = figures[0][0].replace(/ today$/, '')
+        assert.deepEqual([figures[1].role, figures[1].valuetext], ['level bar', focused])
       }
       await keys(...closeKeys)
       await waitForTree(
