@@ -51,9 +51,8 @@ export async function startAccessibilityBus(stage, { screenReader = true } = {})
 
 /**
  * Runs one probe command against the app's accessible tree; its JSON answer. Commands: `tree` (every
- * accessible of the app as {role, name, value, text, states, live, actions, box} with the box
- * on the screen as [x, y, width, height]), `act NAME [ACTION]` (performs
- * the named accessible's action), `text NAME VALUE` (sets an editable text's contents).
+ * accessible of the app as {role, name, value, valuetext, text, states, live, actions, box}, the box on
+ * the screen as [x, y, width, height]) and `act NAME [ACTION]` (performs the named accessible's action).
  */
 export async function atspi(stage, ...args) {
   const { stdout } = await run('/usr/bin/python3', [PROBE, ...args.map(String)], {

@@ -3,7 +3,6 @@
 
 tree                 -> JSON list of {role, name, value, text, states, live, actions, box}
 act NAME [ACTION]    -> performs ACTION (default: the first) of the accessible named NAME
-text NAME VALUE      -> sets the contents of the editable text named NAME
 """
 import json
 import sys
@@ -40,6 +39,7 @@ def describe(node):
         "name": node.name or "",
         "states": [pyatspi.stateToString(s) for s in states.getStates()],
         "live": "",
+        "valuetext": None,
         "value": None,
         "text": None,
         "actions": [],
@@ -53,9 +53,6 @@ def describe(node):
     try:
         value = node.queryValue()
         entry["value"] = {"current": value.currentValue, "min": value.minimumValue, "max": value.maximumValue}
-        text = getattr(value, "text", None)
-        if text:
-            entry["value"]["text"] = text
     except NotImplementedError:
         pass
     try:
@@ -86,17 +83,13 @@ def find(name):
 
 def main(argv):
     command = argv[1] if len(argv) > 1 else "tree"
-    if command == "apps":
-        print(json.dumps([a.name for a in pyatspi.Registry.getDesktop(0) if a is not None]))
-    elif command == "tree":
+    if command == "tree":
         print(json.dumps([describe(n) for root in app_roots() for n in walk(root)]))
     elif command == "act":
         action = find(argv[2]).queryAction()
         names = [action.getName(i) for i in range(action.nActions)]
         index = names.index(argv[3]) if len(argv) > 3 else 0
         print(json.dumps(action.doAction(index)))
-    elif command == "text":
-        print(json.dumps(find(argv[2]).queryEditableText().setTextContents(argv[3])))
     else:
         raise SystemExit(f"unknown command {command!r}")
 
