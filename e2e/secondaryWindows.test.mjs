@@ -32,7 +32,7 @@ const webProcesses = (pid) => processTree(pid).filter((p) => p.comm.startsWith('
 
 const byXpath = (xpath) => app.webdriver.findElement(By.xpath(xpath))
 const inGroup = (group, label) =>
-  byXpath(`//*[@role="group"][@aria-label="${group}"]//button[normalize-space()="${label}"]`)
+  byXpath(`//*[@role="radiogroup"][@aria-label="${group}"]//button[normalize-space()="${label}"]`)
 
 /** Opens the window of `kind` and switches the driver to its page; resolves with its handle. */
 async function openWindow(kind, title) {
@@ -66,7 +66,7 @@ async function shoot(name) {
   await screenshot(app.stage.display, join(shots, `${name}.png`))
 }
 
-const pressed = async (element) => (await element.getAttribute('aria-pressed')) === 'true'
+const pressed = async (element) => (await element.getAttribute('aria-checked')) === 'true'
 
 describe('settings and statistics windows', () => {
   it('a choice made in Settings reaches the notch and a newly opened statistics window', async () => {

@@ -115,7 +115,7 @@ async function startSession(task, minutes) {
   await waitFor(
     async () => {
       const pill = await button(String(minutes))
-      if ((await pill.getAttribute('aria-pressed')) === 'true') return true
+      if ((await pill.getAttribute('aria-checked')) === 'true') return true
       await pill.click()
       return false
     },

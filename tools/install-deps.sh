@@ -40,6 +40,8 @@ packages=(
   libglib2.0-bin breeze-gtk-theme
   # the wall clock set forward and back under the running program
   faketime
+  # the accessibility bus and a client that reads and works the accessible tree as a screen reader does
+  at-spi2-core python3-pyatspi
 )
 
 missing=()

@@ -21,6 +21,7 @@
 #include "core/config_paths.hpp"
 #include "core/wire_events.hpp"
 #include "notch/zone.hpp"
+#include "shell/desktop/assistive_status_watch.hpp"
 #include "shell/desktop/curl_https.hpp"
 #include "shell/desktop/downloads_export.hpp"
 #include "shell/desktop/frontmost_windows.hpp"
@@ -118,6 +119,9 @@ Ending run(const LaunchOptions& options, shell::SingleInstance& instance) {
   if (options.automation) automation.emplace(app);
   shell::LogindPower power(app);
   const auto ambient = shell::AmbientPlayer::create();
+  shell::AssistiveStatusWatch assistive([&app](const AssistiveStatus& status) {
+    app.emit(std::string{wire_events::assistive_changed}, to_json(status));
+  });
 
   // The status item's entries open windows through the commands, and the pages choose its update entries
   // through them: the registry is filled once both exist.
@@ -137,7 +141,8 @@ Ending run(const LaunchOptions& options, shell::SingleInstance& instance) {
                                            .tray_entries = tray_actions,
                                            .automation = automation ? &*automation : nullptr,
                                            .power = &power.port(),
-                                           .ambient = ambient ? &ambient->engine() : nullptr},
+                                           .ambient = ambient ? &ambient->engine() : nullptr,
+                                           .assistive = &assistive},
                               ProgramState{.zone = *zone, .tray = *tray});
 
   constexpr WindowConfig config = main_window_config();

@@ -24,6 +24,7 @@ class FakePorts final : public NotchPort,
                         public AutostartPort,
                         public AutomationPort,
                         public PowerPort,
+                        public AssistivePort,
                         public TrayMenuPort {
  public:
   NotchGeometry geometry{.menu_bar_height = 24.5, .notch_width = 185.0, .has_notch = true};
@@ -102,12 +103,16 @@ class FakePorts final : public NotchPort,
     calls.push_back("post " + title + "|" + body);
     done();
   }
-  void show(std::string_view window_label, std::vector<MenuEntry> entries,
+  void show(std::string_view window_label, MenuRequest request,
             std::function<void(std::optional<std::string>)> closed) override {
     std::string listed;
-    for (const auto& e : entries) {
+    for (const auto& e : request.entries) {
       if (!listed.empty()) listed += ",";
       listed += e.separator ? "-" : e.id + ":" + e.text + (e.enabled ? ":on" : ":off");
+    }
+    if (const auto& a = request.anchor) {
+      listed += " below " + std::to_string(a->x) + "," + std::to_string(a->y) + " " +
+                std::to_string(a->width) + "x" + std::to_string(a->height);
     }
     calls.push_back("show " + std::string{window_label} + " " + listed);
     closed(menu_choice);
@@ -145,6 +150,11 @@ class FakePorts final : public NotchPort,
   }
   void open_probe() override { calls.push_back("open_probe"); }
   void page_saved() override { calls.push_back("page_saved"); }
+  AssistiveStatus assistive{.listening = true, .screen_reader = false};
+  AssistiveStatus assistive_status() override {
+    calls.push_back("assistive_status");
+    return assistive;
+  }
   void attach_menu(const TrayMenu& menu) override {
     std::string listed;
     for (const auto& item : menu) {
@@ -180,9 +190,8 @@ class FakePorts final : public NotchPort,
 };
 
 inline ProgramPorts ports_of(FakePorts& ports, AutomationPort* automation) {
-  return ProgramPorts{ports,      ports, ports, ports, ports, ports,
-                      ports,      ports, ports, ports, ports, ports.tray_entries,
-                      automation, &ports};
+  return ProgramPorts{ports, ports, ports, ports, ports, ports, ports, ports, ports, ports, ports, ports.tray_entries,
+                      automation, &ports, nullptr, &ports};
 }
 
 }  // namespace ombrel

@@ -187,6 +187,13 @@ TEST_F(ProgramCommands, OtherArgumentRulesRefuseWithTheCommandsName) {
       {"shell:popup_menu.show",
        {{"items", {{{"separator", false}, {"text", "x"}}}}},
        "items[0].id must be a string"},
+      {"shell:popup_menu.show", {{"items", Json::array()}, {"anchor", 3}}, "anchor must be an object"},
+      {"shell:popup_menu.show",
+       {{"items", Json::array()}, {"anchor", {{"x", 1}, {"y", 2}, {"width", -4}, {"height", 3}}}},
+       "anchor.width must be a whole number of points"},
+      {"shell:popup_menu.show",
+       {{"items", Json::array()}, {"anchor", {{"x", 1}, {"y", 2}, {"width", 4}}}},
+       "anchor.height must be a whole number of points"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string{c.command} + " " + c.args.dump());
@@ -361,6 +368,12 @@ const struct {
      "main",
      R"(resolved "b")",
      {"show main a:Alpha:on,-,b:Beta:off,c:Gamma:on"}},
+    {"shell:popup_menu.show",
+     {{"items", {{{"id", "a"}, {"text", "Alpha"}}}},
+      {"anchor", {{"x", 120}, {"y", 0}, {"width", 254}, {"height", 38}}}},
+     "main",
+     R"(resolved "b")",
+     {"show main a:Alpha:on below 120,0 254x38"}},
     {"shell:automation.state",
      Json::object(),
      "main",
@@ -370,6 +383,11 @@ const struct {
     // Only the main page stores the session, so only its word lets sleep go ahead.
     {"power_suspend_ready", Json::object(), "main", "resolved null", {"page_saved"}},
     {"power_suspend_ready", Json::object(), "settings", "resolved null", {}},
+    {"assistive_status",
+     nullptr,
+     "main",
+     R"(resolved {"listening":true,"screenReader":false})",
+     {"assistive_status"}},
     {"shell:autostart.is_enabled", Json::object(), "settings", "resolved true", {"autostart_enabled"}},
     {"shell:autostart.enable", Json::object(), "settings", "resolved null", {"enable_autostart"}},
     {"shell:autostart.disable", nullptr, "settings", "resolved null", {"disable_autostart"}},

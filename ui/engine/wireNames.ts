@@ -22,6 +22,7 @@ export const commands = {
   playAmbient: 'play_ambient',
   stopAmbient: 'stop_ambient',
   setAmbientVolume: 'set_ambient_volume',
+  assistiveStatus: 'assistive_status',
   ready: 'shell:ready',
   emit: 'shell:emit',
   processExit: 'shell:process.exit',
@@ -49,6 +50,7 @@ export const events = {
   appRestarting: 'app:restarting',
   frontmostChanged: 'frontmost:changed',
   clockSet: 'clock:set',
+  assistiveChanged: 'assistive:changed',
 } as const
 
 /** Events a page sends every window through `commands.emit`; the host passes them on unread. */

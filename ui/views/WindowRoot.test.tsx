@@ -1,6 +1,6 @@
 import { act } from 'react'
 import { createRoot } from 'react-dom/client'
-import { afterEach, describe, expect, it } from 'vitest'
+import { afterEach, describe, expect, it, vi } from 'vitest'
 import { createShellTransport } from '../engine/transport'
 import { composeWindow, WindowRoot, type ComposedWindow } from './WindowRoot'
 
@@ -67,4 +67,23 @@ describe('WindowRoot', () => {
       })
     },
   )
+
+  it.each<[string, string, KeyboardEventInit, boolean]>([
+    ['?window=settings', 'Escape', { key: 'Escape' }, true],
+    ['?window=statistics', 'Ctrl+W', { key: 'w', ctrlKey: true }, true],
+    ['?window=settings', 'Shift+Escape', { key: 'Escape', shiftKey: true }, false],
+    ['?window=statistics', 'W alone', { key: 'w' }, false],
+    ['', 'Escape in the notch, which folds its card instead', { key: 'Escape' }, false],
+  ])('%j: %s closes the window: %s', (search, _, init, closes) => {
+    const close = vi.spyOn(window, 'close').mockImplementation(() => {})
+    try {
+      render(compose(search))
+      act(() => {
+        window.dispatchEvent(new KeyboardEvent('keydown', { ...init, bubbles: true, cancelable: true }))
+      })
+      expect(close.mock.calls.length > 0).toBe(closes)
+    } finally {
+      close.mockRestore()
+    }
+  })
 })

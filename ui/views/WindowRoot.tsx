@@ -2,6 +2,7 @@
 // composition root builds it and which root view draws it.
 
 import { MainRoot } from './MainRoot'
+import { useCloseKeys } from './secondary/closeKeys'
 import { WindowMoveContext } from './secondary/WindowChrome'
 import { SettingsWindow } from './settings/SettingsWindow'
 import { StatisticsWindow } from './statistics/StatisticsWindow'
@@ -24,8 +25,16 @@ export function composeWindow(search: string, page: PageDeps): ComposedWindow {
   }
 }
 
+// The page's own close: the host closes a window whose page asks, as for any other.
+const closePage = () => globalThis.close()
+
 export function WindowRoot({ window }: { window: ComposedWindow }) {
   if (window.kind === 'main') return <MainRoot main={window} />
+  return <SecondaryRoot window={window} />
+}
+
+function SecondaryRoot({ window }: { window: SettingsWindowRoot | StatisticsWindowRoot }) {
+  useCloseKeys(closePage)
   return (
     <WindowMoveContext.Provider value={window.bridge.workspace.startWindowDrag}>
       {window.kind === 'statistics' ? (

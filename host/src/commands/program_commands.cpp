@@ -20,6 +20,7 @@ CommandRegistry program_commands(const ProgramPorts& ports, ProgramState state) 
   add_autostart_commands(registry, ports.autostart);
   add_power_commands(registry, ports.power);
   add_sound_commands(registry, ports.ambient);
+  add_accessibility_commands(registry, ports.assistive);
   if (ports.automation != nullptr) {
     add_automation_commands(registry, *ports.automation, state.zone, state.tray);
   }

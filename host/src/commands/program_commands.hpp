@@ -1,6 +1,7 @@
 #pragma once
 // Every command of the program in one registry, over the ports the shell implements.
 
+#include "commands/accessibility_commands.hpp"
 #include "commands/automation_commands.hpp"
 #include "commands/autostart_commands.hpp"
 #include "commands/command_registry.hpp"
@@ -36,6 +37,7 @@ struct ProgramPorts {
   AutomationPort* automation = nullptr;  // set only with --automation; its commands exist only then
   PowerPort* power = nullptr;            // null: no sleep and wake service
   AmbientEngine* ambient = nullptr;      // null: no audio output
+  AssistivePort* assistive = nullptr;    // null: no session bus to ask
 };
 
 struct ProgramState {

@@ -17,9 +17,11 @@ inline constexpr std::string_view window_blur = "shell:blur";       // the windo
 inline constexpr std::string_view app_restarting = "app:restarting";  // the program restarts into an update
 inline constexpr std::string_view frontmost_changed = "frontmost:changed";  // another window became active
 inline constexpr std::string_view clock_set = "clock:set";  // the wall clock was set forward or back
+// payload: {listening, screenReader}, whenever an assistive technology starts or stops listening
+inline constexpr std::string_view assistive_changed = "assistive:changed";
 
-inline constexpr std::array all = {notch_hover,       wings_horizon, power_suspend, power_resume,
-                                   tray_command,      push_show,     window_blur,   app_restarting,
-                                   frontmost_changed, clock_set};
+inline constexpr std::array all = {notch_hover,       wings_horizon, power_suspend,    power_resume,
+                                   tray_command,      push_show,     window_blur,      app_restarting,
+                                   frontmost_changed, clock_set,     assistive_changed};
 
 }  // namespace ombrel::wire_events

@@ -27,7 +27,10 @@ export function createHostChannel(transport: Transport): HostChannel {
       return () => {
         if (!active) return
         active = false
-        registration.then((id) => transport.unlisten(id), () => {})
+        registration.then(
+          (id) => transport.unlisten(id),
+          () => {},
+        )
       }
     },
   }

@@ -67,6 +67,14 @@ export interface WingHintPlace {
   opacity: number
 }
 
+/** Where a menu opened from the keyboard drops from, in whole window points. */
+export interface MenuAnchor {
+  x: number
+  y: number
+  width: number
+  height: number
+}
+
 /** A pop-up menu entry: an item with its id, text and whether it can be chosen, or a separator. */
 export type PopupMenuItem = { id: string; text: string; enabled: boolean } | { separator: true }
 
@@ -93,9 +101,14 @@ export function createNotchClient({ call, fire, subscribe }: HostChannel) {
     /** The host's request for the next horizon, shortly before the one it plays runs out. */
     onWingsHorizon: (cb: () => void) => subscribe(events.wingsHorizon, () => cb()),
     onWindowBlur: (cb: () => void) => subscribe(events.windowBlur, () => cb()),
-    /** A native menu at the pointer; answers the chosen item's id, or null when none was chosen. */
-    showPopupMenu: (items: PopupMenuItem[]) =>
-      call(commands.popupMenu, { items }).then((id) => (typeof id === 'string' ? id : null)),
+    /**
+     * A native menu at the pointer, or dropping from `anchor` (a box in whole window points); answers the
+     * chosen item's id, or null when none was chosen.
+     */
+    showPopupMenu: (items: PopupMenuItem[], anchor?: MenuAnchor) =>
+      call(commands.popupMenu, anchor ? { items, anchor } : { items }).then((id) =>
+        typeof id === 'string' ? id : null,
+      ),
     quit: () => call(commands.processExit, { code: 0 }).then(() => {}),
   }
 }

@@ -15,7 +15,8 @@ export interface StorageClient {
 export function createStorageClient({ call, subscribe }: HostChannel): StorageClient {
   return {
     sql: createHostSql(call),
-    announceStateChanged: (key) => call(commands.emit, { event: pageEvents.stateChanged, payload: key }).then(() => {}),
+    announceStateChanged: (key) =>
+      call(commands.emit, { event: pageEvents.stateChanged, payload: key }).then(() => {}),
     onStateChanged: (cb) => subscribe<string>(pageEvents.stateChanged, cb),
   }
 }

@@ -24,17 +24,24 @@ export function createWorkspaceClient({ call, fire, subscribe }: HostChannel) {
     openWindow: (kind: SecondaryWindow): void => fire(commands.openSecondary, { kind }),
     /** Lets the window manager move this window while the button pressed on its header stays down. */
     startWindowDrag: (): void => fire(commands.startWindowDrag),
-    exportData: (filename: string, json: string) => call(commands.exportData, { filename, json }) as Promise<string>,
+    exportData: (filename: string, json: string) =>
+      call(commands.exportData, { filename, json }) as Promise<string>,
     frontmostApp: () => call(commands.frontmostApp) as Promise<string>,
     hideFrontmostApp: () => call(commands.hideFrontmostApp) as Promise<string>,
     getLoginItem: () => call(commands.autostartEnabled).then((on) => on === true),
-    setLoginItem: (on: boolean) => call(on ? commands.autostartEnable : commands.autostartDisable).then(() => {}),
+    setLoginItem: (on: boolean) =>
+      call(on ? commands.autostartEnable : commands.autostartDisable).then(() => {}),
     restartToUpdate: () => call(commands.restartToUpdate).then(() => {}),
     /** Posts a notification when the desktop allows it; never fails. */
     notify: (title: string, body: string): void => {
       postNotification(title, body).catch(() => {})
     },
     /** Another window became active: the application in front may have changed. */
+    /** Whether an assistive technology listens: {listening, screenReader}, asked and followed. */
+    assistive: {
+      status: () => call(commands.assistiveStatus),
+      onChange: (cb: (payload: unknown) => void) => subscribe(events.assistiveChanged, cb),
+    },
     onFrontmostChanged: (cb: () => void) => subscribe(events.frontmostChanged, () => cb()),
     onPowerSuspend: (cb: () => void) => subscribe(events.powerSuspend, () => cb()),
     onPowerResume: (cb: () => void) => subscribe(events.powerResume, () => cb()),

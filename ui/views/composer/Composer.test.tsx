@@ -1,4 +1,4 @@
-import { act, cleanup, fireEvent, screen } from '@testing-library/react'
+import { act, cleanup, fireEvent, screen, within } from '@testing-library/react'
 import { afterEach, describe, expect, it, vi } from 'vitest'
 import { Composer } from './Composer'
 import { renderCardIn } from './testing/renderComposer'
@@ -12,10 +12,9 @@ afterEach(() => {
 const field = () => screen.getByPlaceholderText('What are you focusing on today?') as HTMLInputElement
 const custom = () => screen.getByLabelText('Custom duration in minutes') as HTMLInputElement
 const pressedChips = () =>
-  screen
-    .getAllByRole('button', { pressed: true })
+  within(screen.getByRole('radiogroup', { name: 'Duration' }))
+    .queryAllByRole('radio', { checked: true })
     .map((b) => b.textContent)
-    .filter((t) => ['25', '45', '60', '90', '120'].includes(t ?? ''))
 const type = (input: HTMLInputElement, value: string) => fireEvent.change(input, { target: { value } })
 
 function show({ lastDurationMinutes = 25, reducedMotion = true } = {}) {
@@ -46,7 +45,7 @@ describe('Composer', () => {
     ['120', '120', 120],
   ])('typing %s in the custom field shows %s and starts %i (45 picked before)', (typed, shown, minutes) => {
     const s = show()
-    fireEvent.click(screen.getByRole('button', { name: '45' }))
+    fireEvent.click(screen.getByRole('radio', { name: '45 minutes' }))
     type(custom(), typed)
     expect(custom().value).toBe(shown)
     expect(pressedChips()).toEqual([])
@@ -75,7 +74,7 @@ describe('Composer', () => {
 
   it('Ctrl+Enter adds the trimmed title with the selected duration and empties the field', async () => {
     const s = show()
-    fireEvent.click(screen.getByRole('button', { name: '60' }))
+    fireEvent.click(screen.getByRole('radio', { name: '60 minutes' }))
     type(field(), '  Write report ')
     await act(async () => {
       fireEvent.keyDown(field(), { key: 'Enter', ctrlKey: true })
@@ -109,16 +108,16 @@ describe('Composer', () => {
 
   it('saves, applies and deletes profiles', () => {
     const s = show()
-    fireEvent.click(screen.getByRole('button', { name: 'Rain' }))
-    fireEvent.click(screen.getByRole('button', { name: '90' }))
+    fireEvent.click(screen.getByRole('radio', { name: 'Rain' }))
+    fireEvent.click(screen.getByRole('radio', { name: '90 minutes' }))
     type(field(), ' Deep work ')
     fireEvent.click(screen.getByRole('button', { name: 'Save as a quick-launch profile' }))
     expect(JSON.parse(s.values.get('focusProfiles')!)).toEqual([
       { name: 'Deep work', task: 'Deep work', minutes: 90, sound: 'rain' },
     ])
     type(field(), '')
-    fireEvent.click(screen.getByRole('button', { name: 'Silent' }))
-    fireEvent.click(screen.getByRole('button', { name: '25' }))
+    fireEvent.click(screen.getByRole('radio', { name: 'Silent' }))
+    fireEvent.click(screen.getByRole('radio', { name: '25 minutes' }))
     fireEvent.click(screen.getByRole('button', { name: 'Deep work' }))
     expect([field().value, pressedChips(), s.env.sound.getState().ambient]).toEqual([
       'Deep work',

@@ -1,5 +1,6 @@
 import { motion } from 'motion/react'
 import { contentSpring } from '../kit/motionPresets'
+import { useRadioGroup } from '../kit/useRadioGroup'
 import { PRESETS, selectedItem, typeCustom, type DurationChoice } from './durations'
 
 const pill = (
@@ -25,6 +26,9 @@ export function DurationRow({
   onChange: (next: DurationChoice) => void
 }) {
   const selected = selectedItem(choice)
+  const radios = useRadioGroup(PRESETS.length, (PRESETS as readonly unknown[]).indexOf(selected), (index) =>
+    onChange({ minutes: PRESETS[index] ?? PRESETS[0], custom: '' }),
+  )
   const itemText = (on: boolean) => ({
     position: 'relative' as const,
     fontSize: 13,
@@ -33,23 +37,26 @@ export function DurationRow({
   })
   return (
     <div style={{ display: 'flex', gap: 4, height: 32 }}>
-      {PRESETS.map((minutes) => {
-        const on = selected === minutes
-        return (
-          <motion.button
-            key={minutes}
-            type="button"
-            aria-pressed={on}
-            whileTap={{ scale: 0.98 }}
-            className={on ? undefined : 'hover-wash hover-primary'}
-            onClick={() => onChange({ minutes, custom: '' })}
-            style={{ position: 'relative', flex: '1 1 0', height: 32, borderRadius: 8 }}
-          >
-            {on && pill}
-            <span style={itemText(on)}>{minutes}</span>
-          </motion.button>
-        )
-      })}
+      <div {...radios.group} aria-label="Duration" style={{ display: 'flex', flex: '1 1 0', gap: 4 }}>
+        {PRESETS.map((minutes, index) => {
+          const on = selected === minutes
+          return (
+            <motion.button
+              key={minutes}
+              type="button"
+              {...radios.item(index)}
+              aria-label={`${minutes} minutes`}
+              whileTap={{ scale: 0.98 }}
+              className={on ? undefined : 'hover-wash hover-primary'}
+              onClick={() => onChange({ minutes, custom: '' })}
+              style={{ position: 'relative', flex: '1 1 0', height: 32, borderRadius: 8 }}
+            >
+              {on && pill}
+              <span style={itemText(on)}>{minutes}</span>
+            </motion.button>
+          )
+        })}
+      </div>
       <div style={{ position: 'relative', flex: 'none', width: 48, height: 32, borderRadius: 8 }}>
         {selected === 'custom' && pill}
         <input

@@ -19,7 +19,8 @@ export function ProfileRow({
   return (
     <div
       className="no-scrollbar"
-      style={{ display: 'flex', gap: 6, overflowX: 'auto', alignItems: 'center' }}
+      // Room inside the scrolling row for a focus ring, which the row would otherwise cut off.
+      style={{ display: 'flex', gap: 6, overflowX: 'auto', alignItems: 'center', padding: 4, margin: -4 }}
     >
       {profiles.map((profile, index) => (
         <div

@@ -147,6 +147,12 @@ function BigCountdown({ ticker }: { ticker: RemainingSource | null }) {
     <>
       <PixelDigits value={formatCountdown(seconds * 1000)} unit={14} />
       <div
+        role="progressbar"
+        aria-label="Session progress"
+        aria-valuemin={0}
+        aria-valuemax={100}
+        aria-valuenow={Math.round(progress * 100)}
+        aria-valuetext={`${Math.round(progress * 100)}% done, ${formatCountdown(seconds * 1000)} left`}
         style={{
           marginTop: 16,
           width: TRACK_POINTS,

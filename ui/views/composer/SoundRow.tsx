@@ -1,5 +1,6 @@
 import { motion } from 'motion/react'
 import { contentSpring } from '../kit/motionPresets'
+import { useRadioGroup } from '../kit/useRadioGroup'
 import { secondaryAt } from '../kit/tokens'
 import { soundChoices, type SoundChoice } from '../sound/soundChoices'
 import { soundIcons } from './soundIcons'
@@ -12,17 +13,22 @@ export function SoundRow({
   ambient: SoundChoice
   onChoose: (value: SoundChoice) => void
 }) {
+  const radios = useRadioGroup(
+    soundChoices.length,
+    soundChoices.findIndex((choice) => choice.value === ambient),
+    (index) => onChoose(soundChoices[index]?.value ?? ambient),
+  )
   return (
-    <div style={{ display: 'flex', gap: 4 }}>
-      {soundChoices.map(({ value, label }) => {
+    <div {...radios.group} aria-label="Sound" style={{ display: 'flex', gap: 4 }}>
+      {soundChoices.map(({ value, label }, index) => {
         const on = value === ambient
         const Icon = soundIcons[value]
         return (
           <button
             key={value}
             type="button"
+            {...radios.item(index)}
             aria-label={label}
-            aria-pressed={on}
             className={on ? undefined : 'hover-wash'}
             onClick={() => onChoose(value)}
             style={{

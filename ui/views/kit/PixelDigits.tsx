@@ -9,10 +9,13 @@ export const PixelDigits = memo(function PixelDigits({
   value,
   unit,
   role = 'timer',
+  hidden = false,
 }: {
   value: string
   unit: number
   role?: 'timer' | 'img'
+  /** Left out of the accessible tree, where a sentence beside it says the figure. */
+  hidden?: boolean
 }) {
   const { width, cells } = layoutPixels(value)
   const d = cells.map(([x, y]) => `M${x} ${y}h1v1h-1z`).join('')
@@ -20,6 +23,7 @@ export const PixelDigits = memo(function PixelDigits({
     <svg
       role={role}
       aria-label={value}
+      aria-hidden={hidden || undefined}
       width={width * unit}
       height={5 * unit}
       viewBox={`0 0 ${width} 5`}

@@ -37,6 +37,9 @@ describe('a card that fails to draw', () => {
     expect(screen.getByText('Write')).toBeTruthy()
     act(() => vi.advanceTimersByTime(2000))
     act(() => setup.env.surface.collapse())
-    expect([mode(), screen.getByRole('timer').textContent]).toEqual(['collapsed-session', '24:00'])
+    expect([mode(), screen.getByRole('timer', { hidden: true }).textContent]).toEqual([
+      'collapsed-session',
+      '24:00',
+    ])
   })
 })

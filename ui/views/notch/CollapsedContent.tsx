@@ -35,8 +35,11 @@ const WingCountdown = memo(function WingCountdown({
 }) {
   const source = ticker ?? noRemaining
   const text = useSyncExternalStore(source.subscribe, () => formatCountdown(source.remainingMs()))
+  // Hidden from assistive technologies: it sleeps with the page while the host draws the wings, and the
+  // notch's control names the time left instead.
   return (
     <TimerText
+      hidden
       text={text}
       size={COUNTDOWN_SIZE}
       baselineRef={baselineRef}

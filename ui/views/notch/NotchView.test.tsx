@@ -34,7 +34,7 @@ describe('NotchView', () => {
       act(() => ticks.forEach((l) => l()))
     }
     expect(zones(s.calls).length).toBe(before)
-    expect(screen.getByRole('timer').textContent).toBe('24:55')
+    expect(screen.getByRole('timer', { hidden: true }).textContent).toBe('24:55')
     act(() => s.hover(true))
     act(() => s.hover(false))
     act(() => vi.advanceTimersByTime(3000))
@@ -102,20 +102,21 @@ describe('NotchView', () => {
   })
 
   // A key left to a focused button also presses it when released; a key the notch takes must not be.
-  it.each<[string, string, (env: NotchEnvironment) => void, TimerStatus, boolean]>([
+  it.each<[string, 'button' | 'radio', string, (env: NotchEnvironment) => void, TimerStatus, boolean]>([
     [
       'on "Pause" just clicked resumes and is kept from the button',
+      'button',
       'Pause',
       (env) => env.timer.start('Write', 25),
       'running',
       false,
     ],
-    ['on a duration chip of the composer is left to the chip', '45', () => {}, 'idle', true],
-  ])('Space %s', (_, name, before, status, leftToButton) => {
+    ['on a duration chip of the composer is left to the chip', 'radio', '45 minutes', () => {}, 'idle', true],
+  ])('Space %s', (_, role, name, before, status, leftToButton) => {
     const s = renderNotch(<NotchView ticker={null} />)
     act(() => before(s.env))
     act(() => s.env.surface.expand())
-    const button = screen.getByRole('button', { name })
+    const button = screen.getByRole(role, { name })
     act(() => button.focus())
     fireEvent.click(button)
     const notPrevented = fireEvent.keyDown(button, { key: ' ' })
@@ -128,7 +129,7 @@ describe('NotchView', () => {
     [
       'on the collapsed notch restarts the last session',
       false,
-      (c) => c.querySelector('[data-card]') ?? c.querySelector('[data-notch-shape]')!,
+      (c) => c.querySelector('[data-card]') ?? c.querySelector('[data-notch-control]')!,
       'running',
     ],
     [
@@ -188,6 +189,21 @@ describe('NotchView', () => {
       vi.restoreAllMocks()
     },
   )
+  // happy-dom lays nothing out: the shape's box is given here as the window would draw it.
+  it.each([
+    ['the menu key', { key: 'ContextMenu' }, 'menu 7 below 120,0 254x38'],
+    ['Shift+F10', { key: 'F10', shiftKey: true }, 'menu 7 below 120,0 254x38'],
+    ['F10 alone', { key: 'F10' }, null],
+  ])("%s opens the notch's menu below the notch, not at the pointer", async (_, key, shown) => {
+    const s = renderNotch(<NotchView ticker={null} />)
+    const shape = s.container.querySelector('[data-notch-shape]')!
+    shape.getBoundingClientRect = () => new DOMRect(120, 0, 254, 38)
+    const notPrevented = fireEvent.keyDown(window, key)
+    expect(notPrevented).toBe(shown === null)
+    // The menu waits for the host to say which update entries it has.
+    await act(async () => {})
+    expect(s.calls.find((c) => c.startsWith('menu')) ?? null).toBe(shown)
+  })
 
   it('blur collapses the composer but keeps the completion card', () => {
     const s = renderNotch(<NotchView ticker={null} />)

@@ -11,6 +11,8 @@ import type { RemainingSource } from '../composer/environment'
 import { useNotchEnvironment } from './environment'
 import { FirstRunHint } from './FirstRunHint'
 import { NoticeCard } from './NoticeCard'
+import { Announcer } from './Announcer'
+import { NotchControl } from './NotchControl'
 import { isCollapsed, layoutModeFor, shapeSize, type LayoutMode } from './layout'
 import { collapseSpring, expandSpring, panelReveal } from '../kit/motionPresets'
 import { Sheen } from './Sheen'
@@ -24,6 +26,9 @@ const sideShadow = '-10px 0 14px -8px rgb(0 0 0 / 0.55), 10px 0 14px -8px rgb(0 
 const inTextField = (target: EventTarget | null) =>
   target instanceof HTMLElement &&
   (target.tagName === 'INPUT' || target.tagName === 'TEXTAREA' || target.isContentEditable)
+
+const isMenuKey = (event: KeyboardEvent) =>
+  event.key === 'ContextMenu' || (event.key === 'F10' && event.shiftKey && !event.ctrlKey && !event.altKey)
 
 /** The notch window's one view: the black shape, its collapsed wings and its cards. */
 export function NotchView({ ticker }: { ticker: RemainingSource | null }) {
@@ -79,21 +84,40 @@ export function NotchView({ ticker }: { ticker: RemainingSource | null }) {
 
   // A right click anywhere in the page: the window takes clicks only over the notch (its hover zone), and
   // WebKit has been seen to aim a press at the document itself while the shape was changing size.
+  // The menu key and Shift+F10 open the same menu below the notch's band, wherever the pointer is.
   useEffect(() => {
+    const deps = {
+      surface: env.surface,
+      timer: env.timer,
+      showPopupMenu: env.host.showPopupMenu,
+      getUpdateState: env.host.getUpdateState,
+      chooseUpdateEntry: env.host.chooseUpdateEntry,
+      openWindow: env.host.openWindow,
+      quit: env.host.quit,
+    }
     const open = (event: Event) => {
       event.preventDefault()
-      void showContextMenu({
-        surface: env.surface,
-        timer: env.timer,
-        showPopupMenu: env.host.showPopupMenu,
-        getUpdateState: env.host.getUpdateState,
-        chooseUpdateEntry: env.host.chooseUpdateEntry,
-        openWindow: env.host.openWindow,
-        quit: env.host.quit,
+      void showContextMenu(deps)
+    }
+    const openFromKeys = (event: KeyboardEvent) => {
+      if (!isMenuKey(event)) return
+      event.preventDefault()
+      const shape = document.querySelector('[data-notch-shape]')?.getBoundingClientRect()
+      if (!shape) return
+      const band = env.geometry.getState().menuBarHeight
+      void showContextMenu(deps, {
+        x: Math.round(shape.left),
+        y: Math.round(shape.top),
+        width: Math.round(shape.width),
+        height: Math.round(Math.min(shape.height, band)),
       })
     }
     document.addEventListener('contextmenu', open)
-    return () => document.removeEventListener('contextmenu', open)
+    window.addEventListener('keydown', openFromKeys)
+    return () => {
+      document.removeEventListener('contextmenu', open)
+      window.removeEventListener('keydown', openFromKeys)
+    }
   }, [env])
 
   const transition = state === 'expanded' ? expandSpring : collapseSpring
@@ -172,6 +196,7 @@ export function NotchView({ ticker }: { ticker: RemainingSource | null }) {
               )}
             </div>
           </motion.div>
+          {collapsed && <NotchControl status={status} ticker={ticker} onKeyboardPress={env.host.takeFocus} />}
           {(mode === 'expanded-prepare' || mode === 'expanded-session') && (
             <SettingsButton menuBarHeight={menuBarHeight} onOpen={() => env.host.openWindow('settings')} />
           )}
@@ -181,6 +206,7 @@ export function NotchView({ ticker }: { ticker: RemainingSource | null }) {
             reducedMotion={reducedMotion}
           />
         </motion.div>
+        <Announcer />
       </div>
     </CompanionEnvironmentContext.Provider>
   )
@@ -247,6 +273,7 @@ function useController() {
       timer: env.timer,
       notices: env.notices,
       releaseFocus: env.host.releaseFocus,
+      screenReaderRunning: () => env.assistive.getState().screenReader,
       ...env.timers,
     })
     ref.current = controller

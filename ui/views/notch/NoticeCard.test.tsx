@@ -1,4 +1,4 @@
-import { act, cleanup, fireEvent, screen } from '@testing-library/react'
+import { act, cleanup, fireEvent, screen, within } from '@testing-library/react'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { createNoticeStore, STORAGE_NOTICE_KIND, type Notice } from '../../engine/notices/noticeStore'
 import { NotchView } from './NotchView'
@@ -69,9 +69,10 @@ describe('the notice card', () => {
   it.each(buttons)('a notice of kind $kind has one button, %s, which dismisses it', (notice, label) => {
     const s = showIn(notice, { composerOpen: true })
     expect(s.mode()).toBe('push')
-    expect(screen.getByText(notice.title)).toBeTruthy()
-    if (notice.body) expect(screen.getByText(notice.body)).toBeTruthy()
-    const card = s.container.querySelector('[data-notice]')!
+    // The card, apart from the live region that reads the notice out.
+    const card = s.container.querySelector<HTMLElement>('[data-notice]')!
+    expect(within(card).getByText(notice.title)).toBeTruthy()
+    if (notice.body) expect(within(card).getByText(notice.body)).toBeTruthy()
     expect([...card.querySelectorAll('button')].map((b) => b.textContent)).toEqual([label])
     fireEvent.click(screen.getByText(label))
     // Dismissing closes the composer that was open before the notice too.

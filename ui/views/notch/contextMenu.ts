@@ -2,7 +2,7 @@
 // also carries the status item's update entries, as the status item offers them now: on a desktop without a
 // tray the notch is the only way to them.
 
-import type { NotchClient, PopupMenuItem } from '../../engine/host/notchClient'
+import type { MenuAnchor, NotchClient, PopupMenuItem } from '../../engine/host/notchClient'
 import type { TrayClient, TrayUpdateEntry, UpdateState } from '../../engine/host/trayClient'
 import type { TimerStore } from '../../engine/timer/timerStore'
 import type { SurfaceStore } from '../../engine/notch/surfaceStore'
@@ -55,12 +55,13 @@ export interface ContextMenuDeps {
   quit(): void
 }
 
-export async function showContextMenu(deps: ContextMenuDeps): Promise<void> {
+/** Shows the menu at the pointer, or, opened from the keyboard, dropping from `anchor`. */
+export async function showContextMenu(deps: ContextMenuDeps, anchor?: MenuAnchor): Promise<void> {
   let chosen: string | null
   try {
     // A host that cannot say leaves the update entries out.
     const updates = await deps.getUpdateState().catch(() => noUpdates)
-    chosen = await deps.showPopupMenu(contextMenuItems(deps.timer.getState(), updates))
+    chosen = await deps.showPopupMenu(contextMenuItems(deps.timer.getState(), updates), anchor)
   } catch {
     return
   }

@@ -2,7 +2,9 @@
 // record. The window's composition root builds it; tests build their own.
 
 import { createContext, useContext } from 'react'
+import type { AssistiveStore } from '../../engine/assistive/assistiveStore'
 import type { GeometryReader } from '../../engine/notch/geometry'
+import type { MenuAnchor } from '../../engine/host/notchClient'
 import type { SecondaryWindow } from '../../engine/host/workspaceClient'
 import type { TrayUpdateEntry, UpdateState } from '../../engine/host/trayClient'
 import type { ComposerEnvironment, ComposerHost } from '../composer/environment'
@@ -13,14 +15,14 @@ import type { RestingWings } from './restingWings'
 export interface NotchHost extends ComposerHost {
   setZone(width: number, height: number): void
   setHintBox(box: { x: number; y: number; width: number; height: number } | null): void
-  /** The notch window takes the keyboard, as a click on it would. */
+  /** The notch window takes the keyboard, as a click on it would: a card opened by hover, a key or an assistive technology. */
   takeFocus(): void
   releaseFocus(): void
   openWindow(kind: SecondaryWindow): void
   onNotchHover(cb: (inside: boolean) => void): () => void
   onWindowBlur(cb: () => void): () => void
-  /** Shows a native menu at the pointer; the chosen item's id, or null. */
-  showPopupMenu(items: PopupItem[]): Promise<string | null>
+  /** Shows a native menu at the pointer, or dropping from `anchor`; the chosen item's id, or null. */
+  showPopupMenu(items: PopupItem[], anchor?: MenuAnchor): Promise<string | null>
   quit(): void
   /** Restarts into the installed update; the window goes with it. */
   restartToUpdate(): void
@@ -37,6 +39,8 @@ export interface NotchEnvironment extends ComposerEnvironment {
   geometry: Pick<GeometryReader, 'getState' | 'subscribe' | 'start'>
   /** Who draws the collapsed wings: the page, or the host while the shape rests. */
   wings: RestingWings
+  /** Whether an assistive technology listens, and whether it is a screen reader. */
+  assistive: Pick<AssistiveStore, 'getState' | 'subscribe'>
   host: NotchHost
   /** The window's one-shot timers. */
   timers: {

@@ -4,7 +4,7 @@ import type { NoticeSource } from './notices'
 import { createSurfaceController, type KeyInput } from './surfaceController'
 import { createSurfaceStore } from '../../engine/notch/surfaceStore'
 
-function setup() {
+function setup({ screenReader = false } = {}) {
   const surface = createSurfaceStore()
   const timer = createTimerStore(() => Date.now())
   let notice: { kind: string; title: string } | null = null
@@ -21,6 +21,7 @@ function setup() {
     timer,
     notices,
     releaseFocus: () => released.push(Date.now()),
+    screenReaderRunning: () => screenReader,
     setTimeout: (fn, ms) => window.setTimeout(fn, ms),
     clearTimeout: (id) => window.clearTimeout(id),
   })
@@ -180,6 +181,19 @@ describe('pointer and timer delays', () => {
     s.timer.start('Write', 25)
     s.timer.complete()
     vi.advanceTimersByTime(8000)
+    expect([s.state(), s.status()]).toEqual(['idle', 'idle'])
+  })
+
+  it('while a screen reader runs, the completion card waits for an answer, even after a hover', () => {
+    const s = setup({ screenReader: true })
+    s.timer.start('Write', 25)
+    s.timer.complete()
+    vi.advanceTimersByTime(60_000)
+    s.controller.hover(true)
+    s.controller.hover(false)
+    vi.advanceTimersByTime(60_000)
+    expect([s.state(), s.status()]).toEqual(['expanded', 'completed'])
+    s.controller.key(key('Escape').input)
     expect([s.state(), s.status()]).toEqual(['idle', 'idle'])
   })
 

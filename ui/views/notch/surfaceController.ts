@@ -14,6 +14,8 @@ export interface ControllerDeps {
   timer: Pick<TimerStore, 'getState' | 'subscribe' | 'dismiss' | 'pause' | 'resume' | 'restartLast'>
   notices: NoticeSource
   releaseFocus: () => void
+  /** A screen reader runs: the completion card then stays until it is answered (time to hear it out). */
+  screenReaderRunning: () => boolean
   setTimeout: (fn: () => void, ms: number) => number
   clearTimeout: (id: number) => void
 }
@@ -79,7 +81,8 @@ export function createSurfaceController(deps: ControllerDeps) {
     if (next.status === 'running' && previous.status !== 'paused') later(START_COLLAPSE_MS, foldAway)
     else if (next.status === 'completed') {
       surface.expand()
-      if (!pointerInside) setCollapse(dismissAndCollapse, COMPLETION_HOLD_MS, true)
+      if (!pointerInside && !deps.screenReaderRunning())
+        setCollapse(dismissAndCollapse, COMPLETION_HOLD_MS, true)
     } else if (next.status === 'break' && previous.status === 'completed') later(BREAK_COLLAPSE_MS, foldAway)
   })
 
@@ -102,7 +105,7 @@ export function createSurfaceController(deps: ControllerDeps) {
       surface.hoverEnd()
       if (surface.getState().state === 'expanded' && inSession(status())) {
         setCollapse(() => surface.collapse(), HOVER_OUT_COLLAPSE_MS)
-      } else if (status() === 'completed') {
+      } else if (status() === 'completed' && !deps.screenReaderRunning()) {
         setCollapse(dismissAndCollapse, COMPLETION_HOLD_MS, true)
       }
     },

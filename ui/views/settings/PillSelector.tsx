@@ -1,6 +1,7 @@
 import { motion } from 'motion/react'
 import { useId } from 'react'
 import { contentSpring } from '../kit/motionPresets'
+import { useRadioGroup } from '../kit/useRadioGroup'
 
 export interface PillOption<T> {
   value: T
@@ -21,15 +22,23 @@ export function PillSelector<T extends string | number>({
 }) {
   // Each selector glides its own highlight, however many share the window.
   const highlight = useId()
+  const radios = useRadioGroup(
+    options.length,
+    options.findIndex((option) => option.value === value),
+    (index) => {
+      const option = options[index]
+      if (option) onChange(option.value)
+    },
+  )
   return (
-    <div role="group" aria-label={label} style={{ display: 'flex', justifyContent: 'flex-end', gap: 2 }}>
-      {options.map((option) => {
+    <div {...radios.group} aria-label={label} style={{ display: 'flex', justifyContent: 'flex-end', gap: 2 }}>
+      {options.map((option, index) => {
         const on = option.value === value
         return (
           <motion.button
             key={String(option.value)}
             type="button"
-            aria-pressed={on}
+            {...radios.item(index)}
             className={on ? undefined : 'settings-pill'}
             whileTap={{ scale: 0.96 }}
             onClick={() => onChange(option.value)}

@@ -18,9 +18,8 @@ async function show(options: FakeSettingsOptions = {}) {
 
 const section = (name: string) => screen.getByRole('region', { name })
 const pressed = (group: string) =>
-  within(screen.getByRole('group', { name: group }))
-    .getAllByRole('button')
-    .filter((b) => b.getAttribute('aria-pressed') === 'true')
+  within(screen.getByRole('radiogroup', { name: group }))
+    .queryAllByRole('radio', { checked: true })
     .map((b) => b.textContent)
 
 describe('SettingsWindow', () => {
@@ -31,12 +30,12 @@ describe('SettingsWindow', () => {
     expect(sections).toEqual(['Focus', 'Sound', 'Notch', 'Focus guard', 'General'])
     expect(
       within(section('Focus'))
-        .getAllByRole('button')
+        .getAllByRole('radio')
         .map((b) => b.textContent),
     ).toEqual(['1h', '2h', '3h', '4h'])
     expect(
-      within(screen.getByRole('group', { name: 'Ambient' }))
-        .getAllByRole('button')
+      within(screen.getByRole('radiogroup', { name: 'Ambient' }))
+        .getAllByRole('radio')
         .map((b) => b.textContent),
     ).toEqual(['Silent', 'Rain', 'Ocean', 'Wind', 'Fire', 'Noise'])
     const switches = screen.getAllByRole('switch').map((s) => s.getAttribute('aria-label'))
@@ -48,8 +47,16 @@ describe('SettingsWindow', () => {
     const { view } = await show({ stored: { notchWidth: '200' } })
     const controls = view.container.querySelectorAll('button, input')
     expect(controls.length).toBeGreaterThan(20)
+    // Tab reaches each control, and in a radio group the chosen item (arrow keys move within the group).
     for (const control of controls) {
+      if (control.getAttribute('role') === 'radio') continue
       expect((control as HTMLElement).tabIndex, control.outerHTML).toBeGreaterThanOrEqual(0)
+    }
+    for (const group of screen.getAllByRole('radiogroup')) {
+      const reached = within(group)
+        .getAllByRole('radio')
+        .filter((radio) => radio.tabIndex === 0)
+      expect(reached.length, group.getAttribute('aria-label') ?? '').toBe(1)
     }
     expect(view.container.querySelectorAll('[onclick], div[role="button"]').length).toBe(0)
   })
@@ -57,7 +64,7 @@ describe('SettingsWindow', () => {
   it('a stored goal of 90 shows no pill; pressing 1h writes 60 and selects it', async () => {
     const { writes } = await show({ stored: { dailyGoalMinutes: '90' } })
     expect(pressed('Daily goal')).toEqual([])
-    fireEvent.click(screen.getByRole('button', { name: '1h' }))
+    fireEvent.click(screen.getByRole('radio', { name: '1h' }))
     expect(pressed('Daily goal')).toEqual(['1h'])
     expect(writes).toEqual([['dailyGoalMinutes', '60']])
   })
@@ -136,6 +143,12 @@ describe('SettingsWindow', () => {
     expect(notch.queryByRole('button', { name: 'Reset to auto-detected' })).toBeNull()
     fireEvent.click(notch.getByRole('button', { name: 'Decrease width' }))
     expect(view.container.textContent).toContain('181px')
+    // The new value is read out from its live region, with what it measures.
+    const said = [...view.container.querySelectorAll('[data-stepper-value]')]
+    expect(said.map((v) => [v.getAttribute('aria-live'), v.textContent])).toEqual([
+      ['polite', 'Width 181px'],
+      ['polite', 'Height 32px'],
+    ])
     fireEvent.click(notch.getByRole('button', { name: 'Reset to auto-detected' }))
     expect(view.container.textContent).toContain('185px')
     expect(notch.queryByRole('button', { name: 'Reset to auto-detected' })).toBeNull()

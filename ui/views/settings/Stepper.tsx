@@ -79,7 +79,11 @@ export function Stepper({
       >
         <Minus size={12} strokeWidth={2} />
       </StepButton>
+      {/* Read out as it changes: a press of a step button says only the button's name otherwise. */}
       <span
+        aria-live="polite"
+        aria-atomic="true"
+        data-stepper-value
         style={{
           width: 48,
           textAlign: 'center',
@@ -88,6 +92,7 @@ export function Stepper({
           fontVariantNumeric: 'tabular-nums',
         }}
       >
+        <span className="visually-hidden">{label} </span>
         {value}px
       </span>
       <StepButton

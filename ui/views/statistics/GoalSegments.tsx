@@ -1,8 +1,8 @@
 import { whiteAt } from '../kit/tokens'
 import { GOAL_SEGMENTS } from './figures'
 
-/** Today against the goal as a row of 24 segments, the first `lit` of them white. */
-export function GoalSegments({ lit }: { lit: number }) {
+/** Today against the goal as a row of 24 segments, the first `lit` of them white; `spoken` says it in time. */
+export function GoalSegments({ lit, spoken }: { lit: number; spoken: string }) {
   return (
     <div
       role="meter"
@@ -10,6 +10,7 @@ export function GoalSegments({ lit }: { lit: number }) {
       aria-valuemin={0}
       aria-valuemax={GOAL_SEGMENTS}
       aria-valuenow={lit}
+      aria-valuetext={spoken}
       style={{ display: 'flex', gap: 3 }}
     >
       {Array.from({ length: GOAL_SEGMENTS }, (_, i) => (

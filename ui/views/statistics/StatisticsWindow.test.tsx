@@ -166,6 +166,36 @@ describe('StatisticsWindow', () => {
     },
   )
 
+  // What an assistive technology reads: the visible figures and captions are hidden from it, and each
+  // figure is one sentence; the goal bar's value is said in time.
+  it.each<[string, Partial<FocusStats>, string[], string]>([
+    [
+      'the figures',
+      {},
+      ['1h of 2h today', '3 sessions today', '4h 30m this week', 'Streak: 5 days', 'Best streak: 9 days'],
+      '1h of 2h',
+    ],
+    [
+      'one of each',
+      { sessionsToday: 1, currentStreak: 1, longestStreak: 1 },
+      ['1h of 2h today', '1 session today', '4h 30m this week', 'Streak: 1 day', 'Best streak: 1 day'],
+      '1h of 2h',
+    ],
+  ])('reads %s as sentences', async (_, change, sentences, meter) => {
+    const fake = fakeSource()
+    const { container } = show(fake.source)
+    await act(async () => fake.stats.resolve({ ...stats, ...change }))
+    const spoken = [...container.querySelectorAll('.visually-hidden')].map((s) => s.textContent)
+    const hidden = [
+      ...container.querySelectorAll('[data-today] svg, [data-tile] svg, [data-tile] div, [data-goal]'),
+    ]
+    expect([
+      spoken,
+      hidden.every((e) => e.getAttribute('aria-hidden') === 'true'),
+      container.querySelector('[role="meter"]')?.getAttribute('aria-valuetext'),
+    ]).toEqual([sentences, true, meter])
+  })
+
   it('asks each question once, for 30 recent sessions, and never again while the page lives', async () => {
     const fake = fakeSource()
     const { read, remount } = show(fake.source)

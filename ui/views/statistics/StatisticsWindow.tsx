@@ -15,6 +15,8 @@ import './statistics.css'
 import { StatTile } from './StatTile'
 import { WeekComparison } from './WeekComparison'
 
+const plural = (n: number, one: string) => `${n} ${one}${n === 1 ? '' : 's'}`
+
 /** The statistics window: today against the goal, the tiles, the week's change and the recent sessions. */
 export function StatisticsWindow({ env }: { env: StatisticsEnvironment }) {
   const stats = useSelect(env.loader, (s) => s.stats)
@@ -24,6 +26,12 @@ export function StatisticsWindow({ env }: { env: StatisticsEnvironment }) {
   const goalMinutes = stats?.dailyGoalMinutes ?? DEFAULT_GOAL_MINUTES
   const todayMs = stats?.todayMs ?? 0
   const now = env.now()
+  const todayText = formatShortDuration(todayMs)
+  const goalText = formatShortDuration(goalMinutes * MINUTE_MS)
+  const sessions = stats?.sessionsToday ?? 0
+  const weekText = formatShortDuration(stats?.weekMs ?? 0)
+  const streak = stats?.currentStreak ?? 0
+  const best = stats?.longestStreak ?? 0
 
   return (
     <CompanionEnvironmentContext.Provider value={env.companion}>
@@ -55,19 +63,27 @@ export function StatisticsWindow({ env }: { env: StatisticsEnvironment }) {
                 data-today
                 style={{ display: 'flex', alignItems: 'flex-end', justifyContent: 'space-between' }}
               >
-                <PixelDigits value={formatShortDuration(todayMs)} unit={6} role="img" />
-                <span data-goal style={{ fontSize: 11, color: secondaryAt(70) }}>
-                  of {formatShortDuration(goalMinutes * MINUTE_MS)} today
+                <p className="visually-hidden">{`${todayText} of ${goalText} today`}</p>
+                <PixelDigits value={todayText} unit={6} role="img" hidden />
+                <span data-goal aria-hidden="true" style={{ fontSize: 11, color: secondaryAt(70) }}>
+                  of {goalText} today
                 </span>
               </div>
-              <GoalSegments lit={stats ? litSegments(stats.todayMs, goalMinutes) : 0} />
+              <GoalSegments
+                lit={stats ? litSegments(stats.todayMs, goalMinutes) : 0}
+                spoken={`${todayText} of ${goalText}`}
+              />
             </div>
           </div>
           <div style={{ marginTop: 32, display: 'grid', gridTemplateColumns: 'repeat(4, minmax(0, 1fr))' }}>
-            <StatTile label="Sessions" value={String(stats?.sessionsToday ?? 0)} />
-            <StatTile label="This week" value={formatShortDuration(stats?.weekMs ?? 0)} />
-            <StatTile label="Streak" value={`${stats?.currentStreak ?? 0}d`} />
-            <StatTile label="Best streak" value={`${stats?.longestStreak ?? 0}d`} />
+            <StatTile
+              label="Sessions"
+              value={String(sessions)}
+              spoken={`${plural(sessions, 'session')} today`}
+            />
+            <StatTile label="This week" value={weekText} spoken={`${weekText} this week`} />
+            <StatTile label="Streak" value={`${streak}d`} spoken={`Streak: ${plural(streak, 'day')}`} />
+            <StatTile label="Best streak" value={`${best}d`} spoken={`Best streak: ${plural(best, 'day')}`} />
           </div>
           {stats && stats.lastWeekMs > 0 && (
             <WeekComparison weekMs={stats.weekMs} lastWeekMs={stats.lastWeekMs} />

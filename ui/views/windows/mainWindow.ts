@@ -12,6 +12,7 @@ import { createSessionEffects } from '../../engine/lifecycle/sessionEffects'
 import { createSessionPersistence } from '../../engine/lifecycle/sessionPersistence'
 import { runWeeklyReview } from '../../engine/lifecycle/weeklyReview'
 import { createNoticeStore } from '../../engine/notices/noticeStore'
+import { createAssistiveStore } from '../../engine/assistive/assistiveStore'
 import { createGestureStore } from '../../engine/timer/gestureStore'
 import { startSessionTicker, type SessionTicker } from '../../engine/timer/sessionTicker'
 import { createTimerStore } from '../../engine/timer/timerStore'
@@ -42,6 +43,7 @@ export function composeMainWindow({ transport, win, now }: PageDeps) {
   const timer = createTimerStore(now)
   const gestures = createGestureStore()
   const surface = createSurfaceStore()
+  const assistive = createAssistiveStore()
   const tasks = createTaskStore(db)
   const profiles = createProfileStore({ getSetting, setSetting })
   const soundEngine = createSoundEngine({ ambient: bridge.sound })
@@ -105,6 +107,7 @@ export function composeMainWindow({ transport, win, now }: PageDeps) {
     notices,
     geometry,
     wings,
+    assistive,
     host: {
       setZone: host.setZone,
       setHintBox: host.setHintBox,
@@ -214,9 +217,11 @@ export function composeMainWindow({ transport, win, now }: PageDeps) {
         now,
         ...timers,
       })
+      const stopAssistive = assistive.follow(workspace.assistive)
       return () => {
         stopRoot()
         stopGuard()
+        stopAssistive()
       }
     },
 

@@ -78,9 +78,17 @@ void popup_at_pointer(GtkMenu* menu, GtkWindow* owner) {
   gtk_menu_popup_at_pointer(menu, trigger.get());
 }
 
+// Opened from the keyboard: no press to stand in for, and no release that could close it.
+void popup_below(GtkMenu* menu, GtkWindow* owner, const OutlineRect& anchor) {
+  GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(owner));
+  if (window == nullptr) return;
+  const GdkRectangle rect{anchor.x, anchor.y, anchor.width, anchor.height};
+  gtk_menu_popup_at_rect(menu, window, &rect, GDK_GRAVITY_SOUTH, GDK_GRAVITY_NORTH, nullptr);
+}
+
 }  // namespace
 
-void PopupMenuService::show(std::string_view window_label, std::vector<MenuEntry> entries,
+void PopupMenuService::show(std::string_view window_label, MenuRequest request,
                             std::function<void(std::optional<std::string>)> closed) {
   WebWindow* owner = app_.find_window(window_label);
   if (owner == nullptr) {
@@ -90,7 +98,7 @@ void PopupMenuService::show(std::string_view window_label, std::vector<MenuEntry
   auto open = std::make_unique<OpenMenu>(std::move(closed));
   GtkWidget* menu = gtk_menu_new();
   open->menu = menu;
-  for (const auto& entry : entries) {
+  for (const auto& entry : request.entries) {
     GtkWidget* widget =
         entry.separator ? gtk_separator_menu_item_new() : gtk_menu_item_new_with_label(entry.text.c_str());
     if (!entry.separator) {
@@ -106,7 +114,11 @@ void PopupMenuService::show(std::string_view window_label, std::vector<MenuEntry
   // The menu owns its state from here: destroying it answers (nullopt if nothing was chosen) and frees it.
   auto* state = open.release();
   g_object_set_data_full(G_OBJECT(menu), "ombrel-open-menu", state, free_open_menu);
-  popup_at_pointer(GTK_MENU(menu), owner->gtk_window());
+  if (request.anchor) {
+    popup_below(GTK_MENU(menu), owner->gtk_window(), *request.anchor);
+  } else {
+    popup_at_pointer(GTK_MENU(menu), owner->gtk_window());
+  }
   // A menu that could not be shown (no pointer grab) closes at once, answering nullopt.
   if (!gtk_widget_get_visible(menu) && !state->closing) {
     state->closing = true;

@@ -1,5 +1,6 @@
 // A notch environment for view tests: the composer's test environment and a recording host.
 
+import { createAssistiveStore } from '../../../engine/assistive/assistiveStore'
 import { createTestComposerEnvironment } from '../../composer/testing/testEnvironment'
 import type { NotchEnvironment } from '../environment'
 import { noNotices } from '../notices'
@@ -9,6 +10,7 @@ export function createTestNotchEnvironment({
   hour = 10,
   reducedMotion = true,
   settings = {} as Record<string, string>,
+  screenReader = false,
 } = {}) {
   const composer = createTestComposerEnvironment({ hour, settings })
   const calls: string[] = []
@@ -24,6 +26,7 @@ export function createTestNotchEnvironment({
       start: () => () => {},
     },
     wings: pageDrawnWings,
+    assistive: fixedAssistive(screenReader),
     host: {
       ...composer.env.host,
       setZone: (w, h) => calls.push(`setZone ${w}x${h}`),
@@ -34,8 +37,9 @@ export function createTestNotchEnvironment({
       openWindow: (kind) => calls.push(`open ${kind}`),
       onNotchHover: (cb) => (hover.add(cb), () => hover.delete(cb)),
       onWindowBlur: (cb) => (blur.add(cb), () => blur.delete(cb)),
-      showPopupMenu: async (items) => {
-        calls.push(`menu ${items.length}`)
+      showPopupMenu: async (items, anchor) => {
+        const below = anchor ? ` below ${anchor.x},${anchor.y} ${anchor.width}x${anchor.height}` : ''
+        calls.push(`menu ${items.length}${below}`)
         return null
       },
       quit: () => calls.push('quit'),
@@ -59,4 +63,14 @@ export function createTestNotchEnvironment({
     hover: (inside: boolean) => hover.forEach((cb) => cb(inside)),
     blur: () => blur.forEach((cb) => cb()),
   }
+}
+
+/** A desktop where a screen reader runs, or where nothing listens; it never changes during a test. */
+function fixedAssistive(screenReader: boolean) {
+  const store = createAssistiveStore()
+  store.follow({
+    status: () => Promise.resolve({ listening: screenReader, screenReader }),
+    onChange: () => () => {},
+  })
+  return store
 }
