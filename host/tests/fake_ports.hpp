@@ -190,7 +190,8 @@ class FakePorts final : public NotchPort,
 };
 
 inline ProgramPorts ports_of(FakePorts& ports, AutomationPort* automation) {
-  return ProgramPorts{ports, ports, ports, ports, ports, ports, ports, ports, ports, ports, ports, ports.tray_entries,
+  return ProgramPorts{ports,      ports,  ports,   ports, ports, ports,
+                      ports,      ports,  ports,   ports, ports, ports.tray_entries,
                       automation, &ports, nullptr, &ports};
 }
 
