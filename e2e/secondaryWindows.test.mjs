@@ -325,29 +325,36 @@ it('draws its own frame: the header moves the window, its close button closes it
     if (kind === 'settings') await closeByButton(moved)
   }
 
-  // Another X client destroys both windows back to back: the program lives on, says nothing of it, and
-  // opens a new one on request.
-  assert.equal(await hostValue(webdriver, 'open_secondary', { kind: 'settings' }), null)
-  const settings = await findWindow(display, appPid, 'Settings')
+  // Another X client destroys both windows back to back, again and again, at times while the program is
+  // stopped, so that it reads both destructions at once: the program lives on, says nothing of it, and
+  // opens new ones on request.
   // What the program prints from now on (it prints to the driver's standard error).
   const printed = []
   const collect = (chunk) => printed.push(chunk)
   app.app.driverProcess.stderr.on('data', collect)
-  await xrun(display, 'sh', [
-    '-c',
-    `xdotool windowclose ${settings}; xdotool windowclose ${opened.statistics.id}`,
-  ])
-  for (const title of ['Settings', 'Statistics']) {
-    await waitFor(async () => (await windowsTitled(display, appPid, title)).length === 0, {
-      what: `the ${title} window to be gone`,
-    })
+  let statistics = opened.statistics.id
+  for (const stopped of [false, false, true, false, true]) {
+    assert.equal(await hostValue(webdriver, 'open_secondary', { kind: 'settings' }), null)
+    assert.equal(await hostValue(webdriver, 'open_secondary', { kind: 'statistics' }), null)
+    const settings = await findWindow(display, appPid, 'Settings')
+    statistics = await findWindow(display, appPid, 'Statistics')
+    const closes = `xdotool windowclose ${settings}; xdotool windowclose ${statistics}`
+    await xrun(display, 'sh', [
+      '-c',
+      stopped ? `kill -STOP ${appPid}; ${closes}; kill -CONT ${appPid}` : closes,
+    ])
+    for (const title of ['Settings', 'Statistics']) {
+      await waitFor(async () => (await windowsTitled(display, appPid, title)).length === 0, {
+        what: `the ${title} window to be gone`,
+      })
+    }
+    // A round trip through the page: the program has handled both destructions and answers.
+    assert.equal(await hostValue(webdriver, 'get_geometry').then((g) => typeof g.menuBarHeight), 'number')
   }
-  // A round trip through the page: the program has handled both destructions and answers.
-  assert.equal(await hostValue(webdriver, 'get_geometry').then((g) => typeof g.menuBarHeight), 'number')
   app.app.driverProcess.stderr.off('data', collect)
   assert.doesNotMatch(printed.join(''), /CRITICAL|WARNING|X Window System error/)
   assert.equal(await hostValue(webdriver, 'open_secondary', { kind: 'statistics' }), null)
   const again = await findWindow(display, appPid, 'Statistics')
-  assert.notEqual(again, opened.statistics.id)
+  assert.notEqual(again, statistics)
   assert.equal((await windowGeometry(display, again)).mapped, true)
 })

@@ -10,6 +10,7 @@
 #include "platform/gdk_x11.hpp"
 #include "platform/glib_handles.hpp"
 #include "platform/quiet_log.hpp"
+#include "platform/x_vanishing_windows.hpp"
 #include "shell/runtime/asset_scheme.hpp"
 
 namespace ombrel::shell {
@@ -145,6 +146,7 @@ WebWindow::~WebWindow() {
     g_signal_handlers_disconnect_by_data(view_, this);
     g_signal_handlers_disconnect_by_data(window_, this);
     gtk_widget_destroy(GTK_WIDGET(window_));
+    platform::forget_vanishing_window(x_window_);
   }
   g_object_unref(content_manager_);
 }
@@ -305,7 +307,11 @@ bool WebWindow::showing_own_page() const {
 }
 
 void WebWindow::on_realize(GtkWidget* widget, gpointer self) {
-  const WindowSpec& spec = static_cast<WebWindow*>(self)->spec_;
+  auto* window = static_cast<WebWindow*>(self);
+  // Any other X client may destroy it: what GDK still sends it until it reads so must not end the program.
+  platform::tolerate_outside_destruction(gtk_widget_get_window(widget));
+  window->x_window_ = platform::x_window_id(gtk_widget_get_window(widget));
+  const WindowSpec& spec = window->spec_;
   if (spec.minimizable && spec.maximizable) return;
   // The window manager reads these as the title bar's buttons (Motif hints, which openbox and others honour).
   unsigned functions = GDK_FUNC_MOVE | GDK_FUNC_CLOSE;

@@ -110,6 +110,7 @@ class WebWindow {
   GtkWindow* window_ = nullptr;    // owned by GTK's toplevel list; destroyed in the destructor
   WebKitWebView* view_ = nullptr;  // child of window_
   WebKitUserContentManager* content_manager_ = nullptr;
+  unsigned long x_window_ = 0;  // once realized on X11
   bool ignore_pointer_ = false;
   bool ready_ = false;
   std::deque<std::string> pending_;
