@@ -13,7 +13,7 @@ import { inPage } from './database.mjs'
 import { xrun } from './display.mjs'
 import { useApp } from './fixture.mjs'
 import { activeWindow, menuWindows, movers, overlayStatesComeBack } from './notch.mjs'
-import { automationState, clickOnceReachable, hostValue } from './page.mjs'
+import { clickOnceReachable, hostValue, zoneWidthBecomes as zoneWidthBecomesIn } from './page.mjs'
 import { chooseFromNotchMenu } from './pageMenu.mjs'
 import { startPlasmaPanel } from './plasmaPanel.mjs'
 import { waitFor } from './procs.mjs'
@@ -80,19 +80,11 @@ export function desktopJourneys(
     }
 
     const timerState = () => inPage(app.webdriver, 'return window.__ombrelTimer.getState()')
-    const zoneWidthBecomes = async (width, what) => {
-      let zone = null
-      await waitFor(
-        async () => {
-          zone = (await automationState(app.webdriver)).zone
-          return zone.width === width
-        },
-        { timeoutMs: 8000, intervalMs: 50, what },
-      ).catch(async (error) => {
+    const zoneWidthBecomes = (width, what) =>
+      zoneWidthBecomesIn(app.webdriver, width, what, { timeoutMs: 8000 }).catch(async (error) => {
         const pointer = await xrun(app.stage.display, 'xdotool', ['getmouselocation'])
-        throw new Error(`${error.message} (zone ${JSON.stringify(zone)}, pointer ${pointer.trim()})`)
+        throw new Error(`${error.message} (pointer ${pointer.trim()})`, { cause: error })
       })
-    }
     const activeBecomes = (id, what) =>
       waitFor(async () => (await activeWindow(app.stage.display)) === id, { timeoutMs: 8000, what })
     // What a person types: key events from the keyboard device, to whichever window has the keyboard.

@@ -40,8 +40,18 @@ export function automationState(webdriver) {
 }
 
 /** Waits until the host's hit zone is `width` wide. */
-export function zoneWidthBecomes(webdriver, width, what) {
-  return waitFor(async () => (await automationState(webdriver)).zone.width === width, { what })
+export async function zoneWidthBecomes(webdriver, width, what, { timeoutMs = 10000 } = {}) {
+  let zone = null
+  await waitFor(
+    async () => {
+      zone = (await automationState(webdriver)).zone
+      return zone.width === width
+    },
+    { timeoutMs, what },
+  ).catch((error) => {
+    // Where the zone hung and how wide it was tells a missed hover from a zone in the wrong place.
+    throw new Error(`${error.message} (zone ${JSON.stringify(zone)})`, { cause: error })
+  })
 }
 
 /**

@@ -20,6 +20,9 @@ NotchPlacement::NotchPlacement(WebWindow& window, std::shared_ptr<Zone> zone, st
     zone_->top.store(screen->bounds.y, std::memory_order_relaxed);
   }
   g_signal_connect(window.gtk_window(), "configure-event", G_CALLBACK(on_configure), this);
+  // The window manager may reparent and place the window after its last configure event reached us: by the
+  // time it is mapped, it is where the manager put it.
+  g_signal_connect(window.gtk_window(), "map-event", G_CALLBACK(on_map), this);
   g_signal_connect(screen_, "monitors-changed", G_CALLBACK(on_monitors_changed), this);
   g_signal_connect(screen_, "size-changed", G_CALLBACK(on_monitors_changed), this);
 }
@@ -32,6 +35,11 @@ NotchPlacement::~NotchPlacement() {
 std::optional<GdkPoint> NotchPlacement::position() const { return known_; }
 
 gboolean NotchPlacement::on_configure(GtkWidget*, GdkEventConfigure*, gpointer self) {
+  static_cast<NotchPlacement*>(self)->follow_window();
+  return FALSE;
+}
+
+gboolean NotchPlacement::on_map(GtkWidget*, GdkEvent*, gpointer self) {
   static_cast<NotchPlacement*>(self)->follow_window();
   return FALSE;
 }
@@ -61,7 +69,8 @@ void NotchPlacement::place() {
 
 void NotchPlacement::follow_window() {
   GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(window_.gtk_window()));
-  if (window == nullptr) return;
+  // Before it shows, a window sits wherever it was created, not where the manager will keep it.
+  if (window == nullptr || gdk_window_is_viewable(window) == FALSE) return;
   GdkPoint origin{};
   // The client area's place on the root window, whatever frame the manager wrapped it in.
   gdk_window_get_origin(window, &origin.x, &origin.y);

@@ -28,6 +28,7 @@ class NotchPlacement {
 
  private:
   static gboolean on_configure(GtkWidget* widget, GdkEventConfigure* event, gpointer self);
+  static gboolean on_map(GtkWidget* widget, GdkEvent* event, gpointer self);
   static void on_monitors_changed(GdkScreen* screen, gpointer self);
   // Asks for the top centre of the primary monitor as it is now, below its top panels.
   void place();
