@@ -13,7 +13,7 @@ import { inTimer, waitForMainTimer } from './harness/database.mjs'
 import { useApp } from './harness/fixture.mjs'
 import { clickOnceReachable, hostValue } from './harness/page.mjs'
 import { waitFor } from './harness/procs.mjs'
-import { listenToSink, startSoundServer } from './harness/soundServer.mjs'
+import { listenToSink, soundServerFor } from './harness/soundServer.mjs'
 
 const LENGTHS = { rain: 90, ocean: 90, wind: 56, fire: 35 }
 const assetPath = (kind) => new URL(`../ui/assets/${kind}.m4a`, import.meta.url)
@@ -113,12 +113,7 @@ describe('sound in the web view', () => {
 describe('the ambient loop, played by the host into the sound server', () => {
   const app = useApp({
     beforeLaunch: async (stage) => {
-      const sound = await startSoundServer('pulseaudio', {
-        root: stage.root,
-        registry: stage.registry,
-        baseEnv: stage.env,
-      })
-      stage.env = { ...stage.env, ...sound.env } // the driver starts the app with it
+      await soundServerFor(stage)
     },
   })
   const env = () => app.stage.env
@@ -178,12 +173,7 @@ describe('the ambient loop, played by the host into the sound server', () => {
 describe('a session with a loop, as the desktop sees it', () => {
   const app = useApp({
     beforeLaunch: async (stage) => {
-      const server = await startSoundServer('pulseaudio', {
-        root: stage.root,
-        registry: stage.registry,
-        baseEnv: stage.env,
-      })
-      stage.env = { ...stage.env, ...server.env } // the driver starts the app with it
+      await soundServerFor(stage)
       return {
         sound: await listenToSink({ registry: stage.registry, env: stage.env }),
         names: await watchBusNames(stage),
@@ -200,7 +190,7 @@ describe('a session with a loop, as the desktop sees it', () => {
     const rainButton = By.xpath('//button[@aria-label="Rain"]')
     await clickOnceReachable(webdriver, rainButton, 'Rain in the composer')
     const rain = await webdriver.findElement(rainButton)
-    await waitFor(async () => (await rain.getAttribute('aria-pressed')) === 'true', { what: 'Rain chosen' })
+    await waitFor(async () => (await rain.getAttribute('aria-checked')) === 'true', { what: 'Rain chosen' })
     const started = Date.now()
     await inTimer(webdriver, "timer.start('Rain', 25)")
     // The start chime is over 0.8 s after the start: sound after that is the loop.

@@ -102,3 +102,14 @@ export async function listenToSink({ registry, env }) {
     },
   }
 }
+
+/** Starts PulseAudio for `stage` (in its root and its registry) and gives the app it launches the server. */
+export async function soundServerFor(stage) {
+  const server = await startSoundServer('pulseaudio', {
+    root: stage.root,
+    registry: stage.registry,
+    baseEnv: stage.env,
+  })
+  stage.env = { ...stage.env, ...server.env } // the driver starts the app with it
+  return server
+}
