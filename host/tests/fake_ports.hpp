@@ -36,6 +36,7 @@ class FakePorts final : public NotchPort,
   std::optional<std::string> menu_choice = "b";
   std::optional<WindowClass> front = WindowClass{"gedit", "Gedit"};
   std::vector<DesktopEntry> entries{{"org.gnome.gedit.desktop", "Text Editor", "Gedit"}};
+  FrontSources sources{.wayland_session = true, .x_active_window = true};
   const ReplyRecorder* current = nullptr;  // the call under test, to see what was answered before an exit
   std::vector<std::string> calls;
 
@@ -133,6 +134,7 @@ class FakePorts final : public NotchPort,
     return front;
   }
   std::vector<DesktopEntry> desktop_entries() override { return entries; }
+  FrontSources front_sources() override { return sources; }
   void hide_application(const WindowClass& application) override {
     calls.push_back("hide " + application.instance + "." + application.class_name);
   }

@@ -56,5 +56,24 @@ TEST(FrontmostApp, OneApplicationIsOneClassName) {
   }
 }
 
+TEST(FrontmostApp, VisibilityFollowsWhatTheDesktopTells) {
+  struct Case {
+    FrontSources sources;
+    const char* expected;
+  };
+  const std::vector<Case> cases{
+      {{.wayland_session = false, .toplevel_list = false, .x_active_window = true}, "all"},
+      {{.wayland_session = false, .toplevel_list = false, .x_active_window = false}, "none"},
+      {{.wayland_session = true, .toplevel_list = true, .x_active_window = true}, "all"},
+      {{.wayland_session = true, .toplevel_list = true, .x_active_window = false}, "all"},
+      {{.wayland_session = true, .toplevel_list = false, .x_active_window = true}, "x11-only"},
+      {{.wayland_session = true, .toplevel_list = false, .x_active_window = false}, "none"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(front_visibility(c.sources), c.expected)
+        << c.sources.wayland_session << c.sources.toplevel_list << c.sources.x_active_window;
+  }
+}
+
 }  // namespace
 }  // namespace ombrel

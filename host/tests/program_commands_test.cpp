@@ -317,6 +317,7 @@ const struct {
     {"start_window_drag", Json::object(), "main", "resolved null", {}},
     {"frontmost_app", Json::object(), "main", R"(resolved "Text Editor")", {"frontmost"}},
     {"hide_frontmost_app", nullptr, "main", R"(resolved "Text Editor")", {"frontmost", "hide gedit.Gedit"}},
+    {"frontmost_visibility", nullptr, "settings", R"(resolved "x11-only")", {}},
     {"export_data",
      {{"filename", "ombrel-export-2024-05-06.json"}, {"json", "{}"}},
      "settings",

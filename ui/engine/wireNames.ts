@@ -17,6 +17,7 @@ export const commands = {
   exportData: 'export_data',
   frontmostApp: 'frontmost_app',
   hideFrontmostApp: 'hide_frontmost_app',
+  frontmostVisibility: 'frontmost_visibility',
   restartToUpdate: 'restart_to_update',
   powerSuspendReady: 'power_suspend_ready',
   playAmbient: 'play_ambient',

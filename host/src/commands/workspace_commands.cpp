@@ -34,6 +34,9 @@ void add_workspace_commands(CommandRegistry& registry, ExportPort& port, Frontmo
     const auto active = frontmost.frontmost();
     call.reply.resolve(active ? application_name(*active, frontmost.desktop_entries()) : std::string());
   });
+  registry.add("frontmost_visibility", no_args, [&frontmost](NoArgs, CommandCall& call) {
+    call.reply.resolve(front_visibility(frontmost.front_sources()));
+  });
   registry.add("hide_frontmost_app", no_args, [&frontmost](NoArgs, CommandCall& call) {
     const auto active = frontmost.frontmost();
     if (!active) {

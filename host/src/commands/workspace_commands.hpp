@@ -1,5 +1,6 @@
 #pragma once
-// The user's other applications and files: export_data, frontmost_app and hide_frontmost_app.
+// The user's other applications and files: export_data, frontmost_app, frontmost_visibility and
+// hide_frontmost_app.
 
 #include <optional>
 #include <string>
@@ -27,6 +28,8 @@ class FrontmostPort {
   virtual std::vector<DesktopEntry> desktop_entries() = 0;
   // Iconifies every window of that application except ours.
   virtual void hide_application(const WindowClass& application) = 0;
+  // What the desktop tells about the application in front, asked now (a window manager may start late).
+  virtual FrontSources front_sources() = 0;
 };
 
 void add_workspace_commands(CommandRegistry& registry, ExportPort& port, FrontmostPort& frontmost);

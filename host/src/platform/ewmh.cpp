@@ -37,6 +37,12 @@ Window active_window(Display* display) {
   return ids.size() == 1 ? static_cast<Window>(ids.front()) : None;
 }
 
+bool supports_active_window(Display* display) {
+  const std::vector<unsigned long> supported = long_items(
+      display, DefaultRootWindow(display), XInternAtom(display, "_NET_SUPPORTED", False), XA_ATOM, 4096);
+  return std::find(supported.begin(), supported.end(), net_active_window(display)) != supported.end();
+}
+
 OverlayState overlay_state(Display* display, Window window) {
   const std::vector<unsigned long> states =
       long_items(display, window, XInternAtom(display, "_NET_WM_STATE", False), XA_ATOM, 64);

@@ -13,6 +13,9 @@ namespace ombrel::platform {
 // The window the manager says is active (_NET_ACTIVE_WINDOW on the root), or None.
 Window active_window(Display* display);
 
+// Whether the window manager lists _NET_ACTIVE_WINDOW in the root's _NET_SUPPORTED, i.e. keeps it set.
+bool supports_active_window(Display* display);
+
 // Whether `event` says the active window changed.
 bool is_active_window_change(Display* display, const XEvent& event);
 

@@ -45,4 +45,10 @@ bool same_application(const WindowClass& a, const WindowClass& b) {
   return !a.instance.empty() && a.instance == b.instance;
 }
 
+std::string front_visibility(const FrontSources& sources) {
+  if (sources.toplevel_list) return "all";
+  if (!sources.x_active_window) return "none";
+  return sources.wayland_session ? "x11-only" : "all";
+}
+
 }  // namespace ombrel

@@ -28,4 +28,15 @@ std::string application_name(const WindowClass& window, const std::vector<Deskto
 // neither has a class. A window without either belongs to nothing.
 bool same_application(const WindowClass& a, const WindowClass& b);
 
+// What the desktop tells about the application in front.
+struct FrontSources {
+  bool wayland_session = false;  // a Wayland compositor runs the session (Xwayland serves our X side)
+  bool toplevel_list = false;    // its wlr foreign-toplevel list is bound: native windows are named too
+  bool x_active_window = false;  // the X window manager lists _NET_ACTIVE_WINDOW in _NET_SUPPORTED
+};
+
+// "all" when every application in front can be seen, "x11-only" when only X clients can (Xwayland's
+// _NET_ACTIVE_WINDOW never names a native Wayland window), "none" when nothing tells.
+std::string front_visibility(const FrontSources& sources);
+
 }  // namespace ombrel

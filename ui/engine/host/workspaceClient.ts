@@ -28,6 +28,8 @@ export function createWorkspaceClient({ call, fire, subscribe }: HostChannel) {
       call(commands.exportData, { filename, json }) as Promise<string>,
     frontmostApp: () => call(commands.frontmostApp) as Promise<string>,
     hideFrontmostApp: () => call(commands.hideFrontmostApp) as Promise<string>,
+    /** How much of the application in front the desktop tells: "all", "x11-only" or "none". */
+    frontmostVisibility: () => call(commands.frontmostVisibility) as Promise<string>,
     getLoginItem: () => call(commands.autostartEnabled).then((on) => on === true),
     setLoginItem: (on: boolean) =>
       call(on ? commands.autostartEnable : commands.autostartDisable).then(() => {}),

@@ -120,6 +120,25 @@ describe('SettingsWindow', () => {
     expect(view.container.textContent).not.toContain('Turn on to force')
   })
 
+  it.each([
+    ['all', null],
+    [
+      'x11-only',
+      'This desktop tells Ombrel only about X11 applications; the guard can’t see native Wayland ones.',
+    ],
+    ['none', 'This desktop doesn’t tell Ombrel which application is in front, so the guard can’t act.'],
+    ['something new', null],
+  ])('a desktop that tells the guard %s shows %j in its section', async (visibility, line) => {
+    await show({ visibility })
+    const guard = within(section('Focus guard'))
+    expect(guard.queryByRole('note')?.textContent ?? null).toBe(line)
+  })
+
+  it('an unanswered visibility question warns of nothing', async () => {
+    await show({ failing: ['visibility'] })
+    expect(within(section('Focus guard')).queryByRole('note')).toBeNull()
+  })
+
   it('the empty apps field suggests applications a Linux desktop runs', async () => {
     await show()
     const field = screen.getByRole('textbox', { name: 'Distracting apps' }) as HTMLInputElement

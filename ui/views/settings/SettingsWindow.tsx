@@ -138,6 +138,7 @@ export function SettingsWindow({ controller }: { controller: SettingsController 
           hardBlock={state.hardBlock}
           onAppsText={controller.setBlockedAppsText}
           onHardBlock={controller.setHardBlock}
+          visibility={state.frontVisibility}
         />
 
         <SettingsSection title="General">

@@ -23,6 +23,7 @@ export interface SettingsDeps {
   getLoginItem(): Promise<boolean>
   setLoginItem(on: boolean): Promise<void>
   exportData(filename: string, json: string): Promise<unknown>
+  frontmostVisibility(): Promise<string>
   now(): number
   setTimeout(fn: () => void, ms: number): number
   clearTimeout(id: number): void
@@ -44,7 +45,15 @@ export interface SettingsState {
   exportConfirmed: boolean
   /** Why the last change of launch at login did not take; null when it did. */
   loginError: string | null
+  /** How much of the application in front the desktop tells the focus guard. */
+  frontVisibility: FrontVisibility
 }
+
+export type FrontVisibility = 'all' | 'x11-only' | 'none'
+
+/** The host's answer; anything else, or no answer, is taken as "all" so no warning is shown on a guess. */
+const readVisibility = (answer: unknown): FrontVisibility =>
+  answer === 'x11-only' || answer === 'none' ? answer : 'all'
 
 export const sizeBounds: Readonly<Record<SizeKey, { min: number; max: number; step: number }>> = {
   notchWidth: { ...notchWidthRange, step: 4 },
@@ -71,6 +80,7 @@ export const initialSettingsState: Readonly<SettingsState> = {
   heightOverride: null,
   exportConfirmed: false,
   loginError: null,
+  frontVisibility: 'all',
 }
 
 export const loginErrors = {
@@ -95,7 +105,7 @@ export function steppedSize(shown: number, key: SizeKey, direction: -1 | 1): num
 export const exportFileName = (now: number) =>
   `ombrel-export-${new Date(now).toISOString().slice(0, 10)}.json`
 
-type Field = Exclude<keyof SettingsState, 'exportConfirmed' | 'loginError'>
+type Field = Exclude<keyof SettingsState, 'exportConfirmed' | 'loginError' | 'frontVisibility'>
 
 export function createSettingsController(deps: SettingsDeps) {
   const store = createStore<SettingsState>()(() => ({ ...initialSettingsState }))
@@ -166,6 +176,10 @@ export function createSettingsController(deps: SettingsDeps) {
       )
       read(s.notchWidth.key, 'widthOverride', (t) => ({ widthOverride: s.notchWidth.read(t) }))
       read(s.notchHeight.key, 'heightOverride', (t) => ({ heightOverride: s.notchHeight.read(t) }))
+      deps.frontmostVisibility().then(
+        (answer) => store.setState({ frontVisibility: readVisibility(answer) }),
+        () => {},
+      )
     },
 
     setDailyGoal(minutes: number): void {

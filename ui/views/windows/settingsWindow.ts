@@ -15,6 +15,7 @@ export function composeSettingsWindow(page: PageDeps) {
     getLoginItem: bridge.workspace.getLoginItem,
     setLoginItem: bridge.workspace.setLoginItem,
     exportData: bridge.workspace.exportData,
+    frontmostVisibility: bridge.workspace.frontmostVisibility,
     now: page.now,
     ...pageTimers(page.win),
   })

@@ -3,6 +3,8 @@
 #include <gdk/gdkx.h>
 #include <gio/gdesktopappinfo.h>
 
+#include <cstdlib>
+
 #include "platform/ewmh.hpp"
 
 namespace ombrel::shell {
@@ -66,6 +68,17 @@ std::optional<WindowClass> FrontmostWindows::frontmost() {
   WindowClass found = platform::window_class(xdisplay, active);
   gdk_x11_display_error_trap_pop_ignored(display);
   return found;
+}
+
+FrontSources FrontmostWindows::front_sources() {
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  GdkDisplay* display = x11_display();
+  return FrontSources{
+      .wayland_session = wayland != nullptr && *wayland != '\0',
+      .toplevel_list = toplevels_.available(),
+      .x_active_window =
+          display != nullptr && platform::supports_active_window(gdk_x11_display_get_xdisplay(display)),
+  };
 }
 
 std::vector<DesktopEntry> FrontmostWindows::desktop_entries() {

@@ -24,6 +24,7 @@ class FrontmostWindows final : public FrontmostPort {
   std::optional<WindowClass> frontmost() override;
   std::vector<DesktopEntry> desktop_entries() override;
   void hide_application(const WindowClass& application) override;
+  FrontSources front_sources() override;
 
   // Calls `changed` each time the window manager makes another window active (the root window's
   // _NET_ACTIVE_WINDOW changes, or the compositor activates another toplevel), so the focus guard looks

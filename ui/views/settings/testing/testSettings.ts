@@ -10,10 +10,12 @@ export interface FakeSettingsOptions {
   loginItem?: boolean
   /**
    * Keys whose reads fail, or "geometry" / "login" (both login requests) / "setLogin" / "exportAll" /
-   * "exportData" for those requests.
+   * "exportData" / "visibility" for those requests.
    */
   failing?: string[]
   now?: number
+  /** The host's answer to frontmostVisibility; "all" when not given. */
+  visibility?: string
 }
 
 export const exportDocument: ExportDocument = {
@@ -55,6 +57,8 @@ export function fakeSettings(options: FakeSettingsOptions = {}) {
       host.push(`exportData ${filename} ${json}`)
       return failing.has('exportData') ? fail('exportData') : Promise.resolve(`/downloads/${filename}`)
     },
+    frontmostVisibility: () =>
+      failing.has('visibility') ? fail('visibility') : Promise.resolve(options.visibility ?? 'all'),
     now: () => options.now ?? Date.now(),
     setTimeout: (fn, ms) => setTimeout(fn, ms) as unknown as number,
     clearTimeout: (id) => clearTimeout(id),
