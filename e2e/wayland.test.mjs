@@ -13,7 +13,8 @@ import { findWindow, windowGeometry } from './harness/x11.mjs'
 // Left of the notch's 520-pixel-wide window wherever a compositor puts it, and below its top edge.
 const BESIDE = { x: 200, y: 640 }
 
-// `listsToplevels`: the compositor offers the wlroots foreign-toplevel list, which names native windows.
+// `listsToplevels`: the compositor offers the wlroots foreign-toplevel list, which names native windows;
+// without it only Xwayland's _NET_ACTIVE_WINDOW tells, which names X clients alone.
 const COMPOSITORS = [
   { compositor: 'kwin_wayland', listsToplevels: false },
   { compositor: 'sway', listsToplevels: true },
@@ -59,6 +60,11 @@ for (const { compositor, listsToplevels } of COMPOSITORS) {
 
     it('the app starts through Xwayland, maps its notch window and its page reports ready', async (t) => {
       assert.equal(app.initialState.zone.width, 254, 'the resting notch zone')
+      assert.equal(
+        await hostValue(app.webdriver, 'frontmost_visibility'),
+        listsToplevels ? 'all' : 'x11-only',
+        'what the desktop tells the focus guard',
+      )
       const notch = await findWindow(app.stage.display, app.appPid, 'Ombrel')
       const box = await windowGeometry(app.stage.display, notch)
       t.diagnostic(`notch window on Xwayland at ${box.x},${box.y} ${box.width}x${box.height}`)
